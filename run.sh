@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then starts the game (play) or runs every test (test).
+#   ./run.sh play [game arguments...]   install, build, start the game
+#   ./run.sh test                       install, build, run all tests and the level check
+#   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
+
+cmd=${1:-play}
+shift || true
+case "$cmd" in
+  play)
+    install_missing
+    build default
+    exec ./build/default/src/app/duovex "$@"
+    ;;
+  test)
+    install_missing
+    build default
+    ctest --preset default -j "$(nproc)"
+    ;;
+  test-asan)
+    install_missing
+    build asan
+    ctest --preset asan -j "$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 play [args...] | test | test-asan" >&2
+    exit 2
+    ;;
+esac
