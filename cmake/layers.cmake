@@ -41,5 +41,5 @@ function(duovex_link_existing target scope)
   endforeach()
 endfunction()
 
-set(DUOVEX_ALL_LAYERS duovex_scene duovex_ui duovex_services duovex_game duovex_platform_sdl
+set(DUOVEX_ALL_LAYERS duovex_app duovex_scene duovex_ui duovex_services duovex_game duovex_platform_sdl
     duovex_platform_desktop duovex_platform_sqlite duovex_engine)
