@@ -1,0 +1,39 @@
+#include "engine/collider.hpp"
+
+#include "engine/node.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+
+CircleCollider::CircleCollider(float radius, bool trigger, bool enabledAtStart)
+    : radius_(radius), trigger_(trigger), enabledShape_(enabledAtStart) {}
+
+void CircleCollider::Awake() {
+  syncedPosition_ = node().position().xy();
+  id_ = world().physics().CreateCircle(reinterpret_cast<std::uintptr_t>(this), radius_, syncedPosition_,
+                                       trigger_, enabledShape_ && node().activeInHierarchy());
+  world().AddCollider(this);
+}
+
+void CircleCollider::OnDestroy() {
+  world().RemoveCollider(this);
+  world().physics().Destroy(id_);
+  id_ = {};
+}
+
+void CircleCollider::SetEnabled(bool on) {
+  enabledShape_ = on;
+  if (id_) world().physics().SetEnabled(id_, on && node().activeInHierarchy());
+}
+
+void CircleCollider::SetTrigger(bool trigger) {
+  trigger_ = trigger;
+  if (id_) world().physics().SetTrigger(id_, trigger);
+}
+
+void CircleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  if (id_) world().physics().SetRadius(id_, radius);
+}
+
+}  // namespace engine

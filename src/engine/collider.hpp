@@ -1,0 +1,37 @@
+#pragma once
+// A circle collider on a node: reports to the node's components when an overlap (trigger) or a collision
+// (solid) with another collider begins. Its position follows the node; physics never moves the node.
+
+#include "engine/component.hpp"
+#include "engine/physics.hpp"
+
+namespace engine {
+
+class CircleCollider : public Component {
+ public:
+  explicit CircleCollider(float radius = 0.5f, bool trigger = false, bool enabledAtStart = true);
+
+  void SetEnabled(bool on);
+  bool isEnabled() const { return enabledShape_; }
+  void SetTrigger(bool trigger);
+  bool isTrigger() const { return trigger_; }
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  friend class World;
+  ColliderId id_{};
+  Vec2 syncedPosition_{};
+  float radius_;
+  bool trigger_;
+  bool enabledShape_;
+};
+
+// Marks a node as simulated by physics. Bodies here never move by themselves: the game sets every
+// position, and the collider reports contacts.
+class Rigidbody2D : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// A component: behaviour attached to a node. The world calls, in this order of life: Awake (at once when
+// the component is added, or when a scene being loaded is finished), Start (once, before its first update,
+// only while its node is active), then Update and FixedUpdate every frame and physics step while active,
+// the contact notices, and the application notices. OnDestroy runs when its node is really removed, at the
+// end of the frame.
+
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class Node;
+class World;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Node& node() const { return *node_; }
+  World& world() const;
+  // Active when this component is enabled and its node is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool enabled = true;
+
+  // Routines owned by this component; they end when it is destroyed.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDestroy() {}
+  // `other` is the node of the other collider; the overlap began in this physics step.
+  virtual void OnTriggerEnter(Node& /*other*/) {}
+  virtual void OnCollisionEnter(Node& /*other*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class Node;
+  friend class World;
+  Node* node_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool removed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+// UI model: headless data that a backend draws and that input reaches. A Canvas node holds UI elements,
+// each placed by a RectTransform (anchors, pivot, anchored position and size, in canvas units of the
+// reference resolution, y up). Labels, images, sliders, opacity groups and buttons sit on those nodes.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+
+struct Rect {
+  float x = 0.0f;  // left
+  float y = 0.0f;  // bottom
+  float w = 0.0f;
+  float h = 0.0f;
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+// Scales the canvas from its reference resolution to the screen: 0 follows the width, 1 the height, and
+// values between blend the two on a logarithmic scale.
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.5f;
+  int sortingOrder = 0;
+  float ScaleFactor(Vec2 screenPixels) const;
+};
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 sizeDelta{100.0f, 100.0f};
+
+  // Places the element by anchors on all four sides of its parent, inset by `margin` canvas units.
+  void Stretch(float margin = 0.0f);
+};
+
+// Fades (and can block) everything under its node.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Label : public Component {
+ public:
+  std::string text;
+  float fontSize = 48.0f;  // canvas units
+  Color color{};
+  TextAlign alignment = TextAlign::Center;
+  bool wrap = true;
+  // When set, the text follows the localization service: it is filled now and at every language change.
+  std::string textKey;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void BindKey(std::string key);
+
+ private:
+  void Unbind();
+  std::function<void()> unbind_;
+};
+
+class Image : public Component {
+ public:
+  std::string picture;  // asset name; empty draws a plain rectangle of `color`
+  Color color{};
+  bool raycastTarget = true;
+  float sliceBorder = 0.0f;  // picture pixels kept unscaled at each edge (0: stretch the whole picture)
+};
+
+class Slider : public Component {
+ public:
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  float value = 0.0f;
+  std::function<void(float)> onValueChanged;
+  void SetValue(float v);
+  float normalized() const;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
+  void RemoveAllListeners() { onClick_.clear(); }
+  // Runs the click actions in the order they were added.
+  void Click();
+
+ private:
+  std::vector<std::function<void()>> onClick_;
+};
+
+// Layout and hit testing of the UI model, in screen pixels with y down (as windows count).
+struct ScreenPlacement {
+  Rect rect;          // pixels, y down from the top-left of the screen
+  float scale = 1.0f;  // canvas units to pixels, node scales included
+  float alpha = 1.0f;  // opacity groups multiplied down the tree
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+// Where an element of a canvas lands on the screen; nullopt for a node outside any canvas.
+std::optional<ScreenPlacement> PlaceOnScreen(const RectTransform& element, Vec2 screenPixels);
+
+// The button a press at `screenPoint` (pixels, y down) reaches: the topmost active raycast target under the
+// point decides, and the press goes to the button on it or on its nearest ancestor. Null when none.
+Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels);
+
+}  // namespace engine

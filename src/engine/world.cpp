@@ -1,0 +1,242 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+
+#include "engine/collider.hpp"
+#include "engine/sprite.hpp"
+
+namespace engine {
+
+World::World(Log& log, KeyValueStore& store, std::uint64_t seed)
+    : log_(log), store_(store), random_(seed), root_(std::make_unique<Node>(*this, "")) {
+  components_.reserve(512);
+  destroyQueue_.reserve(256);
+}
+
+World::~World() {
+  // Components are told in creation order, then the tree goes; routines and tweens die with the world.
+  for (Component* c : components_) {
+    if (c->awoken_) c->OnDestroy();
+  }
+  components_.clear();
+  root_.reset();
+}
+
+Node& World::CreateNode(std::string name, Node* parent) {
+  return (parent != nullptr ? *parent : *root_).CreateChild(std::move(name));
+}
+
+namespace {
+Node* FindActiveByName(Node& n, std::string_view name) {
+  for (std::size_t i = 0; i < n.childCount(); ++i) {
+    Node* child = n.GetChild(i);
+    if (!child->activeSelf()) continue;
+    if (child->name() == name) return child;
+    if (Node* found = FindActiveByName(*child, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Node* World::Find(std::string_view nameOrPath) {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    Node* n = root_->Find(nameOrPath);
+    return (n != nullptr && n->activeInHierarchy()) ? n : nullptr;
+  }
+  return FindActiveByName(*root_, nameOrPath);
+}
+
+Node& World::Instantiate(const NodeTemplate& recipe, Node* parent) {
+  Node& n = CreateNode(recipe.name);
+  n.SetLocalPosition(recipe.position);
+  n.SetLocalRotation(recipe.rotation);
+  if (recipe.build) recipe.build(n);
+  if (parent != nullptr) n.SetParent(parent, true);
+  return n;
+}
+
+void World::EndLoad() {
+  loading_ = false;
+  for (std::size_t i = 0; i < awaitingAwake_.size(); ++i) {
+    Component* c = awaitingAwake_[i];
+    if (c->removed_ || c->awoken_) continue;
+    c->awoken_ = true;
+    c->Awake();
+  }
+  awaitingAwake_.clear();
+}
+
+void World::OnComponentAdded(Component& c) {
+  components_.push_back(&c);
+  if (loading_) {
+    awaitingAwake_.push_back(&c);
+    return;
+  }
+  c.awoken_ = true;
+  c.Awake();
+}
+
+void World::OnNodeDestroyed(Node& n) { destroyQueue_.push_back(&n); }
+
+void World::OnActiveChanged(Node&) {
+  // Colliders follow their node's activity at the next physics step; starts wait for activity by themselves.
+}
+
+void World::StartPending() {
+  // Indexed: a Start may add components, which then start in the same pass.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::Frame(float realDeltaSeconds) {
+  time_.unscaledDeltaTime = realDeltaSeconds;
+  time_.deltaTime = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+  time_.unscaledTime += realDeltaSeconds;
+  time_.time += time_.deltaTime;
+
+  StartPending();
+  fixedAccumulator_ += time_.deltaTime;
+  time_.fixedStepsThisFrame = 0;
+  // A tiny tolerance keeps float time from dropping a step that is due to the last bit.
+  const double step = time_.fixedDeltaTime;
+  while (step > 0.0 && fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    FixedStep();
+    ++time_.fixedStepsThisFrame;
+  }
+
+  StartPending();
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+
+  routines_.ResumeFramePhase(time_);
+  tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+  if (draw_) draw_();
+  routines_.ResumeEndOfFramePhase(time_);
+  RemoveDestroyed();
+  input_.EndFrame(time_.fixedStepsThisFrame > 0);
+  ++time_.frameCount;
+}
+
+void World::FixedStep() {
+  time_.inFixedStep = true;
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+  }
+  SyncColliders();
+  physics_.Step(time_.fixedDeltaTime);
+  DeliverContacts();
+  time_.inFixedStep = false;
+}
+
+void World::RemoveCollider(CircleCollider* collider) { std::erase(colliders_, collider); }
+
+void World::SyncColliders() {
+  for (CircleCollider* collider : colliders_) {
+    if (!collider->id_) continue;
+    const bool on = collider->enabledShape_ && collider->node().activeInHierarchy();
+    if (physics_.IsEnabled(collider->id_) != on) physics_.SetEnabled(collider->id_, on);
+    if (!on) continue;
+    const Vec2 p = collider->node().position().xy();
+    if (p == collider->syncedPosition_) continue;  // moving a body costs a broad-phase update
+    physics_.SetPosition(collider->id_, p);
+    collider->syncedPosition_ = p;
+  }
+}
+
+void World::DeliverContacts() {
+  for (const ContactEvent& contact : physics_.Contacts()) {
+    auto* a = reinterpret_cast<CircleCollider*>(contact.a);
+    auto* b = reinterpret_cast<CircleCollider*>(contact.b);
+    Node& na = a->node();
+    Node& nb = b->node();
+    const auto tell = [&](Node& self, Node& other) {
+      // Indexed: a handler may add components to its node.
+      for (std::size_t i = 0; i < self.components().size(); ++i) {
+        Component* comp = self.components()[i].get();
+        if (!comp->isActiveAndEnabled()) continue;
+        if (contact.trigger) {
+          comp->OnTriggerEnter(other);
+        } else {
+          comp->OnCollisionEnter(other);
+        }
+      }
+    };
+    tell(na, nb);
+    tell(nb, na);
+  }
+}
+
+void World::ForgetSubtree(Node& n) {
+  for (const auto& c : n.components_) {
+    if (c->removed_) continue;
+    c->removed_ = true;
+    routines_.StopAll(c.get());
+    tweens_.Kill(c.get());
+    if (mainCamera_ == c.get()) mainCamera_ = nullptr;
+    if (c->awoken_) c->OnDestroy();
+    componentsRemoved_ = true;
+  }
+  tweens_.Kill(&n);
+  for (const auto& child : n.children_) ForgetSubtree(*child);
+}
+
+void World::RemoveDestroyed() {
+  while (!destroyQueue_.empty()) {
+    std::vector<Node*> batch;
+    batch.swap(destroyQueue_);
+    // Only the topmost destroyed nodes are removed; their subtrees go with them.
+    std::erase_if(batch, [](Node* n) {
+      for (Node* p = n->parent(); p != nullptr; p = p->parent()) {
+        if (p->isDestroyed()) return true;
+      }
+      return false;
+    });
+    for (Node* n : batch) ForgetSubtree(*n);
+    if (componentsRemoved_) {
+      std::erase_if(components_, [](Component* c) { return c->removed_; });
+      std::erase_if(awaitingAwake_, [](Component* c) { return c->removed_; });
+      componentsRemoved_ = false;
+    }
+    for (Node* n : batch) {
+      if (n->parent() != nullptr) n->parent()->DetachChild(n);  // the returned owner deletes the subtree
+    }
+  }
+}
+
+void World::NotifyPause(bool paused) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i]->awoken_) components_[i]->OnApplicationPause(paused);
+  }
+}
+
+void World::NotifyQuit() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i]->awoken_) components_[i]->OnApplicationQuit();
+  }
+}
+
+void World::ReleaseUnusedAssets() {
+  if (releaseAssets_) releaseAssets_();
+}
+
+// Component services that need the world.
+World& Component::world() const { return node_->world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled && node_->activeInHierarchy(); }
+
+void Component::StartRoutine(Routine routine) { world().routines().Start(std::move(routine), this, world().time()); }
+
+void Component::StopAllRoutines() { world().routines().StopAll(this); }
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+// The world: the scene tree, its components, and the frame loop that drives them. One frame runs:
+//   1. fixed steps (scaled time, at most maximumDeltaTime per frame): every component's FixedUpdate, then the
+//      physics step, then the contact notices;
+//   2. Start of components not started yet, then every Update;
+//   3. routines waiting for the next frame or for time;
+//   4. tweens and delayed calls;
+//   5. drawing (a callback of the front end);
+//   6. routines waiting for the end of the frame, then removal of destroyed nodes.
+// Components reach the engine's services (time, input, random, tweens, physics, log, store) through it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio.hpp"
+#include "engine/input.hpp"
+#include "engine/kv_store.hpp"
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "engine/physics.hpp"
+#include "engine/random.hpp"
+#include "engine/routine_scheduler.hpp"
+#include "engine/time.hpp"
+#include "engine/tween.hpp"
+
+namespace engine {
+
+class Camera;
+class CircleCollider;
+class Localization;
+
+// A recipe for a node tree; Instantiate builds one under the root at the recipe's placement.
+struct NodeTemplate {
+  std::string name;
+  std::function<void(Node&)> build;  // adds components and children to the new node
+  Vec3 position{};                   // world placement of a new instance
+  float rotation = 0.0f;
+};
+
+class World {
+ public:
+  World(Log& log, KeyValueStore& store, std::uint64_t seed = Random::kDefaultSeed);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Node& root() { return *root_; }
+  Node& CreateNode(std::string name, Node* parent = nullptr);
+  // A path from the root ("CircleTOP/BorderTOP"), or a plain name found anywhere (depth-first, active
+  // nodes only, as a scene-wide lookup by name is).
+  Node* Find(std::string_view nameOrPath);
+  Node& Instantiate(const NodeTemplate& recipe, Node* parent = nullptr);
+
+  // While a scene is being built, creation steps wait; EndLoad runs them all, in creation order, before any
+  // component starts.
+  void BeginLoad() { loading_ = true; }
+  void EndLoad();
+
+  // Runs one frame of `realDeltaSeconds` of real time.
+  void Frame(float realDeltaSeconds);
+  void SetDrawCallback(std::function<void()> draw) { draw_ = std::move(draw); }
+
+  // Application lifecycle notices, passed to every live component.
+  void NotifyPause(bool paused);
+  void NotifyQuit();
+
+  // Releases what the engine's own caches no longer need (pictures, glyphs, sounds). The front end installs
+  // the release; headless there is nothing to release.
+  void ReleaseUnusedAssets();
+  void SetAssetReleaser(std::function<void()> release) { releaseAssets_ = std::move(release); }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  TweenManager& tweens() { return tweens_; }
+  PhysicsWorld& physics() { return physics_; }
+  RoutineScheduler& routines() { return routines_; }
+  Log& log() { return log_; }
+  KeyValueStore& store() { return store_; }
+  AudioBackend& audio() { return *audio_; }
+  void SetAudioBackend(AudioBackend* backend) { audio_ = backend ? backend : &silentAudio_; }
+  Localization* localization() const { return localization_; }
+  void SetLocalization(Localization* l) { localization_ = l; }
+
+  Camera* mainCamera() const { return mainCamera_; }
+  void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
+  // Size of the screen (or offscreen target) in pixels.
+  Vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
+  // Calls `fn` for every live component of type T whose node is active, in creation order.
+  template <class T, class Fn>
+  void ForEachActive(Fn&& fn) const;
+  std::size_t componentCount() const { return components_.size(); }
+
+  // Colliders register themselves so each physics step reaches them without a scan of every component.
+  void AddCollider(CircleCollider* collider) { colliders_.push_back(collider); }
+  void RemoveCollider(CircleCollider* collider);
+
+ private:
+  friend class Node;
+  friend class Component;
+  void OnComponentAdded(Component& c);
+  void OnNodeDestroyed(Node& n);
+  void OnActiveChanged(Node& n);
+  void StartPending();
+  void FixedStep();
+  void SyncColliders();
+  void DeliverContacts();
+  void RemoveDestroyed();
+  void ForgetSubtree(Node& n);
+
+  Log& log_;
+  KeyValueStore& store_;
+  Time time_;
+  Input input_;
+  Random random_;
+  TweenManager tweens_;
+  PhysicsWorld physics_;
+  RoutineScheduler routines_;
+  SilentAudio silentAudio_;
+  AudioBackend* audio_ = &silentAudio_;
+  Localization* localization_ = nullptr;
+  Camera* mainCamera_ = nullptr;
+  Vec2 screenSize_{1080.0f, 1920.0f};
+  std::unique_ptr<Node> root_;
+  std::vector<Component*> components_;  // live components in creation order
+  std::vector<Component*> awaitingAwake_;
+  std::vector<CircleCollider*> colliders_;
+  std::vector<Node*> destroyQueue_;
+  std::function<void()> draw_;
+  std::function<void()> releaseAssets_;
+  double fixedAccumulator_ = 0.0;
+  bool loading_ = false;
+  bool componentsRemoved_ = false;
+};
+
+template <class T, class Fn>
+void World::ForEachActive(Fn&& fn) const {
+  for (Component* c : components_) {
+    if (auto* t = dynamic_cast<T*>(c); t != nullptr && c->isActiveAndEnabled()) fn(*t);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "game/data_manager.hpp"
+
+#include <exception>
+
+#include "engine/analytics.hpp"
+#include "engine/world.hpp"
+
+namespace Vessik::Duovex {
+
+DataManager* DataManager::instance = nullptr;
+
+void DataManager::Awake() { instance = this; }
+
+void DataManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void DataManager::DataUpload(const std::string& eventName) {
+  if (analytics == nullptr) return;  // no service connected: nothing to send
+  bool ok = false;
+  try {
+    ok = analytics->LogEvent(eventName, eventName, 1.0);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) world().log().WriteError("AnalyticsError");
+}
+
+}  // namespace Vessik::Duovex

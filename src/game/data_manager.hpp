@@ -1,0 +1,28 @@
+#pragma once
+// Logs the game's analytics events.
+
+#include <string>
+
+#include "engine/component.hpp"
+
+namespace engine {
+class Analytics;
+}
+
+namespace Vessik::Duovex {
+
+class DataManager : public engine::Component {
+ public:
+  static DataManager* instance;
+
+  engine::Analytics* analytics = nullptr;  // the analytics service; not owned
+
+  // Logs one event named `eventName` with one parameter of the same name and the value 1.0. Errors of the
+  // service end in one log line.
+  void DataUpload(const std::string& eventName);
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace Vessik::Duovex

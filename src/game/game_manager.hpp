@@ -1,0 +1,143 @@
+#pragma once
+// The board controller: builds the board of the level being played, runs the shots, ends levels with a
+// flash and starts the next board. One per scene.
+
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/routine.hpp"
+#include "engine/world.hpp"
+#include "game/board_hooks.hpp"
+#include "game/level.hpp"
+
+namespace engine {
+class Camera;
+class Label;
+class Node;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace Vessik::Duovex {
+
+class DotManager;
+
+class GameManager : public engine::Component {
+ public:
+  static GameManager* self;
+
+  // Scene values and board state, in the order the board's design lists them.
+  engine::Label* levelText = nullptr;
+  engine::Label* DotsTopNumTxt = nullptr;
+  engine::Label* DotsBtmNumTxt = nullptr;
+  std::vector<DotManager*> DotsBottom;
+  std::vector<DotManager*> DotsTop;
+  engine::Vec3 rotateVectorTOP{};
+  engine::Vec3 rotateVectorBOTTOM{};
+  int easeType = 1;
+  int loopType = 1;
+  float rotateCircleDelay = 6.0f;
+  float centerCircle = 0.0f;
+  int Level = 0;  // scene value: chooses the turning directions
+  float ratioRotationSpeedTOP = 0.0f;
+  float ratioRotationSpeedBOTTOM = 0.0f;
+  float speed = 1.0f;  // world units per second of a shot dot
+  int DotsToTopList = 0;
+  int DotsOnTop = 0;
+  int DotsToBtmList = 0;
+  int DotsOnBtm = 0;
+  int topNums = 0;
+  int btmNums = 0;
+  int UsingDataNum = 0;
+  int failCount = 0;
+  std::vector<engine::Color> DotsColors;
+  engine::Color FailColor{};
+  engine::Color SuccessColor{};
+  engine::Color BackgroundColor{};
+  bool success = false;
+  bool isGameOver = false;
+  bool isGaming = false;
+  engine::Camera* cam = nullptr;
+  float height = 0.0f;
+  engine::Node* CircleTOP = nullptr;
+  engine::Node* CircleBorderTOP = nullptr;
+  float positionTouchBorderTOP = 0.0f;
+  engine::Node* CircleBOTTOM = nullptr;
+  engine::Node* CircleBorderBOTTOM = nullptr;
+  float positionTouchBorderBOTTOM = 0.0f;
+  engine::SpriteRenderer* CircleCenterSprite = nullptr;
+  engine::SpriteRenderer* CircleCenterSprite2 = nullptr;
+  engine::NodeTemplate DotTemplate;
+  int tmp_level = 0;  // scene value: when not 0, every build uses this level number
+  bool canShoot = false;
+  DotManager* lastShootTop = nullptr;
+  DotManager* lastShootBottom = nullptr;
+  float sizeDot = 0.0f;
+
+  BoardHooks hooks;
+
+  bool ISGameOver() const { return isGameOver; }
+  // Saved progress: the level being played and the highest level reached, read from the store each time.
+  int levelPlayed() const;
+  void SetLevelPlayed(int value);
+  int level() const;
+  void SetLevel(int value);
+  // The level number the board was built for, after wrapping and override.
+  int tableLevel() const { return tableLevel_; }
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // Board setup.
+  void CreateGame();
+  void CleanDots();
+  void CleanMemory();
+  void LaunchRotateCircle();
+  void SetNum();
+  void SetTextLevel();
+  void SetCenterBallsColor();
+  engine::Routine PositioningDots();
+  engine::Vec3 getDotPositionTop(int i) const;
+  engine::Vec3 getDotPositionBottom(int i) const;
+  DotManager* InstantiateDot();
+  DotManager* InstantiateDot(engine::Vec3 position, float rotation, engine::Node* parent);
+  void CreateDotOnCircle();
+  void CreateListDots();
+  void PositioningCamera();
+  void ResetSence();
+
+  // Outcomes and play.
+  void DOGameOver();
+  void LevelUnlocked();
+  void OnclickedPlay();
+  void ShowAds();
+  void PassLevel();
+  void InterGameUIHide();
+
+  // Play events.
+  void UsingData_start();
+  void UsingData_fail();
+  void UsingData_pass();
+
+ private:
+  friend class DotManager;
+  void GameOver();
+  void LevelCleared();
+  void DOColorFail(std::function<void()> callback);
+  void DOColorSuccess(std::function<void()> callback);
+  void DOColorFlash(engine::Color color, float delay, std::function<void()> callback);
+  void RestartLevel(bool success);
+  void Rate();
+  engine::Routine ShootDot(DotManager* dBottom, DotManager* dTop);
+  std::vector<engine::SpriteRenderer*> allSprites() const;
+  std::string LevelCaption(int number) const;
+  void SnapQueues();
+
+  int tableLevel_ = 0;
+};
+
+}  // namespace Vessik::Duovex

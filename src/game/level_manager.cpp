@@ -1,0 +1,125 @@
+#include "game/level_manager.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/log.hpp"
+
+namespace Vessik::Duovex {
+
+LevelManager* LevelManager::self = nullptr;
+
+void LevelManager::Awake() { self = this; }
+
+void LevelManager::OnDestroy() {
+  if (self == this) self = nullptr;
+}
+
+std::shared_ptr<Level> LevelManager::GetLevel(int level, engine::KeyValueStore& store) {
+  const long long index = static_cast<long long>(level) - 1;
+  if (index >= 0 && self != nullptr && index < static_cast<long long>(self->levels.size())) {
+    return self->levels[static_cast<std::size_t>(index)];
+  }
+  return std::make_shared<Level>(level, &store);
+}
+
+namespace {
+
+constexpr const char* kHeader =
+    "levelNumber\tsizeRayonRation\trotateDelay\trotateEaseType\trotateLoopType\tratioRotationSpeedTOP\t"
+    "ratioRotationSpeedBOTTOM\tDotsToTopList\tDotsOnTop\tDotsToBtmList\tDotsOnBtm\tAngleSet";
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  return out;
+}
+
+// Fills `level` from the twelve fields; returns an error text, empty when the row is good.
+std::string ParseRow(std::string_view line, int expectedNumber, Level& level) {
+  const auto f = SplitTabs(line);
+  if (f.size() != 12) return "expected 12 fields, found " + std::to_string(f.size());
+  const bool ok = ParseNumber(f[0], level.levelNumber) && ParseNumber(f[1], level.sizeRayonRation) &&
+                  ParseNumber(f[2], level.rotateDelay) && ParseNumber(f[3], level.rotateEaseType) &&
+                  ParseNumber(f[4], level.rotateLoopType) && ParseNumber(f[5], level.ratioRotationSpeedTOP) &&
+                  ParseNumber(f[6], level.ratioRotationSpeedBOTTOM) && ParseNumber(f[7], level.DotsToTopList) &&
+                  ParseNumber(f[8], level.DotsOnTop) && ParseNumber(f[9], level.DotsToBtmList) &&
+                  ParseNumber(f[10], level.DotsOnBtm) && ParseNumber(f[11], level.AngleSet);
+  if (!ok) return "a field is not a number";
+  if (level.levelNumber != expectedNumber) {
+    return "level number " + std::to_string(level.levelNumber) + " out of order, expected " +
+           std::to_string(expectedNumber);
+  }
+  if (level.DotsToTopList < 0 || level.DotsOnTop < 0 || level.DotsToBtmList < 0 || level.DotsOnBtm < 0) {
+    return "negative dot count";
+  }
+  if (level.rotateDelay < 0.0f || level.ratioRotationSpeedTOP < 0.0f || level.ratioRotationSpeedBOTTOM < 0.0f) {
+    return "negative turn time";
+  }
+  if (level.rotateLoopType < 0 || level.rotateLoopType > 2) return "loop code must be 0, 1 or 2";
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Level>> ParseLevelTable(std::string_view content, std::string_view sourceName,
+                                                    engine::Log& log) {
+  std::vector<std::shared_ptr<Level>> table;
+  std::size_t pos = 0;
+  int lineNumber = 0;
+  bool headerSeen = false;
+  while (pos < content.size()) {
+    std::size_t end = content.find('\n', pos);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view line = content.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    if (!headerSeen) {
+      headerSeen = true;
+      if (line != kHeader) {
+        log.WriteError(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": unexpected header");
+      }
+      continue;
+    }
+    const int number = static_cast<int>(table.size()) + 1;
+    auto level = std::make_shared<Level>();
+    const std::string error = ParseRow(line, number, *level);
+    if (!error.empty()) {
+      log.WriteError(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + error +
+                     "; level " + std::to_string(number) + " uses the computed record");
+      *level = Level(number, nullptr);
+    }
+    table.push_back(std::move(level));
+  }
+  return table;
+}
+
+std::vector<std::shared_ptr<Level>> LoadLevelTable(const std::filesystem::path& file, engine::Log& log) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log.WriteError("cannot read the level table " + file.string());
+    return {};
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return ParseLevelTable(buffer.str(), file.filename().string(), log);
+}
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,40 @@
+#pragma once
+// Holds the authored table of levels and answers which record a level number gets.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "game/level.hpp"
+
+namespace engine {
+class KeyValueStore;
+class Log;
+}  // namespace engine
+
+namespace Vessik::Duovex {
+
+class LevelManager : public engine::Component {
+ public:
+  static LevelManager* self;  // the live level manager, if any
+
+  // Entry k is the record of level k + 1. The table owns its records; GetLevel hands out the entry itself.
+  std::vector<std::shared_ptr<Level>> levels;
+
+  // The table entry for `level` (1-based) when a live manager has one, else a new record of the rule (which
+  // may write to `store` for numbers past the last level). Never null.
+  static std::shared_ptr<Level> GetLevel(int level, engine::KeyValueStore& store);
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+// Reads a level table file: a header line, then one tab-separated row per level in order with the twelve
+// fields of Level. A malformed row is reported with its line number and replaced by the rule's record, so
+// every later level keeps its number. Returns the table (empty when the file cannot be read).
+std::vector<std::shared_ptr<Level>> LoadLevelTable(const std::filesystem::path& file, engine::Log& log);
+std::vector<std::shared_ptr<Level>> ParseLevelTable(std::string_view content, std::string_view sourceName,
+                                                    engine::Log& log);
+
+}  // namespace Vessik::Duovex
