@@ -2,14 +2,14 @@
 // Circle colliders whose positions belong to the caller, and the begin-contact reports between them.
 //
 // The world never moves a collider: there is no gravity and no collision response, so a position read back is
-// always the last one set. Each `Step` looks at the colliders where they stand now and reports every pair that
-// started to overlap since the previous step, once per begin. A collider is either a trigger or solid, and
-// enabled or not; a disabled collider takes part in nothing.
+// always the last one set. Each `Step` looks at the colliders where they stand now and reports every pair
+// that started to overlap since the previous step, once per begin. A collider is either a trigger or solid,
+// and enabled or not; a disabled collider takes part in nothing.
 //
 // Units are world units and seconds. Circles that just touch count as overlapping.
 //
-// Single-threaded: every call, including `Step`, belongs on one thread. Ids are plain values; a stale id (of a
-// destroyed collider) is ignored by every call, so callers need not track destruction order.
+// Single-threaded: every call, including `Step`, belongs on one thread. Ids are plain values; a stale id (of
+// a destroyed collider) is ignored by every call, so callers need not track destruction order.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +46,8 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // `userData` is handed back in contact events and never dereferenced here. Returns an empty id when the radius
-  // is negative or not finite, or the position is not finite.
+  // `userData` is handed back in contact events and never dereferenced here. Returns an empty id when the
+  // radius is negative or not finite, or the position is not finite.
   ColliderId CreateCircle(std::uintptr_t userData, float radius, Vec2 position, bool trigger, bool enabled);
   // Ends the collider's contacts without reporting anything.
   void Destroy(ColliderId id);
@@ -61,15 +61,17 @@ class PhysicsWorld {
   // Enabling a collider that already overlaps others reports those begins at the next `Step`.
   void SetEnabled(ColliderId id, bool enabled);
   bool IsEnabled(ColliderId id) const;
-  // Switching between trigger and solid ends the collider's current contacts silently; any overlap that remains
-  // is reported again, as the new kind, at the next `Step`.
+  // Switching between trigger and solid ends the collider's current contacts silently; any overlap that
+  // remains is reported again, as the new kind, at the next `Step`.
   void SetTrigger(ColliderId id, bool trigger);
   bool IsTrigger(ColliderId id) const;
 
   // Finds the begins since the previous step; `dt` (seconds) only paces the solver's bookkeeping, as nothing
-  // moves. Does not allocate once the event buffer has grown to the largest number of begins seen in one step.
+  // moves. Does not allocate once the event buffer has grown to the largest number of begins seen in one
+  // step.
   void Step(float dt);
-  // The begins found by the last `Step`, one event per pair per begin. Valid until the next `Step`.
+  // The begins found by the last `Step`, one event per pair per begin. Valid until the next `Step`. The order
+  // is the same for the same sequence of calls, so headless runs repeat exactly.
   const std::vector<ContactEvent>& Contacts() const;
 
   std::size_t ColliderCount() const;

@@ -1,15 +1,17 @@
 // PhysicsWorld on Box2D 2.4.
 //
 // Box2D makes contacts only when at least one body is dynamic, so every collider is a dynamic body with zero
-// gravity whose transform is set by the caller. Solid contacts are switched off in PreSolve and sensors get no
-// response at all, so the solver never gives a body any velocity and nothing moves by itself.
+// gravity whose transform is set by the caller.
 //
-// Box2D skips contacts between two sleeping bodies, and neither SetTransform nor CreateFixture wakes a body, so
-// every change made here wakes the body; idle colliders may then sleep and cost nothing.
+// The world is always stepped with zero time. Box2D then still finds new pairs and updates every contact
+// (which is where begins are reported) but skips its solver: no body is ever integrated, so nothing can move,
+// and no body ever falls asleep (Box2D skips contacts between two sleeping bodies, and neither SetTransform
+// nor CreateFixture wakes one). The solver would also cost far more than finding the contacts: it builds an
+// island per awake body and reads the clock several times for each.
 //
 // Box2D keeps a contact's touching state when a fixture turns from sensor to solid, which would hide the new
-// kind of contact. Changing the kind therefore replaces the fixture: its contacts end and, if the circles still
-// overlap, begin again at the next step.
+// kind of contact. Changing the kind therefore replaces the fixture: its contacts end and, if the circles
+// still overlap, begin again at the next step.
 //
 // The listener only records: bodies and fixtures are created and destroyed outside Step, when the world is
 // unlocked.
@@ -24,7 +26,8 @@
 namespace engine {
 namespace {
 
-// Begins expected in one step before the buffer has to grow; the largest count seen so far is kept after that.
+// Begins expected in one step before the buffer has to grow; the largest count seen so far is kept after
+// that.
 constexpr std::size_t kInitialEventCapacity = 64;
 
 bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -40,8 +43,9 @@ class BeginRecorder final : public b2ContactListener {
     events_.push_back({a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
   }
 
-  // Positions belong to the caller: a solid contact is reported but never pushes the bodies apart. Box2D enables
-  // every contact again before it calls this, so it has to be switched off on every step.
+  // Positions belong to the caller: a solid contact is reported but must never push the bodies apart. The
+  // solver does not run at all (see above); this keeps that true should a step ever be given time. Box2D
+  // enables every contact again before it calls this, so it is switched off on every step.
   void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
 
  private:
@@ -63,6 +67,7 @@ struct PhysicsWorld::Impl {
     world.SetContactListener(&recorder);
     // Nothing moves, so there is nothing to sweep; teleports are found by the broad phase.
     world.SetContinuousPhysics(false);
+    world.SetAllowSleeping(false);  // a second guard against sleeping bodies hiding contacts
     events.reserve(kInitialEventCapacity);
   }
 
@@ -149,7 +154,6 @@ void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
   const b2Vec2 target(position.x, position.y);
   if (slot->body->GetPosition() == target) return;  // callers sync every step; most dots stand still
   slot->body->SetTransform(target, 0.0f);
-  slot->body->SetAwake(true);
 }
 
 Vec2 PhysicsWorld::Position(ColliderId id) const {
@@ -169,14 +173,12 @@ void PhysicsWorld::SetRadius(ColliderId id, float radius) {
   b2Body* body = slot->body;
   body->ResetMassData();
   body->SetTransform(body->GetPosition(), 0.0f);  // refits the broad-phase box to the new size
-  body->SetAwake(true);
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   Slot* slot = impl_->Find(id);
   if (slot == nullptr || slot->body->IsEnabled() == enabled) return;
   slot->body->SetEnabled(enabled);
-  if (enabled) slot->body->SetAwake(true);
 }
 
 bool PhysicsWorld::IsEnabled(ColliderId id) const {
@@ -190,7 +192,6 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
   const float radius = slot->fixture->GetShape()->m_radius;
   slot->body->DestroyFixture(slot->fixture);
   slot->fixture = impl_->AttachCircle(slot->body, slot->userData, radius, trigger);
-  slot->body->SetAwake(true);
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {
@@ -198,11 +199,11 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
   return slot != nullptr && slot->fixture->IsSensor();
 }
 
-void PhysicsWorld::Step(float dt) {
+void PhysicsWorld::Step(float /*dt*/) {
   impl_->events.clear();
-  // A non-finite step would turn the zero velocities into NaN positions; a zero step still finds contacts.
-  const float safeDt = std::isfinite(dt) && dt > 0.0f ? dt : 0.0f;
-  impl_->world.Step(safeDt, 1, 1);
+  // Zero time: contacts only, no solver (see the top of this file). This also makes a NaN or infinite frame
+  // time from the caller harmless; it would otherwise turn the zero velocities into NaN positions.
+  impl_->world.Step(0.0f, 1, 1);
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::Contacts() const { return impl_->events; }

@@ -58,7 +58,8 @@ TEST(ColliderIdTest, DefaultIdNamesNoCollider) {
   EXPECT_FALSE(id == ColliderId{});
 }
 
-// --- Positions belong to the caller -------------------------------------------------------------------------
+// --- Positions belong to the caller
+// -------------------------------------------------------------------------
 
 struct KindCase {
   bool triggerA;
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, PhysicsKindTest,
                          ::testing::Values(KindCase{false, false, false}, KindCase{true, false, true},
                                            KindCase{false, true, true}, KindCase{true, true, true}));
 
-// --- When begins are reported --------------------------------------------------------------------------------
+// --- When begins are reported
+// --------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, BeginIsReportedInTheFirstOverlappingStepAndOncePerBegin) {
   world.CreateCircle(1, kRadius, {0, 0}, false, true);
@@ -154,7 +156,8 @@ TEST_F(PhysicsWorldTest, GrowingIntoAnOverlapBeginsButGrowingInsideOneDoesNot) {
   EXPECT_EQ(StepOnce(), (Events{{1, 2, true}}));
 }
 
-// --- Enabling and disabling ----------------------------------------------------------------------------------
+// --- Enabling and disabling
+// ----------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, DisabledCollidersReportNothing) {
   const ColliderId fixed = world.CreateCircle(1, kRadius, {0, 0}, false, true);
@@ -187,7 +190,8 @@ TEST_F(PhysicsWorldTest, EnablingAColliderThatAlreadyOverlapsBeginsAtTheNextStep
   EXPECT_EQ(StepOnce(), (Events{{1, 2, true}}));
 }
 
-// --- Changing between trigger and solid ----------------------------------------------------------------------
+// --- Changing between trigger and solid
+// ----------------------------------------------------------------------
 
 struct KindChangeCase {
   bool otherTrigger;
@@ -196,7 +200,8 @@ struct KindChangeCase {
   bool expectAfter;
 };
 
-class PhysicsKindChangeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<KindChangeCase> {};
+class PhysicsKindChangeTest : public PhysicsWorldTest,
+                              public ::testing::WithParamInterface<KindChangeCase> {};
 
 TEST_P(PhysicsKindChangeTest, ChangingKindWhileOverlappingBeginsAgainAsTheNewKind) {
   const KindChangeCase c = GetParam();
@@ -231,7 +236,8 @@ TEST_F(PhysicsWorldTest, KindChangeOfADisabledColliderWaitsForEnabling) {
   EXPECT_EQ(StepOnce(), (Events{{1, 2, false}}));
 }
 
-// --- Destruction and stale ids -------------------------------------------------------------------------------
+// --- Destruction and stale ids
+// -------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, DestroyingEndsContactsSilently) {
   const ColliderId a = world.CreateCircle(1, kRadius, {0, 0}, false, true);
@@ -281,7 +287,8 @@ TEST_F(PhysicsWorldTest, StaleIdsAreIgnoredEvenAfterTheirSlotIsReused) {
   EXPECT_EQ(StepMany(10), Events{});
 }
 
-// --- Bad input ------------------------------------------------------------------------------------------------
+// --- Bad input
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, InvalidShapesAreRefused) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
