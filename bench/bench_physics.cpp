@@ -1,0 +1,120 @@
+// Cost of one physics step of a full board: 60 dot colliders, most of them turning on two rims, some queued
+// (disabled) and two in flight as triggers. Reports the heap calls made per step, which must be zero once the
+// buffers have grown.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics.hpp"
+
+// Counting heap calls: malloc is interposed so that calls from Box2D are counted as well as operator new.
+// Sanitizers bring their own allocator, so the counter is off there.
+#if defined(__SANITIZE_ADDRESS__)
+static std::uint64_t HeapCalls() { return 0; }
+#else
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+}
+namespace {
+std::uint64_t heapCalls = 0;  // bench-only instrumentation, single-threaded
+}
+extern "C" void* malloc(std::size_t n) {
+  ++heapCalls;
+  return __libc_malloc(n);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+  ++heapCalls;
+  return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t n) {
+  ++heapCalls;
+  return __libc_realloc(p, n);
+}
+static std::uint64_t HeapCalls() { return heapCalls; }
+#endif
+
+namespace {
+
+constexpr int kColliders = 60;
+constexpr int kQueued = 10;  // disabled, standing in the queues
+constexpr int kFlying = 2;   // triggers crossing the board
+constexpr int kOnRims = kColliders - kQueued - kFlying;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDotRadius = 0.18f;
+constexpr float kRimRadius = 1.6f;
+constexpr float kRimCentreY = 2.6f;
+
+struct Board {
+  engine::PhysicsWorld world;
+  std::vector<engine::ColliderId> rimDots;
+  std::vector<engine::ColliderId> flying;
+  int step = 0;
+
+  Board() {
+    for (int i = 0; i < kOnRims; ++i) {
+      rimDots.push_back(
+          world.CreateCircle(static_cast<std::uintptr_t>(i), kDotRadius, RimPosition(i, 0), false, true));
+    }
+    for (int i = 0; i < kQueued; ++i) {
+      world.CreateCircle(static_cast<std::uintptr_t>(100 + i), kDotRadius,
+                         {0.0f, -1.0f + 0.4f * static_cast<float>(i % 5)}, false, false);
+    }
+    for (int i = 0; i < kFlying; ++i) {
+      flying.push_back(
+          world.CreateCircle(static_cast<std::uintptr_t>(200 + i), kDotRadius, {0, 0}, true, true));
+    }
+  }
+
+  // Dots spread over the two rims, which turn in opposite directions.
+  static engine::Vec2 RimPosition(int dot, int step) {
+    const bool top = dot % 2 == 0;
+    const float slot = static_cast<float>(dot / 2) * (6.2831853f / (kOnRims / 2));
+    const float turn = static_cast<float>(step) * 0.03f * (top ? 1.0f : -1.0f);
+    const float y = top ? kRimCentreY : -kRimCentreY;
+    return {kRimRadius * std::cos(slot + turn), y + kRimRadius * std::sin(slot + turn)};
+  }
+
+  // One fixed step as the game runs it: sync every position, then step.
+  void Advance(bool rimsTurn) {
+    ++step;
+    if (rimsTurn) {
+      for (int i = 0; i < kOnRims; ++i)
+        world.SetPosition(rimDots[static_cast<std::size_t>(i)], RimPosition(i, step));
+    }
+    // The flying dots go up and down through the rims, so begins keep arising.
+    const float y = 4.5f * std::sin(static_cast<float>(step) * 0.05f);
+    world.SetPosition(flying[0], {0.0f, y});
+    world.SetPosition(flying[1], {0.0f, -y});
+    world.Step(kDt);
+  }
+};
+
+void Run(benchmark::State& state, bool rimsTurn) {
+  Board board;
+  for (int i = 0; i < 600; ++i) board.Advance(rimsTurn);  // grow every buffer first
+  std::size_t begins = 0;
+  const std::uint64_t heapBefore = HeapCalls();
+  for (auto _ : state) {
+    board.Advance(rimsTurn);
+    begins += board.world.Contacts().size();
+  }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["heap_calls_per_step"] = static_cast<double>(HeapCalls() - heapBefore) / steps;
+  state.counters["begins_per_step"] = static_cast<double>(begins) / steps;
+}
+
+void BM_StepTurningBoard(benchmark::State& state) { Run(state, true); }
+void BM_StepRestingBoard(benchmark::State& state) { Run(state, false); }
+
+BENCHMARK(BM_StepTurningBoard);
+BENCHMARK(BM_StepRestingBoard);
+
+}  // namespace
+
+BENCHMARK_MAIN();
