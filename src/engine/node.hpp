@@ -62,6 +62,9 @@ class Node {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
+  // Adds a default-made T after `setup` has filled its fields, so its creation step sees them.
+  template <class T, class Setup>
+  T& AddComponentWith(Setup&& setup);
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -109,6 +112,13 @@ namespace engine {
 template <class T, class... Args>
 T& Node::AddComponent(Args&&... args) {
   return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T, class Setup>
+T& Node::AddComponentWith(Setup&& setup) {
+  auto component = std::make_unique<T>();
+  setup(*component);
+  return static_cast<T&>(Attach(std::move(component)));
 }
 
 template <class T>

@@ -1,0 +1,30 @@
+#pragma once
+// Scripts of the headless runner: one action per line, "FRAME ACTION [ARGS]", '#' starts a comment, frames
+// counted from 0.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vessik::Duovex {
+
+enum class ScriptAction { Tap, Play, Press, Background, Foreground, Quit };
+
+struct ScriptStep {
+  long long frame = 0;
+  ScriptAction action = ScriptAction::Tap;
+  std::string argument;  // the node name of "press"
+  int line = 0;
+};
+
+struct ScriptParse {
+  std::vector<ScriptStep> steps;  // ordered by frame, file order within a frame
+  std::string error;              // "FILE:LINE: ..." for the first bad line; empty when the script is good
+};
+
+ScriptParse ParseScript(std::string_view content, std::string_view sourceName);
+ScriptParse LoadScript(const std::filesystem::path& file);
+
+}  // namespace Vessik::Duovex

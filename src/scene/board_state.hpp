@@ -1,0 +1,35 @@
+#pragma once
+// A snapshot of the board for tools and tests: flags, counters, progress, and each rim's turn and the
+// angles of its fixed dots.
+
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+namespace Vessik::Duovex {
+
+class GameManager;
+
+struct RimState {
+  float rotation = 0.0f;       // degrees, as turned by the tweens
+  std::vector<float> dotAngles;  // degrees in [0, 360), counter-clockwise from the attach point, world space
+};
+
+struct BoardState {
+  int levelPlayed = 0;
+  int level = 0;
+  int tableLevel = 0;
+  int failCount = 0;
+  bool isGameOver = false;
+  bool canShoot = false;
+  bool isGaming = false;
+  bool success = false;
+  int topNums = 0;
+  int btmNums = 0;
+  RimState top;
+  RimState bottom;
+};
+
+BoardState CaptureBoardState(const GameManager& game);
+nlohmann::json ToJson(const BoardState& state);
+
+}  // namespace Vessik::Duovex

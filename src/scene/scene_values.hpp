@@ -1,0 +1,52 @@
+#pragma once
+// The board's scene values, read from a data file and open to overrides from the command line.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace Vessik::Duovex {
+
+struct SceneValues {
+  float cameraHalfHeight = 20.0f;
+  float speed = 40.0f;
+  int Level = 0;
+  int tmp_level = 0;
+  float attachDistance = 5.0f;  // height of the circle body sprite: where the dots sit from the centre
+  float dotSize = 1.2f;
+  float dotColliderRadius = 0.54f;
+  float lineWidth = 0.16f;
+  float rimWidth = 10.0f;
+  float centerBallSize = 1.4f;
+  std::vector<engine::Color> DotsColors{{0.96f, 0.65f, 0.14f, 1.0f}, {0.34f, 0.71f, 0.91f, 1.0f},
+                                        {0.11f, 0.72f, 0.56f, 1.0f}};
+  engine::Color FailColor{0.9f, 0.28f, 0.3f, 1.0f};
+  engine::Color SuccessColor{0.19f, 0.79f, 0.48f, 1.0f};
+  engine::Color BackgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color ClearColor{0.13f, 0.14f, 0.17f, 1.0f};
+  engine::Color TextColor{0.95f, 0.96f, 0.98f, 1.0f};
+  std::string backdropPicture = "images/backdrop.png";
+  std::string circlePicture = "images/circle.png";
+  std::string rimPicture = "images/rim.png";
+  std::string dotPicture = "images/dot.png";
+  std::string linePicture = "images/line.png";
+  std::string centerBallPicture = "images/center_ball.png";
+  engine::Vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.5f;
+};
+
+// Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
+SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
+
+// Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
+// cameraHalfHeight). Returns an error text, empty on success.
+std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
+
+}  // namespace Vessik::Duovex
