@@ -33,9 +33,10 @@ relative brightness, so the board stays readable.
 
 Geometry of the board pictures (512 px circle/rim): the rim ring's centre line
 is at radius 248 px (outer edge 254, inner edge 242), so a dot centred on the
-ring sits on the circle's edge. line.png is meant to be stretched to the
-distance from a dot to its circle's centre; its rounded ends are 8 px long
-at the native 16x256 size.
+ring sits on the circle's edge (248/256 = 0.969 of the disc's radius).
+line.png (16x256) is a bar 8 px wide with round caps running from y = 4 to
+y = 252; it is meant to be stretched to the distance from a dot to its
+circle's centre.
 
 9-slice borders (left, top, right, bottom), in pixels of the picture:
     button.png  256x128, corner radius 40, depth lip 10 px at the bottom:
