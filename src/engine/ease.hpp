@@ -38,6 +38,8 @@ enum class Ease : int {
   InBounce = 29,
   OutBounce = 30,
   InOutBounce = 31,
+  // Flash curves swing from start to end and back five times, ending on the end; the in, out and in-out
+  // variants shape each swing with the quad curve of that name.
   Flash = 32,
   InFlash = 33,
   OutFlash = 34,

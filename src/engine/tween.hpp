@@ -51,7 +51,8 @@ class Tween {
   Tween& SetTarget(TweenTarget target);
 
   bool IsActive() const;
-  // Ends the tween. complete = true first applies the end value and calls OnComplete.
+  // Ends the tween. complete = true first applies the end value (the end of the last loop; for an endless
+  // tween, its plain end value) and calls OnComplete; a tween still in its delay starts first (OnStart).
   void Kill(bool complete = false);
 
  private:
@@ -91,14 +92,16 @@ class TweenManager {
   // KillAll cancels it.
   Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
 
-  // Each returns how many tweens it ended. complete = true applies each end value and calls OnComplete.
+  // Each returns how many tweens it ended, delayed calls included. complete = true completes each as
+  // Tween::Kill does; tweens created by those OnComplete callbacks live on.
   int KillAll(bool complete = false);
   int Kill(TweenTarget target, bool complete = false);
   bool IsTweening(TweenTarget target) const;
-  int ActiveCount() const { return activeCount_; }
+  int ActiveCount() const { return activeCount_; }  // live tweens, delayed calls included
 
   // Advances every tween by its own clock: scaledDelta (seconds of scaled time) or realDelta (real time).
   // Negative or non-finite deltas count as 0. Allocates nothing unless a callback creates tweens.
+  // Tweens advance in the order they were made. A call from inside a callback is ignored.
   void Update(float scaledDelta, float realDelta);
 
  private:

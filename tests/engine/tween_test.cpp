@@ -339,6 +339,13 @@ TEST_F(TweenTest, CallbackCompletingItsOwnTweenCallsOnCompleteOnce) {
   EXPECT_EQ(value, 3.0f);
 }
 
+TEST_F(TweenTest, UpdateFromInsideACallbackIsIgnored) {
+  TweenValue(10.0f, 1.0f).SetEase(Ease::Linear);
+  tweens.DelayedCall(0.0f, [this] { tweens.Update(0.5f, 0.5f); });
+  tweens.Update(0.25f, 0.25f);
+  EXPECT_FLOAT_EQ(value, 2.5f);
+}
+
 TEST_F(TweenTest, DelayedCallChainsFromItsOwnCallback) {
   // Each call schedules the next; every one waits for a later update, so one update fires at most one.
   int fired = 0;
