@@ -1,0 +1,87 @@
+#include "app/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/headless_runner.hpp"
+#include "app/prefs_command.hpp"
+#include "platform/desktop/data_dir.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+std::filesystem::path ResolveDataDir(const std::string& option, std::ostream& err) {
+  if (!option.empty()) return option;
+  if (auto dir = platform::DefaultDataDir()) return *dir;
+  err << "duovex: no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir DIR\n";
+  return {};
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Duovex: two circles turn; every tap sends a dot onto each rim. A dot that touches another "
+               "fails the level; empty queues clear it."};
+  app.set_version_flag("--version", "duovex 0.1.0");
+
+  HeadlessOptions headless;
+  std::string dataDir;
+  std::string assetsDir = DUOVEX_ASSETS_DIR;
+  bool runHeadless = false;
+  std::string script, stateOut, logFile;
+
+  app.add_option("--data-dir", dataDir, "Folder of the saved progress and events (default: XDG data folder)");
+  app.add_option("--assets", assetsDir, "Folder of the game's data files")->check(CLI::ExistingDirectory);
+  app.add_flag("--headless", runHeadless, "Run without a window: one 1/60 s physics step per frame");
+  app.add_option("--seed", headless.seed, "Seed of the random generator (fixed by default)");
+  app.add_option("--frames", headless.frames, "Frames to run before quitting (headless; default 3600)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--script", script,
+                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap, play, press NAME, background, "
+                 "foreground, quit; '#' starts a comment")
+      ->check(CLI::ExistingFile);
+  app.add_option("--state-out", stateOut, "Write the board's state as JSON at exit");
+  app.add_option("--log", logFile, "Write the debug log to FILE instead of stderr");
+  app.add_option("--scene-value", headless.sceneValues,
+                 "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
+                 "dotColliderRadius, cameraHalfHeight); repeatable");
+  app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
+
+  CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");
+  prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");
+  prefs->prefix_command();  // everything after "prefs" belongs to it
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+
+  if (prefs->parsed()) {
+    std::vector<std::string> args = prefs->remaining();
+    // --data-dir may also come after the prefs words.
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] == "--data-dir") {
+        dataDir = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        break;
+      }
+    }
+    const std::filesystem::path dir = ResolveDataDir(dataDir, err);
+    if (dir.empty()) return 2;
+    return RunPrefsCommand(args, dir, out, err);
+  }
+
+  headless.assetsDir = assetsDir;
+  headless.dataDir = dataDir;
+  headless.script = script;
+  headless.stateOut = stateOut;
+  headless.logFile = logFile;
+  if (runHeadless) return RunHeadless(headless, err);
+
+  err << "duovex: the window is not available in this build yet; run with --headless\n";
+  return 2;
+}
+
+}  // namespace Vessik::Duovex

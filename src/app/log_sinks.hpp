@@ -1,0 +1,30 @@
+#pragma once
+// Where the debug log goes: stderr or a file, each line optionally prefixed by the frame number and a tab.
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.hpp"
+
+namespace Vessik::Duovex {
+
+class LogSinks {
+ public:
+  // `frame` (optional) is read at each line for the trace prefix.
+  LogSinks(engine::Log& log, const long long* frame) : log_(log), frame_(frame) {}
+  ~LogSinks();
+  LogSinks(const LogSinks&) = delete;
+  LogSinks& operator=(const LogSinks&) = delete;
+
+  void UseStderr();
+  bool OpenFile(const std::filesystem::path& file);
+
+ private:
+  void Write(std::ostream& out, std::string_view line) const;
+  engine::Log& log_;
+  const long long* frame_;
+  std::ofstream file_;
+  int sinkId_ = 0;
+};
+
+}  // namespace Vessik::Duovex
