@@ -138,16 +138,16 @@ OpenedFile OpenStoreFile(const std::filesystem::path& file) {
   // The file comes from the disk, where anything may have been put: no schema-driven side effects.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  // Until the file is known to be ours, closing must not fold a journal into it or delete the journal: a file
+  // found corrupt is kept exactly as it was found, journal included.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  // WAL with FULL sync: a commit is on the disk when it returns, and a crash mid-commit leaves the last one
-  // intact. (WAL with NORMAL may lose the last commits on a power loss.)
-  int code = Exec(db.get(), "PRAGMA journal_mode = WAL");
-  if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting the journal");
-  code = Exec(db.get(), "PRAGMA synchronous = FULL");
-  if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting synchronous writes");
-
+  int code = SQLITE_OK;
   if (auto problem = QuickCheckProblem(db.get(), code))
     return Failed(StateOfError(code), "checking: " + *problem);
+  // Changes nothing in the file; covers the creation of a new table below as well.
+  code = Exec(db.get(), "PRAGMA synchronous = FULL");
+  if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting synchronous writes");
 
   std::vector<SchemaObject> objects;
   int version = 0;
@@ -163,6 +163,12 @@ OpenedFile OpenStoreFile(const std::filesystem::path& file) {
              objects.front().sql != kTableSql || version != kSchemaVersion) {
     return Failed(FileState::Corrupt, "unexpected schema (not a progress file)");
   }
+  // Only now that the file is known to be ours may it be changed.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // WAL with FULL sync: a commit is on the disk when it returns, and a crash mid-commit leaves the last one
+  // intact. (WAL with NORMAL may lose the last commits on a power loss.)
+  code = Exec(db.get(), "PRAGMA journal_mode = WAL");
+  if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting the journal");
   return LoadEntries(std::move(db), created);
 }
 
