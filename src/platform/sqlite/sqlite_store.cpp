@@ -1,0 +1,164 @@
+#include "platform/sqlite/sqlite_store.hpp"
+
+#include <sqlite3.h>
+
+#include <system_error>
+#include <utility>
+
+#include "platform/sqlite/move_aside.hpp"
+#include "platform/sqlite/sqlite_handles.hpp"
+#include "platform/sqlite/store_file.hpp"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kUpsertSql =
+    "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr std::string_view kDeleteSql = "DELETE FROM entries WHERE key = ?1";
+
+int BindValue(sqlite3_stmt* statement, int index, const engine::StoredValue& value) {
+  if (const auto* number = std::get_if<std::int32_t>(&value))
+    return sqlite3_bind_int(statement, index, *number);
+  return sqlite::BindText(statement, index, std::get<std::string>(value));
+}
+
+// Writes every change inside the open transaction and commits it. The statements are finalized on return,
+// before any rollback.
+template <typename Changes>
+std::optional<std::string> WriteChangesAndCommit(sqlite3* db, const Changes& changes) {
+  const sqlite::Statement upsert = sqlite::Prepare(db, kUpsertSql);
+  const sqlite::Statement erase = sqlite::Prepare(db, kDeleteSql);
+  if (!upsert || !erase) return "prepare: " + sqlite::LastError(db);
+  for (const auto& [key, change] : changes) {
+    sqlite3_stmt* statement = change ? upsert.get() : erase.get();
+    sqlite3_reset(statement);
+    if (sqlite::BindText(statement, 1, key) != SQLITE_OK ||
+        (change && BindValue(statement, 2, *change) != SQLITE_OK))
+      return "bind: " + sqlite::LastError(db);
+    if (sqlite3_step(statement) != SQLITE_DONE)
+      return std::string(change ? "write: " : "delete: ") + sqlite::LastError(db);
+  }
+  if (sqlite::Exec(db, "COMMIT") != SQLITE_OK) return "commit: " + sqlite::LastError(db);
+  return std::nullopt;
+}
+
+std::string LogPrefix(const std::filesystem::path& path) { return "Saved progress " + path.string() + ": "; }
+
+}  // namespace
+
+void SqliteStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+SqliteStore::SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values,
+                         std::filesystem::path file, engine::Log& log)
+    : db_(std::move(db)), values_(std::move(values)), file_(std::move(file)), log_(log) {}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& dataDir, engine::Log& log) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    log.WriteError(LogPrefix(dataDir) + "cannot create the folder: " + ec.message());
+    return nullptr;
+  }
+  const std::filesystem::path file = dataDir / kFileName;
+  sqlite::OpenedFile opened = sqlite::OpenStoreFile(file);
+
+  if (opened.state == sqlite::FileState::Corrupt) {
+    opened.db.reset();  // close before renaming, so no handle or lock follows the old file
+    std::string moveError;
+    const auto aside = sqlite::MoveAside(file, moveError);
+    if (!aside) {
+      log.WriteError(LogPrefix(file) + "corrupt (" + opened.problem +
+                     ") and could not be moved aside: " + moveError);
+      return nullptr;
+    }
+    const std::string problem = opened.problem;
+    opened = sqlite::OpenStoreFile(file);
+    if (opened.state != sqlite::FileState::Ready) {
+      log.WriteError(LogPrefix(file) + "corrupt (" + problem + "), kept as " + aside->string() +
+                     "; a new file cannot be started: " + opened.problem);
+      return nullptr;
+    }
+    log.WriteError(LogPrefix(file) + "corrupt (" + problem + "), kept as " + aside->string() +
+                   "; starting from defaults");
+  } else if (opened.state == sqlite::FileState::Unavailable) {
+    log.WriteError(LogPrefix(file) + "cannot be used, left untouched: " + opened.problem);
+    return nullptr;
+  }
+  // A new file's folder entry must reach the disk too, or a power loss could drop the whole file.
+  if (opened.created) sqlite::SyncFolder(dataDir);
+
+  return std::unique_ptr<SqliteStore>(new SqliteStore(
+      std::unique_ptr<sqlite3, DatabaseCloser>(opened.db.release()), std::move(opened.entries), file, log));
+}
+
+std::unique_ptr<engine::KeyValueStore> SqliteStore::OpenOrInMemory(const std::filesystem::path& dataDir,
+                                                                   engine::Log& log) {
+  if (auto store = Open(dataDir, log)) return store;
+  log.WriteError("Saved progress: using a store in memory; progress will not be kept after the game quits");
+  return std::make_unique<engine::MemoryStore>();
+}
+
+std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* number = std::get_if<std::int32_t>(&it->second);
+  return number ? *number : defaultValue;
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const auto* text = std::get_if<std::string>(&it->second);
+  return text ? *text : std::string(defaultValue);
+}
+
+bool SqliteStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<engine::StoredEntry> SqliteStore::Entries() const {
+  std::vector<engine::StoredEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) entries.push_back({key, value});
+  return entries;
+}
+
+void SqliteStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void SqliteStore::Set(std::string_view key, engine::StoredValue value) {
+  std::string ownedKey(key);
+  pending_.insert_or_assign(ownedKey, value);
+  values_.insert_or_assign(std::move(ownedKey), std::move(value));
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+bool SqliteStore::Flush() {
+  if (pending_.empty()) return true;
+  if (const auto problem = WritePending()) {
+    log_.WriteError(LogPrefix(file_) + "flush failed, " + std::to_string(pending_.size()) +
+                    " change(s) kept for the next flush: " + *problem);
+    return false;
+  }
+  pending_.clear();
+  return true;
+}
+
+std::optional<std::string> SqliteStore::WritePending() {
+  sqlite3* db = db_.get();
+  // IMMEDIATE takes the write lock at once, so a busy file fails here rather than halfway.
+  if (sqlite::Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return "begin: " + sqlite::LastError(db);
+  auto problem = WriteChangesAndCommit(db, pending_);
+  // Some errors (disk full) roll the transaction back by themselves; others leave it open.
+  if (problem && !sqlite3_get_autocommit(db)) sqlite::Exec(db, "ROLLBACK");
+  return problem;
+}
+
+}  // namespace platform

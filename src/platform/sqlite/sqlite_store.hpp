@@ -1,0 +1,84 @@
+#pragma once
+// The saved-progress store kept in one SQLite file, "progress.sqlite", in the game's data folder.
+//
+// Every entry is loaded into memory when the store opens; reads are answered from memory. Writes change
+// memory and stay pending until Flush(), which writes all pending sets and deletes in one transaction: after
+// it returns true they survive a crash or a power loss; a crash during it leaves the previous flush intact.
+// Integers and texts keep their type on disk. Only one thread may use a store.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/kv_store.hpp"
+#include "engine/log.hpp"
+
+struct sqlite3;
+
+namespace platform {
+
+class SqliteStore final : public engine::KeyValueStore {
+ public:
+  static constexpr std::string_view kFileName = "progress.sqlite";
+
+  // Opens the store in `dataDir`, creating the folder (with its parents) and the file as needed. A file that
+  // is not a progress file (not a database, failing the integrity check, another schema) is moved aside,
+  // never deleted, with one error line, and the store starts empty in a new file. Returns null after one
+  // error line when no file can be used: the folder cannot be created, or the file cannot be opened or read
+  // (no permission, locked by another process beyond a short wait, I/O error); such a file is left untouched.
+  // `log` must outlive the store: failed flushes are reported there.
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir, engine::Log& log);
+
+  // As Open(), but never null: without a usable file the game runs on an engine::MemoryStore, and progress
+  // lives only as long as the process.
+  static std::unique_ptr<engine::KeyValueStore> OpenOrInMemory(const std::filesystem::path& dataDir,
+                                                               engine::Log& log);
+
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+  bool HasKey(std::string_view key) const override;
+  std::vector<engine::StoredEntry> Entries() const override;
+
+  void SetInt(std::string_view key, std::int32_t value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  void DeleteKey(std::string_view key) override;
+
+  // Writes every pending change in one transaction. On failure (read-only file, disk full, locked) logs one
+  // error line, keeps the changes pending for the next Flush() and returns false. With nothing pending it
+  // returns true at once without touching the disk.
+  bool Flush() override;
+
+  // The file this store writes to.
+  const std::filesystem::path& file() const { return file_; }
+  // Number of changed keys waiting for Flush().
+  std::size_t pendingCount() const { return pending_.size(); }
+
+ private:
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const;
+  };
+  using Values = std::map<std::string, engine::StoredValue, std::less<>>;
+
+  SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values, std::filesystem::path file,
+              engine::Log& log);
+
+  void Set(std::string_view key, engine::StoredValue value);
+  // Runs the transaction; on failure returns the reason and leaves no transaction open.
+  std::optional<std::string> WritePending();
+
+  std::unique_ptr<sqlite3, DatabaseCloser> db_;
+  Values values_;
+  // Key -> value to write, or nothing for a delete.
+  std::map<std::string, std::optional<engine::StoredValue>, std::less<>> pending_;
+  std::filesystem::path file_;
+  engine::Log& log_;
+};
+
+}  // namespace platform
