@@ -59,6 +59,9 @@ class World {
   // component starts.
   void BeginLoad() { loading_ = true; }
   void EndLoad();
+  // Starts every active component that has not started yet. Frames do this themselves; a loaded scene
+  // calls it once so that its components have started before the first input arrives.
+  void StartPending();
 
   // Runs one frame of `realDeltaSeconds` of real time.
   void Frame(float realDeltaSeconds);
@@ -108,7 +111,6 @@ class World {
   void OnComponentAdded(Component& c);
   void OnNodeDestroyed(Node& n);
   void OnActiveChanged(Node& n);
-  void StartPending();
   void FixedStep();
   void SyncColliders();
   void DeliverContacts();

@@ -46,6 +46,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
   world.EndLoad();
+  world.StartPending();
   return session;
 }
 
