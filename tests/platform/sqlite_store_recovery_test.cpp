@@ -274,7 +274,7 @@ TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem)
   EXPECT_EQ(capture.errors().size(), 2u);
 }
 
-TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsUntilWritableAgain) {
+TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsWithChangesKept) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   StoreTempDir dir;
   engine::Log log;
@@ -292,8 +292,8 @@ TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsUntilWritableAgain) {
   store->SetInt("LEVEL", 3);
   EXPECT_FALSE(store->Flush());
   EXPECT_EQ(capture.errors().size(), 1u);
-  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-  store.reset();
+  EXPECT_EQ(store->pendingCount(), 1u);
+  EXPECT_EQ(store->GetInt("LEVEL", 1), 3);
 }
 
 }  // namespace
