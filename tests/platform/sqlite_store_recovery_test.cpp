@@ -201,7 +201,8 @@ TEST_P(UnusableFolderTest, FallsBackToMemoryWithOneErrorAndTouchesNothing) {
   capture.Clear();
   auto store = SqliteStore::OpenOrInMemory(dataDir, log);
   ASSERT_NE(dynamic_cast<engine::MemoryStore*>(store.get()), nullptr);
-  EXPECT_EQ(capture.errors().size(), 2u);  // why, and that progress is not kept
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors().front().find("memory"), std::string::npos) << capture.errors().front();
   store->SetInt("LEVEL", 4);
   EXPECT_TRUE(store->Flush());
   EXPECT_EQ(store->GetInt("LEVEL", 1), 4);
