@@ -32,7 +32,7 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args) {
   if (verb == "list" && args.size() == 1) return Request{Verb::List, {}, {}};
   if (verb == "get" && args.size() == 2) return Request{Verb::Get, args[1], {}};
   if (verb == "unset" && args.size() == 2) return Request{Verb::Unset, args[1], {}};
-  if (verb == "set" && args.size() == 3) return Request{Verb::Set, args[1], args[2]};
+  if (verb == "set" && args.size() == 3 && args[1] != "--text") return Request{Verb::Set, args[1], args[2]};
   if (verb == "set" && args.size() == 4 && args[1] == "--text")
     return Request{Verb::Set, args[2], args[3], true};
   return std::nullopt;

@@ -201,7 +201,8 @@ TEST_P(UnusableFolderTest, FallsBackToMemoryWithOneErrorAndTouchesNothing) {
   capture.Clear();
   auto store = SqliteStore::OpenOrInMemory(dataDir, log);
   ASSERT_NE(dynamic_cast<engine::MemoryStore*>(store.get()), nullptr);
-  EXPECT_EQ(capture.errors().size(), 2u);  // why, and that progress is not kept
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors().front().find("memory"), std::string::npos) << capture.errors().front();
   store->SetInt("LEVEL", 4);
   EXPECT_TRUE(store->Flush());
   EXPECT_EQ(store->GetInt("LEVEL", 1), 4);
@@ -274,7 +275,7 @@ TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem)
   EXPECT_EQ(capture.errors().size(), 2u);
 }
 
-TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsUntilWritableAgain) {
+TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsWithChangesKept) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   StoreTempDir dir;
   engine::Log log;
@@ -292,8 +293,8 @@ TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsUntilWritableAgain) {
   store->SetInt("LEVEL", 3);
   EXPECT_FALSE(store->Flush());
   EXPECT_EQ(capture.errors().size(), 1u);
-  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-  store.reset();
+  EXPECT_EQ(store->pendingCount(), 1u);
+  EXPECT_EQ(store->GetInt("LEVEL", 1), 3);
 }
 
 }  // namespace

@@ -55,10 +55,16 @@ SqliteStore::SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values val
 SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& dataDir, engine::Log& log) {
+  return OpenOrExplain(dataDir, log, "");
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenOrExplain(const std::filesystem::path& dataDir,
+                                                        engine::Log& log, std::string_view fallbackNote) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    log.WriteError(LogPrefix(dataDir) + "cannot create the folder: " + ec.message());
+    log.WriteError(LogPrefix(dataDir) + "cannot create the folder: " + ec.message() +
+                   std::string(fallbackNote));
     return nullptr;
   }
   const std::filesystem::path file = dataDir / kFileName;
@@ -70,20 +76,21 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& data
     const auto aside = sqlite::MoveAside(file, moveError);
     if (!aside) {
       log.WriteError(LogPrefix(file) + "corrupt (" + opened.problem +
-                     ") and could not be moved aside: " + moveError);
+                     ") and could not be moved aside: " + moveError + std::string(fallbackNote));
       return nullptr;
     }
     const std::string problem = opened.problem;
     opened = sqlite::OpenStoreFile(file);
     if (opened.state != sqlite::FileState::Ready) {
       log.WriteError(LogPrefix(file) + "corrupt (" + problem + "), kept as " + aside->string() +
-                     "; a new file cannot be started: " + opened.problem);
+                     "; a new file cannot be started: " + opened.problem + std::string(fallbackNote));
       return nullptr;
     }
     log.WriteError(LogPrefix(file) + "corrupt (" + problem + "), kept as " + aside->string() +
                    "; starting from defaults");
   } else if (opened.state == sqlite::FileState::Unavailable) {
-    log.WriteError(LogPrefix(file) + "cannot be used, left untouched: " + opened.problem);
+    log.WriteError(LogPrefix(file) + "cannot be used, left untouched: " + opened.problem +
+                   std::string(fallbackNote));
     return nullptr;
   }
   // A new file's folder entry must reach the disk too, or a power loss could drop the whole file.
@@ -95,8 +102,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& data
 
 std::unique_ptr<engine::KeyValueStore> SqliteStore::OpenOrInMemory(const std::filesystem::path& dataDir,
                                                                    engine::Log& log) {
-  if (auto store = Open(dataDir, log)) return store;
-  log.WriteError("Saved progress: using a store in memory; progress will not be kept after the game quits");
+  if (auto store = OpenOrExplain(dataDir, log, "; progress is kept in memory only until the game quits"))
+    return store;
   return std::make_unique<engine::MemoryStore>();
 }
 

@@ -33,7 +33,7 @@ class SqliteStore final : public engine::KeyValueStore {
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir, engine::Log& log);
 
   // As Open(), but never null: without a usable file the game runs on an engine::MemoryStore, and progress
-  // lives only as long as the process.
+  // lives only as long as the process; the one error line says so.
   static std::unique_ptr<engine::KeyValueStore> OpenOrInMemory(const std::filesystem::path& dataDir,
                                                                engine::Log& log);
 
@@ -69,6 +69,9 @@ class SqliteStore final : public engine::KeyValueStore {
   SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values, std::filesystem::path file,
               engine::Log& log);
 
+  // Open(), with `fallbackNote` added to the error line when no file can be used.
+  static std::unique_ptr<SqliteStore> OpenOrExplain(const std::filesystem::path& dataDir, engine::Log& log,
+                                                    std::string_view fallbackNote);
   void Set(std::string_view key, engine::StoredValue value);
   // Runs the transaction; on failure returns the reason and leaves no transaction open.
   std::optional<std::string> WritePending();

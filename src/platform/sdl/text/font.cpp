@@ -1,0 +1,37 @@
+#include "platform/sdl/text/font.hpp"
+
+#include <utility>
+
+namespace platform {
+
+Font::Font(FontFace face, int pixelSize, TtfFontPtr ttf)
+    : face_(std::move(face)), pixelSize_(pixelSize), ttf_(std::move(ttf)) {}
+
+int Font::Ascent() const { return TTF_FontAscent(ttf_.get()); }
+int Font::Descent() const { return -TTF_FontDescent(ttf_.get()); }
+int Font::LineSkip() const { return TTF_FontLineSkip(ttf_.get()); }
+bool Font::HasGlyph(char32_t c) const { return TTF_GlyphIsProvided32(ttf_.get(), c) != 0; }
+
+void Font::PrepareShaping(Script script, bool rightToLeft) const {
+  TTF_SetFontScriptName(ttf_.get(), ScriptCode(script).c_str());
+  TTF_SetFontDirection(ttf_.get(), rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+}
+
+int Font::Width(const std::string& utf8, Script script, bool rightToLeft) const {
+  if (utf8.empty()) return 0;
+  PrepareShaping(script, rightToLeft);
+  int w = 0;
+  int h = 0;
+  if (TTF_SizeUTF8(ttf_.get(), utf8.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+SurfacePtr Font::Render(const std::string& utf8, Script script, bool rightToLeft, SDL_Color color) const {
+  if (utf8.empty()) return nullptr;
+  PrepareShaping(script, rightToLeft);
+  SurfacePtr rendered(TTF_RenderUTF8_Blended(ttf_.get(), utf8.c_str(), color));
+  if (!rendered || rendered->format->format == SDL_PIXELFORMAT_ARGB8888) return rendered;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+}  // namespace platform

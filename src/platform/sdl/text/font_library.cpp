@@ -1,0 +1,210 @@
+#include "platform/sdl/text/font_library.hpp"
+
+#include "platform/sdl/text/char_class.hpp"
+#include "platform/sdl/text/script_families.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+struct ConfigDeleter {
+  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct FontSetDeleter {
+  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+struct ObjectSetDeleter {
+  void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+struct CharSetDeleter {
+  void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+using ConfigPtr = std::unique_ptr<FcConfig, ConfigDeleter>;
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
+using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDeleter>;
+
+std::string StringOf(const FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+int IntOf(const FcPattern* pattern, const char* object, int fallback) {
+  int value = fallback;
+  FcPatternGetInteger(pattern, object, 0, &value);
+  return value;
+}
+
+// How far a listed style is from upright regular at normal width; 0 is exactly that.
+int StyleDistance(const FcPattern* pattern) {
+  return std::abs(IntOf(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR) +
+         std::abs(IntOf(pattern, FC_WIDTH, FC_WIDTH_NORMAL) - FC_WIDTH_NORMAL) +
+         (IntOf(pattern, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN ? 1000 : 0);
+}
+
+}  // namespace
+
+struct FontLibrary::Impl {
+  struct Entry {
+    FontFace face;
+    CharSetPtr charset;
+  };
+
+  ConfigPtr config;
+  std::deque<Entry> entries;  // deque: FontFace references handed out stay valid as faces are added
+  std::map<std::pair<std::string, int>, Entry*> entryByFile;
+  std::unordered_map<const FontFace*, const Entry*> entryByFace;
+  std::map<std::string, const Entry*, std::less<>> entryByFamily;  // nullptr: family not installed
+  FontSetPtr fallbackOrder;  // every face, nearest to the default family first; sorted on first need
+  std::unordered_map<char32_t, const FontFace*> faceByChar;
+  const Entry* defaultEntry = nullptr;
+  std::map<std::tuple<std::string, int, int>, std::shared_ptr<Font>> open;
+
+  const Entry& Register(const FcPattern* pattern, std::string family) {
+    const std::string file = StringOf(pattern, FC_FILE);
+    const int index = IntOf(pattern, FC_INDEX, 0);
+    if (auto it = entryByFile.find({file, index}); it != entryByFile.end()) return *it->second;
+    FcCharSet* charset = nullptr;
+    FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset);
+    Entry& entry = entries.emplace_back(Entry{FontFace{std::move(family), file, index},
+                                              CharSetPtr(charset ? FcCharSetCopy(charset) : nullptr)});
+    entryByFile[{file, index}] = &entry;
+    entryByFace[&entry.face] = &entry;
+    return entry;
+  }
+
+  // The upright regular face of exactly this family, through fontconfig's list (not its closest match, which
+  // happily substitutes another family).
+  const Entry* FindFamily(std::string_view family) {
+    if (auto it = entryByFamily.find(family); it != entryByFamily.end()) return it->second;
+    const std::string name(family);
+    PatternPtr pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_CHARSET, FC_WEIGHT, FC_WIDTH,
+                                          FC_SLANT, static_cast<char*>(nullptr)));
+    FontSetPtr listed(FcFontList(config.get(), pattern.get(), objects.get()));
+    const FcPattern* best = nullptr;
+    for (int i = 0; listed && i < listed->nfont; ++i) {
+      const FcPattern* candidate = listed->fonts[i];
+      if (StringOf(candidate, FC_FAMILY) != name || StringOf(candidate, FC_FILE).empty()) continue;
+      if (best == nullptr || StyleDistance(candidate) < StyleDistance(best)) best = candidate;
+    }
+    const Entry* found = best ? &Register(best, name) : nullptr;
+    entryByFamily.emplace(name, found);
+    return found;
+  }
+
+  const FcFontSet& FallbackOrder() {
+    if (!fallbackOrder) {
+      PatternPtr pattern(FcPatternCreate());
+      FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily.data()));
+      FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+      FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+      FcDefaultSubstitute(pattern.get());
+      FcResult result = FcResultNoMatch;
+      fallbackOrder.reset(FcFontSort(config.get(), pattern.get(), FcFalse, nullptr, &result));
+      if (!fallbackOrder) fallbackOrder.reset(FcFontSetCreate());
+    }
+    return *fallbackOrder;
+  }
+
+  static std::size_t CountCovered(const Entry& entry, std::u32string_view text) {
+    std::size_t covered = 0;
+    for (char32_t c : text) {
+      if (entry.charset && FcCharSetHasChar(entry.charset.get(), c)) ++covered;
+    }
+    return covered;
+  }
+};
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
+  impl_->config.reset(FcInitLoadConfigAndFonts());
+  if (!impl_->config) throw std::runtime_error("fontconfig: cannot load its configuration");
+  impl_->defaultEntry = impl_->FindFamily(kDefaultFamily);
+  if (impl_->defaultEntry == nullptr) {
+    const FcFontSet& order = impl_->FallbackOrder();
+    for (int i = 0; i < order.nfont && impl_->defaultEntry == nullptr; ++i) {
+      if (StringOf(order.fonts[i], FC_FILE).empty()) continue;
+      impl_->defaultEntry = &impl_->Register(order.fonts[i], StringOf(order.fonts[i], FC_FAMILY));
+    }
+  }
+  if (impl_->defaultEntry == nullptr) throw std::runtime_error("fontconfig: no font installed");
+}
+
+FontLibrary::~FontLibrary() = default;
+
+const FontFace& FontLibrary::FaceForRun(Script script, std::u32string_view text, std::string_view language) {
+  const Impl::Entry* best = nullptr;
+  std::size_t bestCovered = 0;
+  for (std::string_view family : PreferredFamilies(script, language)) {
+    const Impl::Entry* entry = impl_->FindFamily(family);
+    if (entry == nullptr) continue;
+    const std::size_t covered = Impl::CountCovered(*entry, text);
+    if (best == nullptr || covered > bestCovered) {
+      best = entry;
+      bestCovered = covered;
+    }
+    if (covered == text.size()) break;
+  }
+  if (best != nullptr && bestCovered > 0) return best->face;
+  for (char32_t c : text) {
+    if (IsDefaultIgnorable(c) || IsBreakingSpace(c)) continue;
+    if (const FontFace* face = FaceCovering(c)) return *face;
+    break;
+  }
+  return best ? best->face : DefaultFace();
+}
+
+const FontFace* FontLibrary::FaceCovering(char32_t c) {
+  if (auto it = impl_->faceByChar.find(c); it != impl_->faceByChar.end()) return it->second;
+  const FontFace* found = nullptr;
+  if (Covers(DefaultFace(), c)) found = &DefaultFace();
+  const FcFontSet& order = impl_->FallbackOrder();
+  for (int i = 0; found == nullptr && i < order.nfont; ++i) {
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(order.fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+    if (!FcCharSetHasChar(charset, c) || StringOf(order.fonts[i], FC_FILE).empty()) continue;
+    found = &impl_->Register(order.fonts[i], StringOf(order.fonts[i], FC_FAMILY)).face;
+  }
+  impl_->faceByChar.emplace(c, found);
+  return found;
+}
+
+const FontFace& FontLibrary::DefaultFace() const { return impl_->defaultEntry->face; }
+
+bool FontLibrary::Covers(const FontFace& face, char32_t c) const {
+  const auto it = impl_->entryByFace.find(&face);
+  return it != impl_->entryByFace.end() && it->second->charset &&
+         FcCharSetHasChar(it->second->charset.get(), c);
+}
+
+std::shared_ptr<Font> FontLibrary::Open(const FontFace& face, int pixelSize) {
+  auto key = std::make_tuple(face.file, face.index, pixelSize);
+  if (auto it = impl_->open.find(key); it != impl_->open.end()) return it->second;
+  TtfFontPtr ttf(TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index));
+  if (!ttf) return nullptr;
+  auto font = std::make_shared<Font>(face, pixelSize, std::move(ttf));
+  impl_->open.emplace(std::move(key), font);
+  return font;
+}
+
+std::size_t FontLibrary::Release() {
+  return std::erase_if(impl_->open, [](const auto& item) { return item.second.use_count() == 1; });
+}
+
+std::size_t FontLibrary::OpenFontCount() const { return impl_->open.size(); }
+
+}  // namespace platform

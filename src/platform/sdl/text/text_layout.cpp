@@ -1,0 +1,278 @@
+#include "platform/sdl/text/text_layout.hpp"
+
+#include "platform/sdl/text/bidi.hpp"
+#include "platform/sdl/text/char_class.hpp"
+#include "platform/sdl/text/line_breaks.hpp"
+#include "platform/sdl/text/script_families.hpp"
+#include "platform/sdl/text/utf8.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace platform {
+namespace {
+
+std::u32string CleanText(std::string_view utf8) {
+  const std::u32string decoded = DecodeUtf8Lossy(utf8);
+  std::u32string out;
+  out.reserve(decoded.size());
+  for (std::size_t i = 0; i < decoded.size(); ++i) {
+    const char32_t c = decoded[i];
+    if (c == U'\r') {
+      if (i + 1 < decoded.size() && decoded[i + 1] == U'\n') continue;
+      out.push_back(U'\n');
+    } else if (c == U'\t') {
+      out.push_back(U' ');
+    } else if (c == U'\u2028' || c == U'\u2029') {
+      out.push_back(U'\n');
+    } else if ((c < 0x20 && c != U'\n') || (c >= 0x7F && c <= 0x9F)) {
+      continue;  // SDL_ttf takes C strings: a NUL would cut the run short, other controls draw boxes
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// What a character is drawn with; a run is a maximal stretch of equal items.
+struct CharItem {
+  Script script = kScriptCommon;
+  BidiLevel level = 0;
+  const FontFace* face = nullptr;
+  bool operator==(const CharItem&) const = default;
+};
+
+// Lays out the paragraphs of one text; holds the fonts opened for it.
+class Layouter {
+ public:
+  Layouter(FontLibrary& fonts, const TextStyle& style, std::string_view language, bool rightToLeft)
+      : fonts_(fonts), style_(style), language_(language), rightToLeft_(rightToLeft) {}
+
+  // Appends the lines of `paragraph`, which starts at code point `offset` of the cleaned text.
+  void AddParagraph(std::u32string_view paragraph, std::size_t offset, std::vector<TextLine>& lines) {
+    paragraph_ = paragraph;
+    offset_ = offset;
+    breaks_ = FindBreaks(paragraph);
+    Itemize();
+    for (auto [begin, end] : WrapLines()) lines.push_back(BuildLine(begin, end, end < paragraph.size()));
+  }
+
+  std::shared_ptr<Font> FontFor(const FontFace& face) {
+    auto it = opened_.find(&face);
+    if (it == opened_.end()) it = opened_.emplace(&face, fonts_.Open(face, style_.pixelSize)).first;
+    return it->second;
+  }
+
+ private:
+  void Itemize() {
+    const std::vector<Script> scripts = ResolveScripts(paragraph_);
+    const std::vector<BidiLevel> levels = ResolveBidiLevels(paragraph_, rightToLeft_);
+    items_.assign(paragraph_.size(), CharItem{});
+    for (std::size_t i = 0; i < paragraph_.size(); ++i) items_[i] = {scripts[i], levels[i], nullptr};
+    std::size_t spanBegin = 0;
+    while (spanBegin < paragraph_.size()) {
+      std::size_t spanEnd = spanBegin + 1;
+      while (spanEnd < paragraph_.size() && scripts[spanEnd] == scripts[spanBegin]) ++spanEnd;
+      const FontFace& primary =
+          fonts_.FaceForRun(scripts[spanBegin], paragraph_.substr(spanBegin, spanEnd - spanBegin), language_);
+      std::size_t cluster = spanBegin;
+      while (cluster < spanEnd) {
+        std::size_t clusterEnd = cluster + 1;
+        while (clusterEnd < spanEnd && breaks_[clusterEnd] == BreakKind::None) ++clusterEnd;
+        const FontFace* face = FaceForCluster(primary, paragraph_.substr(cluster, clusterEnd - cluster));
+        for (std::size_t i = cluster; i < clusterEnd; ++i) items_[i].face = face;
+        cluster = clusterEnd;
+      }
+      spanBegin = spanEnd;
+    }
+  }
+
+  // A cluster (base and marks) stays in one font: the run's own if it has every glyph, else a fallback that
+  // has them all, else whatever has the base character.
+  const FontFace* FaceForCluster(const FontFace& primary, std::u32string_view cluster) {
+    auto coversAll = [&](const FontFace& face) {
+      return std::all_of(cluster.begin(), cluster.end(),
+                         [&](char32_t c) { return IsDefaultIgnorable(c) || fonts_.Covers(face, c); });
+    };
+    if (coversAll(primary)) return &primary;
+    for (char32_t c : cluster) {
+      if (IsDefaultIgnorable(c) || fonts_.Covers(primary, c)) continue;
+      const FontFace* fallback = fonts_.FaceCovering(c);
+      if (fallback != nullptr && coversAll(*fallback)) return fallback;
+    }
+    if (fonts_.Covers(primary, cluster.front())) return &primary;
+    const FontFace* forBase = fonts_.FaceCovering(cluster.front());
+    return forBase ? forBase : &primary;
+  }
+
+  // Logical runs of [begin, end), end first moved before trailing spaces when the line ends at a wrap.
+  std::vector<TextRun> LogicalRuns(std::size_t begin, std::size_t end, bool wrapped,
+                                   std::vector<BidiLevel>& levels) {
+    if (wrapped) {
+      while (end > begin && IsBreakingSpace(paragraph_[end - 1])) --end;
+    }
+    // Spaces at the end of a line take the paragraph's direction (rule L1), so they stay at its far end.
+    std::size_t trailing = end;
+    while (trailing > begin && IsBreakingSpace(paragraph_[trailing - 1])) --trailing;
+    std::vector<TextRun> runs;
+    std::size_t i = begin;
+    while (i < end) {
+      CharItem item = items_[i];
+      if (i >= trailing) item.level = rightToLeft_ ? 1 : 0;
+      std::size_t j = i + 1;
+      while (j < end) {
+        CharItem next = items_[j];
+        if (j >= trailing) next.level = rightToLeft_ ? 1 : 0;
+        if (!(next == item)) break;
+        ++j;
+      }
+      TextRun run;
+      run.utf8 = EncodeUtf8(paragraph_.substr(i, j - i));
+      run.firstChar = offset_ + i;
+      run.script = item.script;
+      run.rightToLeft = IsRightToLeft(item.level);
+      run.font = FontFor(*item.face);
+      run.width = run.font ? run.font->Width(run.utf8, run.script, run.rightToLeft) : 0;
+      runs.push_back(std::move(run));
+      levels.push_back(item.level);
+      i = j;
+    }
+    return runs;
+  }
+
+  int Measure(std::size_t begin, std::size_t end, bool wrapped) {
+    std::vector<BidiLevel> levels;
+    int width = 0;
+    for (const TextRun& run : LogicalRuns(begin, end, wrapped, levels)) width += run.width;
+    return width;
+  }
+
+  std::vector<std::pair<std::size_t, std::size_t>> WrapLines() {
+    const std::size_t n = paragraph_.size();
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    if (n == 0) lines.emplace_back(0, 0);
+    const int limit = style_.maxWidth;
+    std::size_t start = 0;
+    while (start < n) {
+      if (limit <= 0 || Measure(start, n, false) <= limit) {
+        lines.emplace_back(start, n);
+        break;
+      }
+      std::size_t fit = 0;
+      for (std::size_t i = start + 1; i < n; ++i) {
+        if (breaks_[i] != BreakKind::Allowed) continue;
+        if (Measure(start, i, true) > limit) break;
+        fit = i;
+      }
+      if (fit == 0) {
+        // No wrap point fits: the first word alone is too wide, so cut it between clusters.
+        std::size_t firstCluster = 0;
+        for (std::size_t i = start + 1; i <= n; ++i) {
+          if (i < n && breaks_[i] == BreakKind::None) continue;
+          if (firstCluster == 0) firstCluster = i;
+          if (Measure(start, i, true) > limit) break;
+          fit = i;
+        }
+        if (fit == 0) fit = firstCluster;
+      }
+      lines.emplace_back(start, fit);
+      start = fit;
+      while (start < n && IsBreakingSpace(paragraph_[start])) ++start;
+    }
+    return lines;
+  }
+
+  TextLine BuildLine(std::size_t begin, std::size_t end, bool wrapped) {
+    std::vector<BidiLevel> levels;
+    std::vector<TextRun> logical = LogicalRuns(begin, end, wrapped, levels);
+    TextLine line;
+    for (std::size_t index : VisualRunOrder(levels)) {
+      TextRun& run = logical[index];
+      run.x = line.width;
+      line.width += run.width;
+      line.runs.push_back(std::move(run));
+    }
+    return line;
+  }
+
+  FontLibrary& fonts_;
+  const TextStyle& style_;
+  std::string_view language_;
+  bool rightToLeft_;
+  std::map<const FontFace*, std::shared_ptr<Font>> opened_;
+  std::u32string_view paragraph_;
+  std::size_t offset_ = 0;
+  std::vector<BreakKind> breaks_;
+  std::vector<CharItem> items_;
+};
+
+int AlignedX(TextAlign align, bool rightToLeft, int lineWidth, int layoutWidth) {
+  if (align == TextAlign::Start) align = rightToLeft ? TextAlign::Right : TextAlign::Left;
+  if (align == TextAlign::End) align = rightToLeft ? TextAlign::Left : TextAlign::Right;
+  switch (align) {
+    case TextAlign::Right:
+      return layoutWidth - lineWidth;
+    case TextAlign::Center:
+      return (layoutWidth - lineWidth) / 2;
+    default:
+      return 0;
+  }
+}
+
+// Vertical metrics of a line: the largest of its fonts, or of the default font for an empty line.
+void MeasureLineHeight(TextLine& line, const Font* fallback, int& lineSkip) {
+  lineSkip = 0;
+  bool any = false;
+  auto take = [&](const Font& font) {
+    line.ascent = std::max(line.ascent, font.Ascent());
+    line.descent = std::max(line.descent, font.Descent());
+    lineSkip = std::max(lineSkip, font.LineSkip());
+    any = true;
+  };
+  for (const TextRun& run : line.runs) {
+    if (run.font) take(*run.font);
+  }
+  if (!any && fallback != nullptr) take(*fallback);
+}
+
+}  // namespace
+
+TextLayout LayOutText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style) {
+  TextStyle safeStyle = style;
+  safeStyle.pixelSize = std::max(1, style.pixelSize);
+  const std::u32string text = CleanText(utf8);
+  const std::string_view language = style.language.empty() ? GuessCjkLanguage(text) : style.language;
+
+  TextLayout layout;
+  layout.color = style.color;
+  layout.rightToLeft = ParagraphIsRightToLeft(text);
+  Layouter layouter(fonts, safeStyle, language, layout.rightToLeft);
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t end = std::min(text.find(U'\n', begin), text.size());
+    layouter.AddParagraph(std::u32string_view(text).substr(begin, end - begin), begin, layout.lines);
+    if (end == text.size()) break;
+    begin = end + 1;
+  }
+
+  const std::shared_ptr<Font> fallback = layouter.FontFor(fonts.DefaultFace());
+  int y = 0;
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    TextLine& line = layout.lines[i];
+    int lineSkip = 0;
+    MeasureLineHeight(line, fallback.get(), lineSkip);
+    line.top = y;
+    line.baseline = y + line.ascent;
+    layout.height = y + line.ascent + line.descent;
+    y += std::max(lineSkip, line.ascent + line.descent);
+    layout.width = std::max(layout.width, line.width);
+  }
+  layout.baseline = layout.lines.front().baseline;
+  for (TextLine& line : layout.lines) {
+    line.x = AlignedX(style.align, layout.rightToLeft, line.width, layout.width);
+    for (TextRun& run : line.runs) run.x += line.x;
+  }
+  return layout;
+}
+
+}  // namespace platform
