@@ -27,7 +27,7 @@ struct AsyncOperation {
 
 struct RoutineWait {
   WaitKind kind = WaitKind::None;
-  double until = 0.0;           // scaled or real clock reading at which the wait ends
+  double until = 0.0;               // scaled or real clock reading at which the wait ends
   std::int64_t notBeforeFrame = 0;  // waits never end in the frame they began
   const AsyncOperation* operation = nullptr;
 };

@@ -15,11 +15,11 @@ struct Bounds {
 
 class SpriteRenderer : public Component {
  public:
-  std::string picture;         // asset name, e.g. "images/dot.png"
-  Vec2 size{1.0f, 1.0f};       // world units at scale 1
-  Vec2 pivot{0.5f, 0.5f};      // point of the picture on the node's origin, 0..1 from bottom-left
-  Color color{};               // tint; multiplies the picture
-  int sortingOrder = 0;        // higher draws later
+  std::string picture;     // asset name, e.g. "images/dot.png"
+  Vec2 size{1.0f, 1.0f};   // world units at scale 1
+  Vec2 pivot{0.5f, 0.5f};  // point of the picture on the node's origin, 0..1 from bottom-left
+  Color color{};           // tint; multiplies the picture
+  int sortingOrder = 0;    // higher draws later
 
   // The axis-aligned box around the sprite as placed in the world (rotation and scale applied).
   Bounds bounds() const;

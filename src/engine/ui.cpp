@@ -106,7 +106,8 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   f.rect = {pivotAt.x - w * rt->pivot.x, pivotAt.y - h * rt->pivot.y, w, h};
   // The node's scale acts about its pivot.
   const float s = node.localScale().x;
-  f.offset = {pf->offset.x + pivotAt.x * (1.0f - s) * pf->scale, pf->offset.y + pivotAt.y * (1.0f - s) * pf->scale};
+  f.offset = {pf->offset.x + pivotAt.x * (1.0f - s) * pf->scale,
+              pf->offset.y + pivotAt.y * (1.0f - s) * pf->scale};
   f.scale = pf->scale * s;
   return f;
 }
@@ -150,7 +151,8 @@ void CollectHits(Node& n, Vec2 point, Vec2 screen, int canvasOrder, HitCandidate
       if (inside && (best.node == nullptr || canvasOrder >= best.canvasOrder)) best = {&n, canvasOrder};
     }
   }
-  for (std::size_t i = 0; i < n.childCount(); ++i) CollectHits(*n.GetChild(i), point, screen, canvasOrder, best);
+  for (std::size_t i = 0; i < n.childCount(); ++i)
+    CollectHits(*n.GetChild(i), point, screen, canvasOrder, best);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ class Button : public Component {
 
 // Layout and hit testing of the UI model, in screen pixels with y down (as windows count).
 struct ScreenPlacement {
-  Rect rect;          // pixels, y down from the top-left of the screen
+  Rect rect;           // pixels, y down from the top-left of the screen
   float scale = 1.0f;  // canvas units to pixels, node scales included
   float alpha = 1.0f;  // opacity groups multiplied down the tree
   bool interactable = true;

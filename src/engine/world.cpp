@@ -235,7 +235,9 @@ World& Component::world() const { return node_->world(); }
 
 bool Component::isActiveAndEnabled() const { return enabled && node_->activeInHierarchy(); }
 
-void Component::StartRoutine(Routine routine) { world().routines().Start(std::move(routine), this, world().time()); }
+void Component::StartRoutine(Routine routine) {
+  world().routines().Start(std::move(routine), this, world().time());
+}
 
 void Component::StopAllRoutines() { world().routines().StopAll(this); }
 

@@ -235,8 +235,8 @@ void GameManager::LaunchRotateCircle() {
     world()
         .tweens()
         .ToAngle(
-            rim, [rim] { return rim->rotation(); }, [rim](float z) { rim->SetRotation(z); }, direction.z * 360.0f,
-            rotateCircleDelay * ratio, engine::RotateMode::FastBeyond360)
+            rim, [rim] { return rim->rotation(); }, [rim](float z) { rim->SetRotation(z); },
+            direction.z * 360.0f, rotateCircleDelay * ratio, engine::RotateMode::FastBeyond360)
         .SetEase(easeType)
         .SetLoops(-1, static_cast<engine::LoopType>(loopType));
   };

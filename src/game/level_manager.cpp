@@ -57,9 +57,10 @@ std::string ParseRow(std::string_view line, int expectedNumber, Level& level) {
   const bool ok = ParseNumber(f[0], level.levelNumber) && ParseNumber(f[1], level.sizeRayonRation) &&
                   ParseNumber(f[2], level.rotateDelay) && ParseNumber(f[3], level.rotateEaseType) &&
                   ParseNumber(f[4], level.rotateLoopType) && ParseNumber(f[5], level.ratioRotationSpeedTOP) &&
-                  ParseNumber(f[6], level.ratioRotationSpeedBOTTOM) && ParseNumber(f[7], level.DotsToTopList) &&
-                  ParseNumber(f[8], level.DotsOnTop) && ParseNumber(f[9], level.DotsToBtmList) &&
-                  ParseNumber(f[10], level.DotsOnBtm) && ParseNumber(f[11], level.AngleSet);
+                  ParseNumber(f[6], level.ratioRotationSpeedBOTTOM) &&
+                  ParseNumber(f[7], level.DotsToTopList) && ParseNumber(f[8], level.DotsOnTop) &&
+                  ParseNumber(f[9], level.DotsToBtmList) && ParseNumber(f[10], level.DotsOnBtm) &&
+                  ParseNumber(f[11], level.AngleSet);
   if (!ok) return "a field is not a number";
   if (level.levelNumber != expectedNumber) {
     return "level number " + std::to_string(level.levelNumber) + " out of order, expected " +
@@ -68,7 +69,8 @@ std::string ParseRow(std::string_view line, int expectedNumber, Level& level) {
   if (level.DotsToTopList < 0 || level.DotsOnTop < 0 || level.DotsToBtmList < 0 || level.DotsOnBtm < 0) {
     return "negative dot count";
   }
-  if (level.rotateDelay < 0.0f || level.ratioRotationSpeedTOP < 0.0f || level.ratioRotationSpeedBOTTOM < 0.0f) {
+  if (level.rotateDelay < 0.0f || level.ratioRotationSpeedTOP < 0.0f ||
+      level.ratioRotationSpeedBOTTOM < 0.0f) {
     return "negative turn time";
   }
   if (level.rotateLoopType < 0 || level.rotateLoopType > 2) return "loop code must be 0, 1 or 2";
@@ -102,8 +104,8 @@ std::vector<std::shared_ptr<Level>> ParseLevelTable(std::string_view content, st
     auto level = std::make_shared<Level>();
     const std::string error = ParseRow(line, number, *level);
     if (!error.empty()) {
-      log.WriteError(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + error +
-                     "; level " + std::to_string(number) + " uses the computed record");
+      log.WriteError(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + error + "; level " +
+                     std::to_string(number) + " uses the computed record");
       *level = Level(number, nullptr);
     }
     table.push_back(std::move(level));

@@ -5,10 +5,10 @@
 
 namespace Vessik::Duovex::keys {
 
-inline constexpr const char* kLevelPlayed = "LEVEL_PLAYED";  // integer, 1 when absent
-inline constexpr const char* kLevel = "LEVEL";               // integer, 1 when absent
-inline constexpr const char* kMusic = "Music";               // integer, 1 when absent
-inline constexpr const char* kSound = "sound";               // integer, 1 when absent
+inline constexpr const char* kLevelPlayed = "LEVEL_PLAYED";   // integer, 1 when absent
+inline constexpr const char* kLevel = "LEVEL";                // integer, 1 when absent
+inline constexpr const char* kMusic = "Music";                // integer, 1 when absent
+inline constexpr const char* kSound = "sound";                // integer, 1 when absent
 inline constexpr const char* kUserLanguage = "userlanguage";  // text, "null" when absent
 inline constexpr const char* kAdsTimes = "Adstimes";
 inline constexpr const char* kShowRate = "ShowRate";

@@ -21,7 +21,7 @@ struct BoardScene {
   GameManager* gameManager = nullptr;
   LevelManager* levelManager = nullptr;
   DataManager* dataManager = nullptr;
-  engine::Node* canvas = nullptr;       // the UI canvas every screen hangs under
+  engine::Node* canvas = nullptr;         // the UI canvas every screen hangs under
   engine::Node* inGameOverlay = nullptr;  // "InterGameUI"
 };
 

@@ -10,7 +10,7 @@ namespace Vessik::Duovex {
 class GameManager;
 
 struct RimState {
-  float rotation = 0.0f;       // degrees, as turned by the tweens
+  float rotation = 0.0f;         // degrees, as turned by the tweens
   std::vector<float> dotAngles;  // degrees in [0, 360), counter-clockwise from the attach point, world space
 };
 

@@ -25,8 +25,8 @@ struct SceneValues {
   float lineWidth = 0.16f;
   float rimWidth = 10.0f;
   float centerBallSize = 1.4f;
-  std::vector<engine::Color> DotsColors{{0.96f, 0.65f, 0.14f, 1.0f}, {0.34f, 0.71f, 0.91f, 1.0f},
-                                        {0.11f, 0.72f, 0.56f, 1.0f}};
+  std::vector<engine::Color> DotsColors{
+      {0.96f, 0.65f, 0.14f, 1.0f}, {0.34f, 0.71f, 0.91f, 1.0f}, {0.11f, 0.72f, 0.56f, 1.0f}};
   engine::Color FailColor{0.9f, 0.28f, 0.3f, 1.0f};
   engine::Color SuccessColor{0.19f, 0.79f, 0.48f, 1.0f};
   engine::Color BackgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
