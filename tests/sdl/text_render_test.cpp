@@ -111,7 +111,9 @@ TEST_F(TextRenderTest, SharedPunctuationTakesANeighbouringRunsFace) {
     const std::string& family = run.font->Face().family;
     EXPECT_TRUE(family == "Noto Sans" || family == "Noto Sans Arabic")
         << family << " for [" << run.utf8 << "]";
-    if (run.utf8.find("؟") != std::string::npos) EXPECT_EQ(family, "Noto Sans Arabic");
+    if (run.utf8.find("؟") != std::string::npos) {
+      EXPECT_EQ(family, "Noto Sans Arabic");
+    }
   }
 }
 
