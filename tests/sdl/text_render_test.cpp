@@ -251,6 +251,13 @@ TEST_F(TextRenderTest, UnwrappedTextStaysOnOneLineAndLineFeedsBreak) {
   EXPECT_EQ(Lay("a\r\nb").lines.size(), 2u);
 }
 
+TEST_F(TextRenderTest, MarksStackedBelowTheFontAreNotCutOff) {
+  const TextLayout stacked = Lay("g\u0323\u0323\u0323");
+  const TextRun& run = stacked.lines[0].runs[0];
+  EXPECT_GT(run.height, Lay("g").height);
+  EXPECT_GE(stacked.height, stacked.baseline - run.font->Ascent() + run.height);
+}
+
 TEST_F(TextRenderTest, AlignsLinesWithinTheWidestLine) {
   struct AlignCase {
     const char* text;

@@ -151,7 +151,11 @@ class Layouter {
       run.script = item.script;
       run.rightToLeft = IsRightToLeft(item.level);
       run.font = FontFor(*item.face);
-      run.width = run.font ? run.font->Width(run.utf8, run.script, run.rightToLeft) : 0;
+      if (run.font) {
+        const Font::Extent extent = run.font->Measure(run.utf8, run.script, run.rightToLeft);
+        run.width = extent.width;
+        run.height = extent.height;
+      }
       runs.push_back(std::move(run));
       levels.push_back(item.level);
       i = j;
@@ -249,7 +253,9 @@ void MeasureLineHeight(TextLine& line, const Font* fallback, int& lineSkip) {
     any = true;
   };
   for (const TextRun& run : line.runs) {
-    if (run.font) take(*run.font);
+    if (!run.font) continue;
+    take(*run.font);
+    line.descent = std::max(line.descent, run.height - run.font->Ascent());
   }
   if (!any && fallback != nullptr) take(*fallback);
 }
