@@ -243,7 +243,7 @@ int AlignedX(TextAlign align, bool rightToLeft, int lineWidth, int layoutWidth) 
 }
 
 // Vertical metrics of a line: the largest of its fonts, or of the default font for an empty line.
-void MeasureLineHeight(TextLine& line, const Font* fallback, int& lineSkip) {
+void MeasureLineHeight(TextLine& line, Layouter& layouter, const FontFace& fallback, int& lineSkip) {
   lineSkip = 0;
   bool any = false;
   auto take = [&](const Font& font) {
@@ -257,7 +257,8 @@ void MeasureLineHeight(TextLine& line, const Font* fallback, int& lineSkip) {
     take(*run.font);
     line.descent = std::max(line.descent, run.height - run.font->Ascent());
   }
-  if (!any && fallback != nullptr) take(*fallback);
+  if (any) return;
+  if (const std::shared_ptr<Font> font = layouter.FontFor(fallback)) take(*font);
 }
 
 }  // namespace
@@ -280,12 +281,11 @@ TextLayout LayOutText(FontLibrary& fonts, std::string_view utf8, const TextStyle
     begin = end + 1;
   }
 
-  const std::shared_ptr<Font> fallback = layouter.FontFor(fonts.DefaultFace());
   int y = 0;
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     TextLine& line = layout.lines[i];
     int lineSkip = 0;
-    MeasureLineHeight(line, fallback.get(), lineSkip);
+    MeasureLineHeight(line, layouter, fonts.DefaultFace(), lineSkip);
     line.top = y;
     line.baseline = y + line.ascent;
     layout.height = y + line.ascent + line.descent;
