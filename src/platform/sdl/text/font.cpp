@@ -17,13 +17,12 @@ void Font::PrepareShaping(Script script, bool rightToLeft) const {
   TTF_SetFontDirection(ttf_.get(), rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
 }
 
-int Font::Width(const std::string& utf8, Script script, bool rightToLeft) const {
-  if (utf8.empty()) return 0;
+Font::Extent Font::Measure(const std::string& utf8, Script script, bool rightToLeft) const {
+  if (utf8.empty()) return {};
   PrepareShaping(script, rightToLeft);
-  int w = 0;
-  int h = 0;
-  if (TTF_SizeUTF8(ttf_.get(), utf8.c_str(), &w, &h) != 0) return 0;
-  return w;
+  Extent extent;
+  if (TTF_SizeUTF8(ttf_.get(), utf8.c_str(), &extent.width, &extent.height) != 0) return {};
+  return extent;
 }
 
 SurfacePtr Font::Render(const std::string& utf8, Script script, bool rightToLeft, SDL_Color color) const {

@@ -28,10 +28,16 @@ class Font {
   int LineSkip() const;
   bool HasGlyph(char32_t c) const;
 
-  // Advance width of `utf8` shaped as one run of `script` in the given direction.
-  int Width(const std::string& utf8, Script script, bool rightToLeft) const;
+  struct Extent {
+    int width = 0;
+    int height = 0;  // the font's height, or more when stacked marks reach beyond it
+  };
+  // Size of `utf8` shaped as one run of `script` in the given direction, as Render() will draw it.
+  Extent Measure(const std::string& utf8, Script script, bool rightToLeft) const;
   // The shaped run as an ARGB8888 surface with straight alpha (every pixel carries `color`, coverage in
-  // alpha), its baseline Ascent() below the top; nullptr for an empty run or when SDL_ttf fails.
+  // alpha), its baseline Ascent() below the top; nullptr for an empty run or when SDL_ttf fails. (SDL_ttf
+  // adds room at the top for marks stacked above the ascent, which then sit that much too low; no text of the
+  // game reaches so high, and room it adds below the descent is kept by the layout.)
   SurfacePtr Render(const std::string& utf8, Script script, bool rightToLeft, SDL_Color color) const;
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
-// Which font families draw which script. Debian's Noto packages cover every script the game writes in;
-// fontconfig alone would pick e.g. DejaVu Sans for Arabic, which lacks the joining forms' polish and Noto's
-// metrics, so the families are named here and fontconfig only says where they live.
+// Which font families draw which script. Debian's Noto packages cover every script the game writes in, but
+// fontconfig's best match for a language is not always a Noto face (for Arabic it is DejaVu Sans), so the
+// families are named here and fontconfig only says where they live and what they cover.
 
 #include "platform/sdl/text/script.hpp"
 

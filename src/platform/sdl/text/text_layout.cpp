@@ -69,32 +69,51 @@ class Layouter {
     const std::vector<BidiLevel> levels = ResolveBidiLevels(paragraph_, rightToLeft_);
     items_.assign(paragraph_.size(), CharItem{});
     for (std::size_t i = 0; i < paragraph_.size(); ++i) items_[i] = {scripts[i], levels[i], nullptr};
-    std::size_t spanBegin = 0;
-    while (spanBegin < paragraph_.size()) {
-      std::size_t spanEnd = spanBegin + 1;
-      while (spanEnd < paragraph_.size() && scripts[spanEnd] == scripts[spanBegin]) ++spanEnd;
-      const FontFace& primary =
-          fonts_.FaceForRun(scripts[spanBegin], paragraph_.substr(spanBegin, spanEnd - spanBegin), language_);
-      std::size_t cluster = spanBegin;
-      while (cluster < spanEnd) {
+
+    struct Span {
+      std::size_t begin;
+      std::size_t end;
+      const FontFace* primary;
+    };
+    std::vector<Span> spans;
+    for (std::size_t begin = 0; begin < paragraph_.size();) {
+      std::size_t end = begin + 1;
+      while (end < paragraph_.size() && scripts[end] == scripts[begin]) ++end;
+      spans.push_back(
+          {begin, end, &fonts_.FaceForRun(scripts[begin], paragraph_.substr(begin, end - begin), language_)});
+      begin = end;
+    }
+    for (std::size_t s = 0; s < spans.size(); ++s) {
+      // Faces of the other runs, nearest first: punctuation such as the Arabic question mark is Common and
+      // joins the Latin word before it, but the Arabic face beside it has the glyph.
+      std::vector<const FontFace*> neighbours;
+      for (std::size_t d = 1; d < spans.size(); ++d) {
+        if (s + d < spans.size()) neighbours.push_back(spans[s + d].primary);
+        if (d <= s) neighbours.push_back(spans[s - d].primary);
+      }
+      for (std::size_t cluster = spans[s].begin; cluster < spans[s].end;) {
         std::size_t clusterEnd = cluster + 1;
-        while (clusterEnd < spanEnd && breaks_[clusterEnd] == BreakKind::None) ++clusterEnd;
-        const FontFace* face = FaceForCluster(primary, paragraph_.substr(cluster, clusterEnd - cluster));
+        while (clusterEnd < spans[s].end && breaks_[clusterEnd] == BreakKind::None) ++clusterEnd;
+        const FontFace* face =
+            FaceForCluster(*spans[s].primary, neighbours, paragraph_.substr(cluster, clusterEnd - cluster));
         for (std::size_t i = cluster; i < clusterEnd; ++i) items_[i].face = face;
         cluster = clusterEnd;
       }
-      spanBegin = spanEnd;
     }
   }
 
-  // A cluster (base and marks) stays in one font: the run's own if it has every glyph, else a fallback that
-  // has them all, else whatever has the base character.
-  const FontFace* FaceForCluster(const FontFace& primary, std::u32string_view cluster) {
+  // A cluster (base and marks) stays in one font: the run's own if it has every glyph, else a neighbouring
+  // run's, else a fallback that has them all, else whatever has the base character.
+  const FontFace* FaceForCluster(const FontFace& primary, const std::vector<const FontFace*>& neighbours,
+                                 std::u32string_view cluster) {
     auto coversAll = [&](const FontFace& face) {
       return std::all_of(cluster.begin(), cluster.end(),
                          [&](char32_t c) { return IsDefaultIgnorable(c) || fonts_.Covers(face, c); });
     };
     if (coversAll(primary)) return &primary;
+    for (const FontFace* neighbour : neighbours) {
+      if (coversAll(*neighbour)) return neighbour;
+    }
     for (char32_t c : cluster) {
       if (IsDefaultIgnorable(c) || fonts_.Covers(primary, c)) continue;
       const FontFace* fallback = fonts_.FaceCovering(c);
@@ -132,7 +151,11 @@ class Layouter {
       run.script = item.script;
       run.rightToLeft = IsRightToLeft(item.level);
       run.font = FontFor(*item.face);
-      run.width = run.font ? run.font->Width(run.utf8, run.script, run.rightToLeft) : 0;
+      if (run.font) {
+        const Font::Extent extent = run.font->Measure(run.utf8, run.script, run.rightToLeft);
+        run.width = extent.width;
+        run.height = extent.height;
+      }
       runs.push_back(std::move(run));
       levels.push_back(item.level);
       i = j;
@@ -220,7 +243,7 @@ int AlignedX(TextAlign align, bool rightToLeft, int lineWidth, int layoutWidth) 
 }
 
 // Vertical metrics of a line: the largest of its fonts, or of the default font for an empty line.
-void MeasureLineHeight(TextLine& line, const Font* fallback, int& lineSkip) {
+void MeasureLineHeight(TextLine& line, Layouter& layouter, const FontFace& fallback, int& lineSkip) {
   lineSkip = 0;
   bool any = false;
   auto take = [&](const Font& font) {
@@ -230,9 +253,12 @@ void MeasureLineHeight(TextLine& line, const Font* fallback, int& lineSkip) {
     any = true;
   };
   for (const TextRun& run : line.runs) {
-    if (run.font) take(*run.font);
+    if (!run.font) continue;
+    take(*run.font);
+    line.descent = std::max(line.descent, run.height - run.font->Ascent());
   }
-  if (!any && fallback != nullptr) take(*fallback);
+  if (any) return;
+  if (const std::shared_ptr<Font> font = layouter.FontFor(fallback)) take(*font);
 }
 
 }  // namespace
@@ -255,12 +281,11 @@ TextLayout LayOutText(FontLibrary& fonts, std::string_view utf8, const TextStyle
     begin = end + 1;
   }
 
-  const std::shared_ptr<Font> fallback = layouter.FontFor(fonts.DefaultFace());
   int y = 0;
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     TextLine& line = layout.lines[i];
     int lineSkip = 0;
-    MeasureLineHeight(line, fallback.get(), lineSkip);
+    MeasureLineHeight(line, layouter, fonts.DefaultFace(), lineSkip);
     line.top = y;
     line.baseline = y + line.ascent;
     layout.height = y + line.ascent + line.descent;

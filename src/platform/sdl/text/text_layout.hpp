@@ -33,6 +33,7 @@ struct TextRun {
   std::shared_ptr<Font> font;  // nullptr when the face could not be opened; such a run is not drawn
   int x = 0;                   // left edge within the layout
   int width = 0;
+  int height = 0;  // as drawn; the line grows below the baseline to hold it
 };
 
 struct TextLine {
