@@ -33,6 +33,11 @@ void GameManager::Awake() {
   ResetSence();
 }
 
+void GameManager::OnDestroy() {
+  // A world that goes takes its board with it: no later world may reach this component.
+  if (self == this) self = nullptr;
+}
+
 void GameManager::Start() {
   CreateGame();
   // The tweening layer lives in the world and needs no start-up settings.
