@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/collider.hpp"
 #include "engine/sprite.hpp"
@@ -338,6 +339,35 @@ TEST(Lifecycle, BackgroundStopsTimeForegroundResumesQuitFlushes) {
   EXPECT_EQ(b.store.flushed().count(keys::kLevelPlayed), 0u);
   b.world->NotifyQuit();
   EXPECT_EQ(b.store.flushed().at(keys::kLevelPlayed), engine::StoredValue{1199});
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex
+
+namespace Vessik::Duovex {
+namespace {
+
+TEST(Outcome, AnOutcomeBeforePlayStartsKeepsTheAttachPoints) {
+  // Until play starts the circle stays turned by its last rim dot (240 degrees for 3 dots); the rebuild
+  // after a replay or a skip from there must still put the dots on the rim.
+  for (const bool unlock : {false, true}) {
+    SCOPED_TRACE(unlock);
+    Board b(UniformTable(3, 1, 3, 1, 3));
+    const float attach = b.g().positionTouchBorderTOP;
+    ASSERT_FLOAT_EQ(b.g().CircleTOP->rotation(), 240.0f);
+    if (unlock) {
+      b.g().LevelUnlocked();
+    } else {
+      b.g().DOGameOver();
+    }
+    ASSERT_GT(b.FramesUntil([&] { return b.Builds() == 2; }), 0);
+    EXPECT_FLOAT_EQ(b.g().positionTouchBorderTOP, attach);
+    EXPECT_FLOAT_EQ(b.g().positionTouchBorderBOTTOM, -attach);
+    for (DotManager* d : b.DotsUnder("CircleTOP/BorderTOP")) {
+      const engine::Vec3 offset = d->node().position() - b.g().CircleTOP->position();
+      EXPECT_NEAR(std::hypot(offset.x, offset.y), 5.0f, 1e-4f);  // attachDistance
+    }
+  }
 }
 
 }  // namespace
