@@ -87,6 +87,7 @@ class GameManager : public engine::Component {
   int tableLevel() const { return tableLevel_; }
 
   void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void FixedUpdate() override;
   void OnApplicationPause(bool paused) override;

@@ -33,6 +33,11 @@ void GameManager::Awake() {
   ResetSence();
 }
 
+void GameManager::OnDestroy() {
+  // A world that goes takes its board with it: no later world may reach this component.
+  if (self == this) self = nullptr;
+}
+
 void GameManager::Start() {
   CreateGame();
   // The tweening layer lives in the world and needs no start-up settings.
@@ -102,8 +107,17 @@ void GameManager::CreateGame() {
   CircleTOP->SetPosition({0.0f, centerCircle, 0.0f});
   CircleBOTTOM->SetPosition({0.0f, -centerCircle, 0.0f});
 
-  // The attach distance is the height of the sprite on the circle's first child, read before the turn is
-  // undone below.
+  // The circles are unturned before the attach distance is measured: a board that ended before play started
+  // leaves CircleTOP turned by its last rim dot, and the bounding box of a turned sprite is taller than the
+  // sprite, which would move the attach points inward.
+  CircleTOP->SetRotation(0.0f);
+  CircleBOTTOM->SetRotation(0.0f);
+  CircleBorderTOP->SetRotation(0.0f);
+  CircleBorderBOTTOM->SetRotation(0.0f);
+  CircleBorderTOP->SetLocalScale({1.0f, 1.0f, 1.0f});
+  CircleBorderBOTTOM->SetLocalScale({1.0f, 1.0f, 1.0f});
+
+  // The attach distance is the height of the sprite on the circle's first child.
   float r = 0.0f;
   if (CircleTOP->childCount() > 0) {
     if (const auto* sprite = CircleTOP->GetChild(0)->GetComponent<engine::SpriteRenderer>()) {
@@ -115,13 +129,6 @@ void GameManager::CreateGame() {
 
   rotateVectorTOP = (Level & 1) != 0 ? engine::Vec3{0.0f, 0.0f, 1.0f} : engine::Vec3{0.0f, 0.0f, -1.0f};
   rotateVectorBOTTOM = (Level % 3 == 0) ? -rotateVectorTOP : rotateVectorTOP;
-
-  CircleTOP->SetRotation(0.0f);
-  CircleBOTTOM->SetRotation(0.0f);
-  CircleBorderTOP->SetRotation(0.0f);
-  CircleBorderBOTTOM->SetRotation(0.0f);
-  CircleBorderTOP->SetLocalScale({1.0f, 1.0f, 1.0f});
-  CircleBorderBOTTOM->SetLocalScale({1.0f, 1.0f, 1.0f});
 
   if (levelText != nullptr) levelText->text = LevelCaption(levelPlayed());
   CreateDotOnCircle();

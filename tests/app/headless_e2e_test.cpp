@@ -1,0 +1,192 @@
+// The whole headless path on a fresh data folder: a script clears level 1 and fails level 2; the trace log,
+// the state file, the analytics events and `duovex prefs list` all tell the same story.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/headless_runner.hpp"
+
+namespace Vessik::Duovex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+int CommandLine(std::vector<std::string> args, std::string& out, std::string& err) {
+  args.insert(args.begin(), "duovex");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::ostringstream o, e;
+  const int rc = RunCommandLine(static_cast<int>(argv.size()), argv.data(), o, e);
+  out = o.str();
+  err = e.str();
+  return rc;
+}
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("duovex_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    // The game's own scene values and texts, with a fixed three-level table so that the tap frames below
+    // keep their meaning whatever the shipped table holds.
+    const fs::path shipped = DUOVEX_ASSETS_DIR;
+    fs::create_directories(dir / "assets");
+    fs::copy_file(shipped / "scene.json", dir / "assets/scene.json");
+    fs::copy_file(shipped / "texts.tsv", dir / "assets/texts.tsv");
+    fs::copy_file(shipped.parent_path() / "tests/data/levels_e2e.tsv", dir / "assets/levels.tsv");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  HeadlessOptions Options(const std::string& script) {
+    WriteFile(dir / "script.txt", script);
+    HeadlessOptions o;
+    o.assetsDir = dir / "assets";
+    o.dataDir = dir / "data";
+    o.frames = 200;
+    o.script = dir / "script.txt";
+    o.stateOut = dir / "state.json";
+    o.logFile = dir / "log.txt";
+    o.trace = true;
+    return o;
+  }
+
+  fs::path dir;
+};
+
+// Level 1 (one dot on each rim, two in each queue, rims turning 40 degrees a second): taps at frames 30 and
+// 60 land clear of the fixed dots and clear it; level 2 is built 0.7 s after the clear, at frame 106, and a
+// tap in the next frame sends the dots straight onto the dots still at the attach points.
+constexpr const char* kScript =
+    "# clear level 1, fail level 2\n"
+    "0 play\n"
+    "30 tap\n"
+    "60 tap\n"
+    "107 tap   # right after level 2 starts\n";
+
+TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
+  std::ostringstream err;
+  ASSERT_EQ(RunHeadless(Options(kScript), err), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+
+  std::vector<std::string> events;
+  for (const std::string& line : Lines(ReadFile(dir / "log.txt"))) {
+    if (line.find("关卡") != std::string::npos) events.push_back(line);
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"0\t关卡开始1", "106\t关卡胜利1", "106\t关卡开始2",
+                                              "115\t关卡失败2", "156\t关卡开始2"}));
+
+  const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+  EXPECT_EQ(state["levelPlayed"], 2);
+  EXPECT_EQ(state["level"], 2);
+  EXPECT_EQ(state["tableLevel"], 2);
+  EXPECT_EQ(state["failCount"], 1);
+  EXPECT_EQ(state["isGameOver"], false);
+  EXPECT_EQ(state["canShoot"], true);
+  EXPECT_EQ(state["topNums"], 2);
+  EXPECT_EQ(state["btmNums"], 2);
+  EXPECT_EQ(state["top"]["dots"].size(), 1u);  // the rebuilt level 2
+
+  std::vector<std::string> names;
+  for (const std::string& line : Lines(ReadFile(dir / "data/events.jsonl"))) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    EXPECT_EQ(e["parameter"], e["event"]);
+    EXPECT_EQ(e["value"], 1.0);
+    names.push_back(e["event"]);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"start1", "level1", "start2", "fail2", "start2"}));
+
+  std::string out, cliErr;
+  ASSERT_EQ(CommandLine({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0) << cliErr;
+  EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\n");
+
+  // A second run on the same folder goes on with level 2.
+  std::ostringstream err2;
+  ASSERT_EQ(RunHeadless(Options("0 play\n"), err2), 0) << err2.str();
+  EXPECT_NE(ReadFile(dir / "log.txt").find("0\t关卡开始2"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, SameInputsGiveTheSameRun) {
+  std::ostringstream err;
+  HeadlessOptions o = Options(kScript);
+  ASSERT_EQ(RunHeadless(o, err), 0);
+  const std::string first = ReadFile(dir / "state.json");
+  fs::remove_all(dir / "data");
+  ASSERT_EQ(RunHeadless(o, err), 0);
+  EXPECT_EQ(ReadFile(dir / "state.json"), first);
+}
+
+TEST_F(HeadlessRun, BackgroundStopsTheBoardAndQuitEndsTheRun) {
+  std::ostringstream err;
+  HeadlessOptions o = Options("0 play\n10 background\n100 foreground\n150 quit\n");
+  ASSERT_EQ(RunHeadless(o, err), 0) << err.str();
+  const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+  // Scaled time stood still from frame 10 to 100, so the rims turned for 60 frames only: 9-second turns
+  // of level 1 make 40 degrees a second.
+  EXPECT_NEAR(state["top"]["rotation"].get<float>(), -40.0f, 0.5f);
+}
+
+TEST_F(HeadlessRun, ABadScriptIsAnErrorNamingTheLineAndNothingRuns) {
+  std::ostringstream err;
+  HeadlessOptions o = Options("0 play\n30 tap\n40 jump\n");
+  EXPECT_EQ(RunHeadless(o, err), 2);
+  EXPECT_NE(err.str().find("script.txt:3:"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("jump"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir / "data"));
+  EXPECT_FALSE(fs::exists(dir / "state.json"));
+  EXPECT_FALSE(fs::exists(dir / "log.txt"));
+}
+
+TEST_F(HeadlessRun, BadSceneValueIsAnError) {
+  std::ostringstream err;
+  HeadlessOptions o = Options("0 play\n");
+  o.sceneValues = {"speed=fast"};
+  EXPECT_EQ(RunHeadless(o, err), 2);
+  EXPECT_NE(err.str().find("speed"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir / "state.json"));
+}
+
+TEST_F(HeadlessRun, TheBuiltBinaryRunsTheSameScript) {
+  const fs::path binary = fs::path(DUOVEX_BINARY_DIR) / "src/app/duovex";
+  if (!fs::exists(binary)) GTEST_SKIP() << "no built duovex at " << binary;
+  WriteFile(dir / "script.txt", kScript);
+  const std::string command = binary.string() + " --headless --assets " + (dir / "assets").string() +
+                              " --data-dir " + (dir / "data").string() + " --script " +
+                              (dir / "script.txt").string() + " --frames 200 --state-out " +
+                              (dir / "state.json").string() + " --log " + (dir / "log.txt").string() +
+                              " --scene-value speed=40 --trace";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(ReadFile(dir / "log.txt").find("115\t关卡失败2"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "state.json"))["failCount"], 1);
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex

@@ -1,0 +1,93 @@
+// The headless script language and the command line's errors and help.
+#include "app/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+
+namespace Vessik::Duovex {
+namespace {
+
+TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
+  const ScriptParse p = ParseScript(
+      "# a comment line\n"
+      "\n"
+      "120 tap  # trailing comment\n"
+      "0 play\r\n"
+      "\t60   press  Btn_Settings\n"
+      "120 background\n"
+      "121 foreground\n"
+      "500 quit",
+      "s.txt");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.steps.size(), 6u);
+  EXPECT_EQ(p.steps[0].action, ScriptAction::Play);
+  EXPECT_EQ(p.steps[0].line, 4);
+  EXPECT_EQ(p.steps[1].action, ScriptAction::Press);
+  EXPECT_EQ(p.steps[1].argument, "Btn_Settings");
+  EXPECT_EQ(p.steps[2].action, ScriptAction::Tap);  // file order within frame 120
+  EXPECT_EQ(p.steps[3].action, ScriptAction::Background);
+  EXPECT_EQ(p.steps[5].action, ScriptAction::Quit);
+  EXPECT_EQ(p.steps[5].frame, 500);
+  EXPECT_TRUE(ParseScript("", "empty").steps.empty());
+}
+
+TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
+  struct Case {
+    const char* line;
+    const char* mentions;
+  };
+  for (const Case c :
+       {Case{"x tap", "'x'"}, Case{"-1 tap", "'-1'"}, Case{"12", "needs an action"},
+        Case{"12 jump", "'jump'"}, Case{"12 press", "press"}, Case{"12 press A B", "press"},
+        Case{"12 tap twice", "tap"}, Case{"1.5 tap", "'1.5'"}, Case{"99999999999999999999 tap", "frame"}}) {
+    SCOPED_TRACE(c.line);
+    const ScriptParse p = ParseScript(std::string("0 play\n10 tap\n") + c.line + "\n20 tap\n", "play.txt");
+    EXPECT_TRUE(p.steps.empty());
+    EXPECT_EQ(p.error.rfind("play.txt:3: ", 0), 0u) << p.error;
+    EXPECT_NE(p.error.find(c.mentions), std::string::npos) << p.error;
+  }
+  EXPECT_NE(LoadScript("/nonexistent/script.txt").error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+int Cli(std::vector<std::string> args, std::string& out, std::string& err) {
+  args.insert(args.begin(), "duovex");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::ostringstream o, e;
+  const int rc = RunCommandLine(static_cast<int>(argv.size()), argv.data(), o, e);
+  out = o.str();
+  err = e.str();
+  return rc;
+}
+
+TEST(CommandLine, UnknownFlagsAndBadValuesAreErrors) {
+  std::string out, err;
+  EXPECT_NE(Cli({"--headless", "--bogus"}, out, err), 0);
+  EXPECT_NE((out + err).find("--bogus"), std::string::npos);
+  EXPECT_NE(Cli({"--headless", "--frames", "-5"}, out, err), 0);
+  EXPECT_NE(Cli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
+  EXPECT_NE(Cli({"--headless", "--frames"}, out, err), 0);
+}
+
+TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
+  std::string out, err;
+  ASSERT_EQ(Cli({"--help"}, out, err), 0);
+  for (const char* word :
+       {"--headless",    "--data-dir", "--seed",   "--frames", "--script",  "--state-out", "--log",
+        "--scene-value", "--trace",    "--assets", "prefs",    "tap",       "play",        "press",
+        "background",    "foreground", "quit",     "speed",    "tmp_level", "Level"}) {
+    EXPECT_NE(out.find(word), std::string::npos) << word;
+  }
+  ASSERT_EQ(Cli({"prefs", "--help"}, out, err), 0);
+  for (const char* word : {"list", "get KEY", "set", "--text", "unset KEY"}) {
+    EXPECT_NE(out.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex
