@@ -56,7 +56,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
+    // Help and version exit 0; every usage error exits 2, as the rest of the command line does.
+    const int code = app.exit(e, out, err);
+    return code == 0 ? 0 : 2;
   }
 
   if (prefs->parsed()) {
