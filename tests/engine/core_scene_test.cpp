@@ -136,6 +136,33 @@ INSTANTIATE_TEST_SUITE_P(
             "UnevenScale", {{0, 1, 0}, 0, {2, 4, 1}}, {{7, 0, 0}, 90, {3, 3, 1}}, {{1, 1, 0}, 0, {1, 1, 1}}}),
     [](const ::testing::TestParamInfo<ReparentCase>& info) { return std::string(info.param.name); });
 
+TEST(CoreSceneTest, ActivityFollowsAncestorsThroughShowHideAndReparenting) {
+  CoreWorld w;
+  Node& a = w.world.CreateNode("A");
+  Node& b = w.world.CreateNode("B", &a);
+  Node& c = w.world.CreateNode("C", &b);
+  Node& other = w.world.CreateNode("Other");
+  const auto states = [&] {
+    return std::vector<bool>{a.activeInHierarchy(), b.activeInHierarchy(), c.activeInHierarchy()};
+  };
+  b.SetActive(false);
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+  a.SetActive(false);
+  b.SetActive(true);
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, false})) << "still under a hidden ancestor";
+  Node& late = w.world.CreateNode("Late", &c);
+  EXPECT_FALSE(late.activeInHierarchy()) << "a child made under a hidden node is hidden";
+  a.SetActive(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
+  EXPECT_TRUE(late.activeInHierarchy());
+  other.SetActive(false);
+  b.SetParent(&other, true);
+  EXPECT_FALSE(c.activeInHierarchy()) << "moved under a hidden node";
+  EXPECT_TRUE(b.activeSelf());
+  b.SetParent(&a, true);
+  EXPECT_TRUE(late.activeInHierarchy());
+}
+
 TEST(CoreSceneTest, SetParentRefusesCyclesAndCanKeepLocalPlacement) {
   CoreWorld w;
   Node& a = w.world.CreateNode("A");
