@@ -8,10 +8,12 @@ namespace engine {
 CircleCollider::CircleCollider(float radius, bool trigger, bool enabledAtStart)
     : radius_(radius), trigger_(trigger), enabledShape_(enabledAtStart) {}
 
+bool CircleCollider::simulated() const { return enabledShape_ && enabled && node().activeInHierarchy(); }
+
 void CircleCollider::Awake() {
   syncedPosition_ = node().position().xy();
   id_ = world().physics().CreateCircle(reinterpret_cast<std::uintptr_t>(this), radius_, syncedPosition_,
-                                       trigger_, enabledShape_ && node().activeInHierarchy());
+                                       trigger_, simulated());
   world().AddCollider(this);
 }
 
@@ -23,7 +25,7 @@ void CircleCollider::OnDestroy() {
 
 void CircleCollider::SetEnabled(bool on) {
   enabledShape_ = on;
-  if (id_) world().physics().SetEnabled(id_, on && node().activeInHierarchy());
+  if (id_) world().physics().SetEnabled(id_, simulated());
 }
 
 void CircleCollider::SetTrigger(bool trigger) {

@@ -22,6 +22,8 @@ class CircleCollider : public Component {
   void OnDestroy() override;
 
  private:
+  // Takes part in contacts: the shape and the component are enabled and the node is active.
+  bool simulated() const;
   friend class World;
   ColliderId id_{};
   Vec2 syncedPosition_{};

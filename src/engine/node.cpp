@@ -24,22 +24,24 @@ Node::Node(World& world, std::string name) : world_(world), name_(std::move(name
 
 Node::~Node() = default;
 
-bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n != nullptr; n = n->parent_) {
-    if (!n->active_) return false;
-  }
-  return true;
-}
-
 void Node::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  RefreshActivity();
   world_.OnActiveChanged(*this);
+}
+
+void Node::RefreshActivity() {
+  const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below already agrees
+  activeInHierarchy_ = now;
+  for (const auto& c : children_) c->RefreshActivity();
 }
 
 Node& Node::CreateChild(std::string name) {
   auto child = std::make_unique<Node>(world_, std::move(name));
   child->parent_ = this;
+  child->activeInHierarchy_ = activeInHierarchy_;
   Node& ref = *child;
   children_.push_back(std::move(child));
   return ref;
@@ -79,6 +81,7 @@ void Node::SetParent(Node* newParent, bool keepWorldPlacement) {
     localPosition_ = Div(Rotate(worldPosition - newParent->position(), -newParent->rotation()), parentScale);
   }
   MarkDirty();
+  RefreshActivity();
 }
 
 Node* Node::Find(std::string_view path) const {

@@ -29,7 +29,7 @@ class Node {
 
   // Shown or hidden, with everything under it.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Node* parent() const { return parent_; }
@@ -86,12 +86,16 @@ class Node {
   };
   const WorldPlacement& World_() const;
   void MarkDirty();
+  // Recomputes the cached activity of this node and its subtree from the parent's.
+  void RefreshActivity();
   Component& Attach(std::unique_ptr<Component> component);
   std::unique_ptr<Node> DetachChild(Node* child);
 
   World& world_;
   std::string name_;
   bool active_ = true;
+  // Cached: every frame asks it of every component, and the walk up the tree is a chain of cache misses.
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

@@ -42,8 +42,9 @@ void RoutineScheduler::Resume(Entry& entry, const Time& time) {
       break;
   }
   // A wait for the end of the frame begun before drawing ends in this frame; every other wait, and an
-  // end-of-frame wait begun at the end of the frame, ends in a later frame.
-  const bool endsThisFrame = wait.kind == WaitKind::EndOfFrame && !inEndOfFramePhase_;
+  // end-of-frame wait begun at the end of the frame, ends in a later frame. Between frames the coming frame
+  // is already a later one.
+  const bool endsThisFrame = !time.inFrame || (wait.kind == WaitKind::EndOfFrame && !inEndOfFramePhase_);
   wait.notBeforeFrame = time.frameCount + (endsThisFrame ? 0 : 1);
 }
 

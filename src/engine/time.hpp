@@ -20,6 +20,7 @@ struct Time {
   std::int64_t frameCount = 0;     // frames completed before this one
   int fixedStepsThisFrame = 0;
   bool inFixedStep = false;
+  bool inFrame = false;  // false between frames (a loaded scene starting, a call of the front end)
 };
 
 }  // namespace engine

@@ -93,8 +93,10 @@ void World::StartPending() {
 }
 
 void World::Frame(float realDeltaSeconds) {
+  time_.inFrame = true;
   time_.unscaledDeltaTime = realDeltaSeconds;
-  time_.deltaTime = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+  // The cap is on scaled time, so a fast time scale cannot run more steps per frame than the cap allows.
+  time_.deltaTime = std::min(realDeltaSeconds * time_.timeScale, time_.maximumDeltaTime);
   time_.unscaledTime += realDeltaSeconds;
   time_.time += time_.deltaTime;
 
@@ -124,6 +126,7 @@ void World::Frame(float realDeltaSeconds) {
   RemoveDestroyed();
   input_.EndFrame(time_.fixedStepsThisFrame > 0);
   ++time_.frameCount;
+  time_.inFrame = false;
 }
 
 void World::FixedStep() {
@@ -144,7 +147,7 @@ void World::RemoveCollider(CircleCollider* collider) { std::erase(colliders_, co
 void World::SyncColliders() {
   for (CircleCollider* collider : colliders_) {
     if (!collider->id_) continue;
-    const bool on = collider->enabledShape_ && collider->node().activeInHierarchy();
+    const bool on = collider->simulated();
     if (physics_.IsEnabled(collider->id_) != on) physics_.SetEnabled(collider->id_, on);
     if (!on) continue;
     const Vec2 p = collider->node().position().xy();
@@ -203,6 +206,11 @@ void World::RemoveDestroyed() {
       return false;
     });
     for (Node* n : batch) ForgetSubtree(*n);
+    // An OnDestroy may have destroyed a node inside a subtree that goes now; it goes with that subtree, and
+    // the queue must not keep a pointer to it.
+    std::erase_if(destroyQueue_, [&batch](Node* q) {
+      return std::any_of(batch.begin(), batch.end(), [q](Node* n) { return q->IsDescendantOf(*n); });
+    });
     if (componentsRemoved_) {
       std::erase_if(components_, [](Component* c) { return c->removed_; });
       std::erase_if(awaitingAwake_, [](Component* c) { return c->removed_; });

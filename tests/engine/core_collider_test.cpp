@@ -1,0 +1,182 @@
+// Circle colliders through the world: node positions reach the physics before each step, and the begins of
+// overlaps and collisions reach the components of both nodes, in the fixed step, before routines resume.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/collider.hpp"
+#include "engine/kv_store.hpp"
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kStep = 0.016666668f;
+
+// Counts the contact notices of its node.
+class ContactProbe : public Component {
+ public:
+  int triggers = 0;
+  int collisions = 0;
+  Node* lastOther = nullptr;
+  std::vector<std::string>* trace = nullptr;
+  void OnTriggerEnter(Node& other) override {
+    ++triggers;
+    lastOther = &other;
+    if (trace != nullptr) trace->push_back("contact");
+  }
+  void OnCollisionEnter(Node& other) override {
+    ++collisions;
+    lastOther = &other;
+  }
+  int total() const { return triggers + collisions; }
+};
+
+struct Dot {
+  Node* node;
+  CircleCollider* collider;
+  ContactProbe* probe;
+};
+
+struct CoreWorld {
+  Log log;
+  MemoryStore store;
+  World world{log, store};
+
+  Dot MakeDot(const char* name, Vec3 at, bool trigger, Node* parent = nullptr) {
+    Node& n = world.CreateNode(name, parent);
+    n.SetPosition(at);
+    n.AddComponent<Rigidbody2D>();
+    auto& collider = n.AddComponent<CircleCollider>(0.5f, trigger);
+    auto& probe = n.AddComponent<ContactProbe>();
+    return {&n, &collider, &probe};
+  }
+};
+
+TEST(CoreColliderTest, BeginIsReportedOnceToBothNodes) {
+  CoreWorld w;
+  Dot a = w.MakeDot("A", {0, 0, 0}, true);
+  Dot b = w.MakeDot("B", {5, 0, 0}, false);
+  Dot solid = w.MakeDot("Solid", {-5, 0, 0}, false);
+  w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->total() + b.probe->total(), 0);
+
+  b.node->SetPosition({0.6f, 0, 0});  // the game moves it; the world syncs it before the step
+  for (int i = 0; i < 5; ++i) w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->triggers, 1);
+  EXPECT_EQ(b.probe->triggers, 1) << "a trigger and a solid shape report an overlap to both";
+  EXPECT_EQ(a.probe->lastOther, b.node);
+  EXPECT_EQ(b.probe->lastOther, a.node);
+
+  b.node->SetPosition({5, 0, 0});
+  w.world.Frame(kStep);
+  b.node->SetPosition({0.9f, 0, 0});
+  w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->triggers, 2) << "a new begin after a separation";
+
+  solid.node->SetPosition({1.5f, 0, 0});  // two solid shapes: a collision
+  w.world.Frame(kStep);
+  EXPECT_EQ(solid.probe->collisions, 1);
+  EXPECT_EQ(b.probe->collisions, 1);
+  EXPECT_EQ(b.node->position().x, 0.9f) << "physics never moves a node";
+}
+
+// Ways to keep a collider out of contacts; none of them reports, and undoing it reports the overlap.
+struct SilenceCase {
+  const char* name;
+  void (*silence)(Dot&, bool off);
+};
+
+class CoreColliderSilenceTest : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(CoreColliderSilenceTest, SilencedColliderReportsNothing) {
+  CoreWorld w;
+  Dot a = w.MakeDot("A", {0, 0, 0}, true);
+  Dot b = w.MakeDot("B", {3, 0, 0}, true);
+  GetParam().silence(b, true);
+  w.world.Frame(kStep);
+  b.node->SetPosition({0.2f, 0, 0});
+  for (int i = 0; i < 3; ++i) w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->total(), 0);
+  EXPECT_EQ(b.probe->total(), 0);
+
+  GetParam().silence(b, false);
+  w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->triggers, 1) << "switched on while overlapping: reported at the next step";
+  EXPECT_EQ(b.probe->triggers, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoreColliderSilenceTest,
+    ::testing::Values(SilenceCase{"ShapeDisabled", [](Dot& d, bool off) { d.collider->SetEnabled(!off); }},
+                      SilenceCase{"ComponentDisabled", [](Dot& d, bool off) { d.collider->enabled = !off; }},
+                      SilenceCase{"NodeInactive", [](Dot& d, bool off) { d.node->SetActive(!off); }}),
+    [](const ::testing::TestParamInfo<SilenceCase>& info) { return std::string(info.param.name); });
+
+TEST(CoreColliderTest, CollidersOnTurningParentsFollowTheirWorldPosition) {
+  CoreWorld w;
+  Node& rim = w.world.CreateNode("Rim");
+  rim.SetPosition({0, 2, 0});
+  Dot onRim = w.MakeDot("OnRim", {2, 2, 0}, false, &rim);  // at the rim's right
+  Dot top = w.MakeDot("Top", {0, 4, 0}, true);             // at the rim's top
+  w.world.Frame(kStep);
+  EXPECT_EQ(top.probe->total(), 0);
+  rim.SetLocalRotation(90.0f);  // only the parent turns
+  w.world.Frame(kStep);
+  EXPECT_EQ(top.probe->triggers, 1);
+  EXPECT_EQ(onRim.probe->triggers, 1);
+}
+
+TEST(CoreColliderTest, NoStepNoContactAndContactsComeBeforeRoutines) {
+  CoreWorld w;
+  std::vector<std::string> trace;
+  Dot a = w.MakeDot("A", {0, 0, 0}, true);
+  Dot b = w.MakeDot("B", {3, 0, 0}, true);
+  a.probe->trace = &trace;
+  a.probe->StartRoutine([](std::vector<std::string>* t) -> Routine {
+    for (;;) {
+      co_await NextFrame{};
+      t->push_back("routine");
+    }
+  }(&trace));
+  w.world.Frame(kStep / 4.0f);
+  w.world.Frame(kStep / 4.0f);
+  w.world.Frame(kStep / 4.0f);
+  trace.clear();
+  b.node->SetPosition({0.5f, 0, 0});
+  w.world.Frame(kStep / 4.0f);  // completes the step
+  EXPECT_EQ(trace, (std::vector<std::string>{"contact", "routine"}));
+}
+
+TEST(CoreColliderTest, DestroyedColliderLeavesThePhysics) {
+  CoreWorld w;
+  Dot a = w.MakeDot("A", {0, 0, 0}, true);
+  Dot b = w.MakeDot("B", {3, 0, 0}, true);
+  EXPECT_EQ(w.world.physics().ColliderCount(), 2u);
+  b.node->Destroy();
+  w.world.Frame(kStep);
+  EXPECT_EQ(w.world.physics().ColliderCount(), 1u);
+  Dot c = w.MakeDot("C", {0.1f, 0, 0}, true);
+  w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->triggers, 1);
+  EXPECT_EQ(c.probe->lastOther, a.node);
+}
+
+TEST(CoreColliderTest, CollidersOfALoadedSceneJoinAtTheEndOfTheLoad) {
+  CoreWorld w;
+  w.world.BeginLoad();
+  Dot a = w.MakeDot("A", {0, 0, 0}, true);
+  Dot b = w.MakeDot("B", {0.5f, 0, 0}, true);
+  EXPECT_EQ(w.world.physics().ColliderCount(), 0u);
+  w.world.EndLoad();
+  w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->triggers, 1);
+  EXPECT_EQ(b.probe->triggers, 1);
+}
+
+}  // namespace
+}  // namespace engine
