@@ -1,5 +1,6 @@
 #include "scene/board_scene.hpp"
 
+#include "engine/audio.hpp"
 #include "engine/collider.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
@@ -8,6 +9,8 @@
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
+#include "ui/music.hpp"
+#include "ui/sound.hpp"
 
 namespace Vessik::Duovex {
 
@@ -56,11 +59,11 @@ engine::NodeTemplate DotTemplate(const SceneValues& v) {
     // Each line reaches from the dot to its circle's centre while the dot sits at that circle's attach
     // point: up for the TOP circle, down for the BOTTOM one.
     engine::Node& lineTop = dot.CreateChild("LineTOP");
-    auto& top =
-        AddSprite(lineTop, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor, kLine, {0.5f, 0.0f});
+    auto& top = AddSprite(lineTop, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor, kLine,
+                          {0.5f, 0.0f});
     engine::Node& lineBottom = dot.CreateChild("LineBOTTOM");
-    auto& bottom = AddSprite(lineBottom, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor, kLine,
-                             {0.5f, 1.0f});
+    auto& bottom = AddSprite(lineBottom, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor,
+                             kLine, {0.5f, 1.0f});
     dot.AddComponent<engine::CircleCollider>(v.dotColliderRadius, false, false);
     dot.AddComponent<engine::Rigidbody2D>();
     // Fields first: the dot's creation step reads them.
@@ -72,8 +75,8 @@ engine::NodeTemplate DotTemplate(const SceneValues& v) {
   return t;
 }
 
-engine::Label& AddLabel(engine::Node& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
-                        engine::Vec2 size, float fontSize, engine::Color color) {
+engine::Label& AddLabel(engine::Node& parent, const std::string& name, engine::Vec2 anchor,
+                        engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color) {
   engine::Node& n = parent.CreateChild(name);
   auto& rt = n.AddComponent<engine::RectTransform>();
   rt.anchorMin = anchor;
@@ -86,10 +89,30 @@ engine::Label& AddLabel(engine::Node& parent, const std::string& name, engine::V
   return label;
 }
 
+// The effects player and the music player, each on its own audio source.
+void BuildAudioPlayers(engine::World& world) {
+  engine::Node& soundNode = world.CreateNode("Sound");
+  auto& effects = soundNode.AddComponent<engine::AudioSource>();
+  soundNode.AddComponentWith<Sound>([&](Sound& s) {
+    s.audioSource = &effects;
+    s.shot = {"audio/shot.ogg"};
+    s.pass = {"audio/pass.ogg"};
+    s.fail = {"audio/fail.ogg"};
+  });
+  engine::Node& musicNode = world.CreateNode("Music");
+  auto& track = musicNode.AddComponent<engine::AudioSource>();
+  track.loop = true;
+  track.volume = 0.6f;  // under the effects
+  musicNode.AddComponentWith<Music>([&](Music& m) {
+    m.audioSource = &track;
+    m.BGM = {{"audio/bgm1.ogg"}, {"audio/bgm2.ogg"}};
+  });
+}
+
 }  // namespace
 
-BoardScene BuildBoardScene(engine::World& world, const SceneValues& v, std::vector<std::shared_ptr<Level>> levels,
-                           engine::Analytics* analytics) {
+BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
+                           std::vector<std::shared_ptr<Level>> levels, engine::Analytics* analytics) {
   BoardScene scene;
   engine::Node& cameraNode = world.CreateNode("Main Camera");
   auto& camera = cameraNode.AddComponent<engine::Camera>();
@@ -98,8 +121,8 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v, std::vect
   cameraNode.SetPosition({0.0f, 0.0f, -10.0f});
 
   engine::Node& backdrop = world.CreateNode("Backdrop");
-  AddSprite(backdrop, v.backdropPicture, {4.0f * v.cameraHalfHeight, 4.0f * v.cameraHalfHeight}, v.BackgroundColor,
-            kBackdrop);
+  AddSprite(backdrop, v.backdropPicture, {4.0f * v.cameraHalfHeight, 4.0f * v.cameraHalfHeight},
+            v.BackgroundColor, kBackdrop);
 
   const Circle top = BuildCircle(world, v, "TOP");
   const Circle bottom = BuildCircle(world, v, "BOTTOM");
@@ -114,12 +137,12 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v, std::vect
   overlay.AddComponent<engine::RectTransform>().Stretch();
   overlay.AddComponent<engine::CanvasGroup>();
   overlay.SetActive(false);
-  engine::Label& caption = AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 120.0f}, 84.0f,
-                                    v.TextColor);
-  engine::Label& topCount = AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-330.0f, 70.0f}, {220.0f, 90.0f}, 64.0f,
-                                     v.TextColor);
-  engine::Label& bottomCount = AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {330.0f, -70.0f}, {220.0f, 90.0f},
-                                        64.0f, v.TextColor);
+  engine::Label& caption =
+      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 120.0f}, 84.0f, v.TextColor);
+  engine::Label& topCount =
+      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-330.0f, 70.0f}, {220.0f, 90.0f}, 64.0f, v.TextColor);
+  engine::Label& bottomCount =
+      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {330.0f, -70.0f}, {220.0f, 90.0f}, 64.0f, v.TextColor);
 
   engine::Node& controller = world.CreateNode("GameManager");
   auto& levelManager = controller.AddComponent<LevelManager>();
@@ -145,6 +168,16 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v, std::vect
   g.CircleCenterSprite2 = bottom.centerBall;
   g.DotTemplate = DotTemplate(v);
   g.tmp_level = v.tmp_level;
+  g.hooks.playShootSound = [] {
+    if (Sound::instance != nullptr) Sound::instance->PlayShootSound();
+  };
+  g.hooks.playPassSound = [] {
+    if (Sound::instance != nullptr) Sound::instance->PlayPassSound();
+  };
+  g.hooks.playFailSound = [] {
+    if (Sound::instance != nullptr) Sound::instance->PlayFailSound();
+  };
+  BuildAudioPlayers(world);
 
   scene.gameManager = &g;
   scene.levelManager = &levelManager;
