@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 
 #include "app/headless_runner.hpp"
 #include "app/prefs_command.hpp"
+#include "app/screenshot_runner.hpp"
+#include "app/window_runner.hpp"
 #include "platform/desktop/data_dir.hpp"
 
 namespace Vessik::Duovex {
@@ -36,8 +39,15 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option("--assets", assetsDir, "Folder of the game's data files")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", runHeadless, "Run without a window: one 1/60 s physics step per frame");
   app.add_option("--seed", headless.seed, "Seed of the random generator (fixed by default)");
-  app.add_option("--frames", headless.frames, "Frames to run before quitting (headless; default 3600)")
-      ->check(CLI::NonNegativeNumber);
+  CLI::Option* framesOption =
+      app.add_option("--frames", headless.frames,
+                     "Frames to run before quitting (headless: default 3600; screenshot: default 1; window: "
+                     "until closed)")
+          ->check(CLI::NonNegativeNumber);
+  std::string screenshot, screenSize = "1080x1920";
+  app.add_option("--screenshot", screenshot,
+                 "Draw the game offscreen after --frames frames of the headless loop and write FILE.png");
+  app.add_option("--size", screenSize, "Picture size WIDTHxHEIGHT of --screenshot (default 1080x1920)");
   app.add_option("--script", script,
                  "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap, play, press NAME, background, "
                  "foreground, quit; '#' starts a comment")
@@ -83,8 +93,33 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   headless.logFile = logFile;
   if (runHeadless) return RunHeadless(headless, err);
 
-  err << "duovex: the window is not available in this build yet; run with --headless\n";
-  return 2;
+  if (!screenshot.empty()) {
+    ScreenshotOptions shot;
+    shot.file = screenshot;
+    shot.assetsDir = assetsDir;
+    shot.dataDir = dataDir;
+    shot.seed = headless.seed;
+    shot.frames = framesOption->count() > 0 ? headless.frames : 1;
+    shot.script = script;
+    shot.logFile = logFile;
+    shot.sceneValues = headless.sceneValues;
+    char x = 0;
+    std::istringstream size(screenSize);
+    if (!(size >> shot.width >> x >> shot.height) || x != 'x' || shot.width <= 0 || shot.height <= 0) {
+      err << "duovex: --size wants WIDTHxHEIGHT, such as 1080x1920\n";
+      return 2;
+    }
+    return RunScreenshot(shot, err);
+  }
+
+  WindowOptions window;
+  window.assetsDir = assetsDir;
+  window.dataDir = dataDir;
+  window.seed = headless.seed;
+  window.sceneValues = headless.sceneValues;
+  window.logFile = logFile;
+  window.frames = framesOption->count() > 0 ? headless.frames : -1;
+  return RunWindow(window, err);
 }
 
 }  // namespace Vessik::Duovex

@@ -1,5 +1,6 @@
 #include "scene/board_scene.hpp"
 
+#include "engine/audio.hpp"
 #include "engine/collider.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
@@ -8,6 +9,8 @@
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
+#include "ui/music.hpp"
+#include "ui/sound.hpp"
 
 namespace Vessik::Duovex {
 
@@ -86,6 +89,26 @@ engine::Label& AddLabel(engine::Node& parent, const std::string& name, engine::V
   return label;
 }
 
+// The effects player and the music player, each on its own audio source.
+void BuildAudioPlayers(engine::World& world) {
+  engine::Node& soundNode = world.CreateNode("Sound");
+  auto& effects = soundNode.AddComponent<engine::AudioSource>();
+  soundNode.AddComponentWith<Sound>([&](Sound& s) {
+    s.audioSource = &effects;
+    s.shot = {"audio/shot.ogg"};
+    s.pass = {"audio/pass.ogg"};
+    s.fail = {"audio/fail.ogg"};
+  });
+  engine::Node& musicNode = world.CreateNode("Music");
+  auto& track = musicNode.AddComponent<engine::AudioSource>();
+  track.loop = true;
+  track.volume = 0.6f;  // under the effects
+  musicNode.AddComponentWith<Music>([&](Music& m) {
+    m.audioSource = &track;
+    m.BGM = {{"audio/bgm1.ogg"}, {"audio/bgm2.ogg"}};
+  });
+}
+
 }  // namespace
 
 BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
@@ -145,6 +168,16 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   g.CircleCenterSprite2 = bottom.centerBall;
   g.DotTemplate = DotTemplate(v);
   g.tmp_level = v.tmp_level;
+  g.hooks.playShootSound = [] {
+    if (Sound::instance != nullptr) Sound::instance->PlayShootSound();
+  };
+  g.hooks.playPassSound = [] {
+    if (Sound::instance != nullptr) Sound::instance->PlayPassSound();
+  };
+  g.hooks.playFailSound = [] {
+    if (Sound::instance != nullptr) Sound::instance->PlayFailSound();
+  };
+  BuildAudioPlayers(world);
 
   scene.gameManager = &g;
   scene.levelManager = &levelManager;

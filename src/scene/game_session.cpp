@@ -9,6 +9,32 @@
 
 namespace Vessik::Duovex {
 
+namespace {
+
+// Until the main menu exists: a centred button that starts play. Colours are the palette's ButtonColor and
+// ButtonTextColor; the border keeps the picture's rounded corners and lip unscaled.
+engine::Node& AddStartButton(engine::Node& canvas, std::function<void()> onClick) {
+  engine::Node& button = canvas.CreateChild("StartButton");
+  auto& rt = button.AddComponent<engine::RectTransform>();
+  rt.sizeDelta = {560.0f, 200.0f};
+  auto& image = button.AddComponent<engine::Image>();
+  image.picture = "images/button.png";
+  image.color = {0.961f, 0.651f, 0.137f, 1.0f};
+  image.sliceBorder = 56.0f;
+  button.AddComponent<engine::Button>().AddListener(std::move(onClick));
+  engine::Node& caption = button.CreateChild("Text");
+  auto& crt = caption.AddComponent<engine::RectTransform>();
+  crt.Stretch();
+  crt.anchoredPosition = {0.0f, 4.0f};  // the lip at the bottom of the picture
+  auto& label = caption.AddComponent<engine::Label>();
+  label.fontSize = 84.0f;
+  label.color = {0.118f, 0.133f, 0.188f, 1.0f};
+  label.textKey = "BtnStart";
+  return button;
+}
+
+}  // namespace
+
 GameSession::GameSession(engine::Log& log) : log_(log), localization_(log) {}
 
 GameSession::~GameSession() {
@@ -42,15 +68,19 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   engine::World& world = *session->world_;
   world.SetLocalization(&session->localization_);
   world.SetScreenSize(options.screenSize);
+  world.SetAudioBackend(options.audio);
   world.BeginLoad();
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
+  GameSession* self = session.get();
+  session->startButton_ = &AddStartButton(*session->scene_.canvas, [self] { self->StartPlay(); });
   world.EndLoad();
   world.StartPending();
   return session;
 }
 
 void GameSession::StartPlay() {
+  if (startButton_ != nullptr) startButton_->SetActive(false);
   if (scene_.inGameOverlay != nullptr) scene_.inGameOverlay->SetActive(true);
   game().isGaming = true;
   game().OnclickedPlay();

@@ -23,6 +23,7 @@ struct SessionOptions {
   std::uint64_t seed = engine::Random::kDefaultSeed;
   std::vector<std::string> sceneOverrides;  // "NAME=VALUE"
   engine::Vec2 screenSize{1080.0f, 1920.0f};
+  engine::AudioBackend* audio = nullptr;  // not owned, outlives the session; null: silent
 };
 
 class GameSession {
@@ -40,7 +41,8 @@ class GameSession {
   const BoardScene& scene() const { return scene_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  // What the main menu's play control does: show the in-game overlay, let taps reach the board, start play.
+  // What the main menu's play control does: hide the start button, show the in-game overlay, let taps reach
+  // the board, start play.
   void StartPlay();
   // Clicks the button on the node named `name`; false when there is no such active button.
   bool Press(const std::string& name);
@@ -59,6 +61,7 @@ class GameSession {
   std::unique_ptr<engine::Analytics> analytics_;
   std::unique_ptr<engine::World> world_;
   BoardScene scene_;
+  engine::Node* startButton_ = nullptr;  // "StartButton", until the main menu takes its place
   bool quit_ = false;
 };
 

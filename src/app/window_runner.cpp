@@ -1,0 +1,142 @@
+#include "app/window_runner.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <ostream>
+
+#include "app/log_sinks.hpp"
+#include "platform/sdl/frame_pacer.hpp"
+#include "platform/sdl/mixer_audio.hpp"
+#include "platform/sdl/pointer.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+#include "platform/sdl/screenshot.hpp"
+#include "platform/sdl/sdl_init.hpp"
+#include "platform/sdl/window.hpp"
+#include "scene/game_session.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+// While minimised the game waits for events this long at a time: no frames, next to no CPU.
+constexpr int kMinimisedWaitMs = 250;
+
+std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S.png", &local);
+  return dir / name;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options, std::ostream& err) {
+  const auto started = std::chrono::steady_clock::now();
+  engine::Log log;
+  LogSinks sinks(log, nullptr);
+  if (!options.logFile.empty()) {
+    if (!sinks.OpenFile(options.logFile)) {
+      err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
+      return 2;
+    }
+  } else {
+    sinks.UseStderr();
+  }
+
+  platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  std::string error;
+  std::unique_ptr<platform::Window> window;
+  if (video.ok()) {
+    // SDL falls back to its offscreen driver when there is no display; a window nobody sees is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string name = driver != nullptr ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && (asked == nullptr || name != asked)) {
+      error = "only SDL's '" + name + "' video driver is available";
+    } else {
+      window = platform::Window::Create("Duovex", error);
+    }
+  }
+  if (!window) {
+    err << "duovex: no display (" << (video.ok() ? error : video.error())
+        << "); run with --headless to play without a window, or --screenshot FILE.png to draw offscreen\n";
+    return 2;
+  }
+
+  // Declared before the session: the world's audio sources talk to it until the session is gone.
+  std::unique_ptr<platform::MixerAudio> audio = platform::MixerAudio::Open(options.assetsDir, log);
+  SessionOptions so;
+  so.assetsDir = options.assetsDir;
+  so.dataDir = options.dataDir;
+  so.seed = options.seed;
+  so.sceneOverrides = options.sceneValues;
+  so.screenSize = platform::OutputSize(window->renderer());
+  so.audio = audio.get();
+  std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
+  if (!session) {
+    err << "duovex: " << error << "\n";
+    return 2;
+  }
+  engine::World& world = session->world();
+  platform::SceneRenderer renderer(window->renderer(), options.assetsDir, log);
+  world.SetDrawCallback([&] { renderer.Draw(world); });
+  world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
+
+  platform::PointerRouter pointer;
+  platform::FramePacer pacer;
+  bool screenshotAsked = false;
+  long long presented = 0;
+  for (bool running = true; running;) {
+    for (const platform::WindowEvent& e : window->Poll(window->minimised() ? kMinimisedWaitMs : 0)) {
+      switch (e.kind) {
+        case platform::WindowEvent::Kind::Press:
+          pointer.Press(world, e.position);
+          break;
+        case platform::WindowEvent::Kind::Release:
+          pointer.Release(world, e.position);
+          break;
+        case platform::WindowEvent::Kind::Background:
+          session->Background();
+          break;
+        case platform::WindowEvent::Kind::Foreground:
+          session->Foreground();
+          break;
+        case platform::WindowEvent::Kind::Screenshot:
+          screenshotAsked = true;
+          break;
+        case platform::WindowEvent::Kind::Quit:
+          running = false;
+          break;
+      }
+    }
+    if (!running) break;
+    if (window->minimised()) {
+      pacer.Reset();
+      continue;
+    }
+    world.Frame(pacer.Tick());  // draws through the callback
+    pointer.DeliverClicks(world);
+    if (screenshotAsked) {
+      screenshotAsked = false;
+      const std::filesystem::path file = ScreenshotPath(session->dataDir());
+      const std::string failed = platform::SavePng(window->renderer(), file);
+      log.Write(failed.empty() ? "screenshot saved to " + file.string() : failed);
+    }
+    SDL_RenderPresent(window->renderer());
+    if (++presented == 1) {
+      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+      log.Write("first frame presented after " + std::to_string(static_cast<int>(ms.count())) + " ms");
+    }
+    if (options.frames >= 0 && presented >= options.frames) break;
+    // Vsync paces already; this keeps a faster display, or none, to the game's target rate.
+    pacer.WaitForNext(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
+  }
+  session->Quit();
+  world.SetDrawCallback(nullptr);
+  world.SetAssetReleaser(nullptr);
+  return 0;
+}
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop game: a window that draws the board and its screens, takes the mouse, touch, Space and Enter,
+// plays the sound, and pauses the game while it is minimised or not focused.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/random.hpp"
+
+namespace Vessik::Duovex {
+
+struct WindowOptions {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;  // empty: the user's data folder
+  std::uint64_t seed = engine::Random::kDefaultSeed;
+  std::vector<std::string> sceneValues;
+  std::filesystem::path logFile;  // empty: the log goes to stderr
+  long long frames = -1;          // quit after this many presented frames; -1: run until closed
+};
+
+// Returns the process exit code. Without a display it prints one line naming --headless and --screenshot
+// and returns 2.
+int RunWindow(const WindowOptions& options, std::ostream& err);
+
+}  // namespace Vessik::Duovex

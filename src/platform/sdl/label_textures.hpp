@@ -1,0 +1,68 @@
+#pragma once
+// Label texts as renderer textures, drawn through the text backend and cached by what decides their pixels
+// (text, pixel size, colour, wrap width, alignment, language). The fonts are looked up only when the first
+// label is drawn, and an entry unused for a while is dropped, so changing counters do not pile up.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/text/text_layout.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace platform {
+
+class FontLibrary;
+class TtfLibrary;
+
+class LabelTextures {
+ public:
+  LabelTextures(SDL_Renderer* renderer, engine::Log& log);
+  ~LabelTextures();
+  LabelTextures(const LabelTextures&) = delete;
+  LabelTextures& operator=(const LabelTextures&) = delete;
+
+  struct Text {
+    SDL_Texture* texture = nullptr;  // owned by the cache; null for an empty text or when drawing failed
+    int width = 0;
+    int height = 0;
+  };
+  const Text& Get(const std::string& utf8, const TextStyle& style);
+
+  // Marks the start of a frame; entries unused for `kKeepFrames` frames are dropped at the next one.
+  void BeginFrame();
+  // Drops every text not drawn since the last BeginFrame and closes the fonts no text holds.
+  void ReleaseUnused();
+  std::size_t size() const { return entries_.size(); }
+  // Whether the font library has been set up (it is only when a label is first drawn).
+  bool fontsLoaded() const { return fonts_ != nullptr; }
+
+  static constexpr std::uint64_t kKeepFrames = 120;
+
+ private:
+  using Key = std::tuple<std::string, int, std::uint32_t, int, int, std::string>;
+  struct Entry {
+    TexturePtr owned;
+    Text text;
+    std::uint64_t lastUsed = 0;
+  };
+  FontLibrary* Fonts();
+
+  SDL_Renderer* renderer_;
+  engine::Log& log_;
+  std::unique_ptr<TtfLibrary> ttf_;
+  std::unique_ptr<FontLibrary> fonts_;
+  bool fontsFailed_ = false;
+  std::map<Key, Entry> entries_;
+  std::uint64_t frame_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/sdl/mixer_audio.hpp"
+
+#include <cmath>
+
+#include "engine/log.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int kInitialChannels = 8;
+constexpr int kMaxChannels = 64;
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::Open(const std::filesystem::path& assetsDir, engine::Log& log) {
+  std::unique_ptr<MixerAudio> audio(new MixerAudio(assetsDir, log));
+  if (!audio->opened_) return nullptr;
+  return audio;
+}
+
+MixerAudio::MixerAudio(const std::filesystem::path& assetsDir, engine::Log& log)
+    : assetsDir_(assetsDir), log_(log), audio_(SDL_INIT_AUDIO) {
+  if (!audio_.ok()) {
+    log_.Write("no audio device (" + audio_.error() + "): the game runs silently");
+    return;
+  }
+  mixInit_ = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+  // 1024 frames: about 23 ms of latency, safe against underruns on a busy machine.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log_.Write(std::string("no audio device (") + Mix_GetError() + "): the game runs silently");
+    return;
+  }
+  opened_ = true;
+  channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), nullptr);
+  if (const char* driver = SDL_GetCurrentAudioDriver(); driver != nullptr && std::string(driver) == "dummy") {
+    log_.Write("audio driver 'dummy': the game runs silently");
+  }
+}
+
+MixerAudio::~MixerAudio() {
+  if (opened_) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+  }
+  // Sounds go before the device that plays them.
+  music_.reset();
+  chunks_.clear();
+  if (opened_) Mix_CloseAudio();
+  if (mixInit_) Mix_Quit();
+}
+
+int MixerAudio::VolumeOf(const engine::AudioSource& source) {
+  if (source.mute()) return 0;
+  return static_cast<int>(std::lround(source.volume * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* MixerAudio::Chunk(const std::string& name) {
+  auto it = chunks_.find(name);
+  if (it == chunks_.end()) {
+    const std::string path = (assetsDir_ / name).string();
+    ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
+    if (!chunk) log_.WriteError("cannot load the sound " + path + ": " + Mix_GetError());
+    it = chunks_.emplace(name, std::move(chunk)).first;
+  }
+  return it->second.get();
+}
+
+int MixerAudio::Tag(const engine::AudioSource& source) {
+  auto [it, added] = tags_.try_emplace(&source, nextTag_);
+  if (added) ++nextTag_;
+  return it->second;
+}
+
+int MixerAudio::FreeChannel() {
+  for (std::size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+    if (Mix_Playing(static_cast<int>(ch)) == 0) return static_cast<int>(ch);
+  }
+  const int have = static_cast<int>(channelOwner_.size());
+  if (have >= kMaxChannels) return -1;
+  const int now = Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
+  channelOwner_.resize(static_cast<std::size_t>(now), nullptr);
+  return now > have ? have : -1;
+}
+
+int MixerAudio::StartOnChannel(const engine::AudioSource& source, Mix_Chunk* chunk, int loops) {
+  const int ch = FreeChannel();
+  if (ch < 0) return -1;  // every channel busy: this sound is dropped rather than cutting another
+  // Volume and group before the start, so the first samples already follow the source's settings.
+  Mix_Volume(ch, VolumeOf(source));
+  Mix_GroupChannel(ch, Tag(source));
+  channelOwner_[static_cast<std::size_t>(ch)] = &source;
+  return Mix_PlayChannel(ch, chunk, loops);
+}
+
+void MixerAudio::PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip) {
+  if (Mix_Chunk* chunk = Chunk(clip.name)) StartOnChannel(source, chunk, 0);
+}
+
+void MixerAudio::Play(const engine::AudioSource& source) {
+  if (source.loop) {
+    // Streamed: a whole track would take megabytes decoded.
+    if (musicOwner_ != nullptr) Mix_HaltMusic();
+    const std::string path = (assetsDir_ / source.clip.name).string();
+    music_.reset(Mix_LoadMUS(path.c_str()));
+    musicOwner_ = nullptr;
+    if (!music_) {
+      log_.WriteError("cannot load the music " + path + ": " + Mix_GetError());
+      return;
+    }
+    Mix_VolumeMusic(VolumeOf(source));
+    if (Mix_PlayMusic(music_.get(), -1) != 0) {
+      log_.WriteError(std::string("cannot play the music ") + path + ": " + Mix_GetError());
+      return;
+    }
+    musicOwner_ = &source;
+    return;
+  }
+  if (auto it = clipChannel_.find(&source); it != clipChannel_.end()) {
+    if (channelOwner_[static_cast<std::size_t>(it->second)] == &source) Mix_HaltChannel(it->second);
+    clipChannel_.erase(it);
+  }
+  if (Mix_Chunk* chunk = Chunk(source.clip.name)) {
+    if (const int ch = StartOnChannel(source, chunk, 0); ch >= 0) clipChannel_[&source] = ch;
+  }
+}
+
+void MixerAudio::Stop(const engine::AudioSource& source) {
+  if (musicOwner_ == &source) {
+    Mix_HaltMusic();
+    music_.reset();
+    musicOwner_ = nullptr;
+  }
+  if (auto it = tags_.find(&source); it != tags_.end()) Mix_HaltGroup(it->second);
+  clipChannel_.erase(&source);
+}
+
+void MixerAudio::ApplySettings(const engine::AudioSource& source) {
+  const int volume = VolumeOf(source);
+  for (std::size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+    if (channelOwner_[ch] == &source) Mix_Volume(static_cast<int>(ch), volume);
+  }
+  if (musicOwner_ == &source) Mix_VolumeMusic(volume);
+}
+
+bool MixerAudio::IsPlaying(const engine::AudioSource& source) const {
+  if (musicOwner_ == &source && Mix_PlayingMusic() != 0) return true;
+  auto it = clipChannel_.find(&source);
+  return it != clipChannel_.end() && channelOwner_[static_cast<std::size_t>(it->second)] == &source &&
+         Mix_Playing(it->second) != 0;
+}
+
+void MixerAudio::Forget(const engine::AudioSource& source) {
+  Stop(source);
+  for (std::size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+    if (channelOwner_[ch] != &source) continue;
+    channelOwner_[ch] = nullptr;
+    Mix_GroupChannel(static_cast<int>(ch), -1);
+  }
+  tags_.erase(&source);
+}
+
+int MixerAudio::ChannelsPlaying(const engine::AudioSource& source) const {
+  int n = 0;
+  for (std::size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+    if (channelOwner_[ch] == &source && Mix_Playing(static_cast<int>(ch)) != 0) ++n;
+  }
+  return n;
+}
+
+std::vector<int> MixerAudio::ChannelVolumes(const engine::AudioSource& source) const {
+  std::vector<int> volumes;
+  for (std::size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+    if (channelOwner_[ch] == &source && Mix_Playing(static_cast<int>(ch)) != 0) {
+      volumes.push_back(Mix_Volume(static_cast<int>(ch), -1));
+    }
+  }
+  return volumes;
+}
+
+bool MixerAudio::OwnsMusic(const engine::AudioSource& source) const {
+  return musicOwner_ == &source && Mix_PlayingMusic() != 0;
+}
+
+int MixerAudio::MusicVolume() const { return Mix_VolumeMusic(-1); }
+
+}  // namespace platform

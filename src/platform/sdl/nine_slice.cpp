@@ -1,0 +1,31 @@
+#include "platform/sdl/nine_slice.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+SlicePlan PlanNineSlice(int pictureWidth, int pictureHeight, float border, const SDL_FRect& target,
+                        float scale) {
+  SlicePlan plan;
+  const int b = std::clamp(static_cast<int>(border), 0, std::min(pictureWidth, pictureHeight) / 2);
+  // The drawn border: the picture's border at the element's scale, but never more than half the target.
+  float bx = b * scale;
+  float by = b * scale;
+  if (2.0f * bx > target.w) bx = target.w * 0.5f;
+  if (2.0f * by > target.h) by = target.h * 0.5f;
+  const int sx[4] = {0, b, pictureWidth - b, pictureWidth};
+  const int sy[4] = {0, b, pictureHeight - b, pictureHeight};
+  const float tx[4] = {target.x, target.x + bx, target.x + target.w - bx, target.x + target.w};
+  const float ty[4] = {target.y, target.y + by, target.y + target.h - by, target.y + target.h};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      const SDL_FRect t{tx[col], ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]};
+      if (s.w <= 0 || s.h <= 0 || t.w <= 0.0f || t.h <= 0.0f) continue;
+      plan.pieces[static_cast<std::size_t>(plan.count++)] = {s, t};
+    }
+  }
+  return plan;
+}
+
+}  // namespace platform

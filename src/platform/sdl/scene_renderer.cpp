@@ -1,0 +1,64 @@
+#include "platform/sdl/scene_renderer.hpp"
+
+#include "engine/localization.hpp"
+#include "engine/sprite.hpp"
+#include "engine/world.hpp"
+#include "platform/sdl/draw_color.hpp"
+#include "platform/sdl/sprite_pass.hpp"
+#include "platform/sdl/ui_pass.hpp"
+#include "platform/sdl/world_view.hpp"
+
+namespace platform {
+
+namespace {
+
+// Han characters look different in each of these; the text backend guesses the others.
+std::string HanLanguageTag(const engine::World& world) {
+  const engine::Localization* l10n = world.localization();
+  if (l10n == nullptr) return {};
+  switch (l10n->CurrentLanguage()) {
+    case engine::Language::Chinese:
+      return "zh-CN";
+    case engine::Language::ChineseTW:
+      return "zh-TW";
+    case engine::Language::Japanese:
+      return "ja";
+    case engine::Language::Korean:
+      return "ko";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+engine::Vec2 OutputSize(SDL_Renderer* renderer) {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log)
+    : renderer_(renderer), textures_(renderer, assetsDir, log), labels_(renderer, log) {}
+
+void SceneRenderer::Draw(engine::World& world) {
+  const engine::Vec2 screen = OutputSize(renderer_);
+  world.SetScreenSize(screen);
+  textures_.BeginFrame();
+  labels_.BeginFrame();
+
+  const engine::Camera* camera = world.mainCamera();
+  const SDL_Color clear = ToSdlColor(camera != nullptr ? camera->clearColor : engine::Color{0, 0, 0, 1});
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(renderer_);
+  if (camera != nullptr) DrawSprites(renderer_, world, WorldView::Of(*camera, screen), textures_);
+  DrawUi({renderer_, &textures_, &labels_, HanLanguageTag(world)}, world);
+}
+
+void SceneRenderer::ReleaseUnused() {
+  textures_.ReleaseUnused();
+  labels_.ReleaseUnused();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Draws one frame of a world into an SDL renderer: the camera's clear colour, the sprites, then the UI.
+// Owns the picture and label caches of that renderer; the renderer must outlive it.
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+#include "engine/math.hpp"
+#include "platform/sdl/label_textures.hpp"
+#include "platform/sdl/texture_cache.hpp"
+
+namespace engine {
+class Log;
+class World;
+}  // namespace engine
+
+namespace platform {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log);
+
+  // Sets the world's screen size to the renderer's output and draws; does not present.
+  void Draw(engine::World& world);
+  // What the world's "release unused assets" does: drops the pictures, texts and fonts the last frame did
+  // not draw.
+  void ReleaseUnused();
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextureCache& textures() { return textures_; }
+  LabelTextures& labels() { return labels_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  TextureCache textures_;
+  LabelTextures labels_;
+};
+
+// The renderer's output size in pixels.
+engine::Vec2 OutputSize(SDL_Renderer* renderer);
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/sdl/texture_cache.hpp"
+
+#include <SDL2/SDL_image.h>
+
+#include "engine/log.hpp"
+
+namespace platform {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, engine::Log& log)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), log_(log) {}
+
+const TextureCache::Picture& TextureCache::Get(const std::string& name) {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) {
+    Entry e;
+    const std::string path = (assetsDir_ / name).string();
+    SurfacePtr surface(IMG_Load(path.c_str()));
+    if (surface) {
+      e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+      e.picture = {e.owned.get(), surface->w, surface->h};
+    }
+    if (!e.owned) {
+      log_.WriteError("cannot load the picture " + path + ": " + SDL_GetError());
+    } else {
+      SDL_SetTextureBlendMode(e.owned.get(), SDL_BLENDMODE_BLEND);
+      // Pictures are drawn scaled and turned: nearest sampling would leave jagged rims.
+      SDL_SetTextureScaleMode(e.owned.get(), SDL_ScaleModeLinear);
+    }
+    it = entries_.emplace(name, std::move(e)).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.picture;
+}
+
+std::size_t TextureCache::ReleaseUnused() {
+  std::size_t released = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    // A failed load stays as a marker so the error is not logged at every frame.
+    if (it->second.lastUsed < frame_ && it->second.owned) {
+      it = entries_.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
+}  // namespace platform

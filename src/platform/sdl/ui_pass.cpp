@@ -1,0 +1,132 @@
+#include "platform/sdl/ui_pass.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/node.hpp"
+#include "engine/ui.hpp"
+#include "engine/world.hpp"
+#include "platform/sdl/draw_color.hpp"
+#include "platform/sdl/label_textures.hpp"
+#include "platform/sdl/nine_slice.hpp"
+#include "platform/sdl/texture_cache.hpp"
+
+namespace platform {
+
+namespace {
+
+SDL_FRect ToFRect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+void FillRect(SDL_Renderer* renderer, const SDL_FRect& rect, const engine::Color& color, float alpha) {
+  const SDL_Color c = ToSdlColor(color, alpha);
+  if (c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer, &rect);
+}
+
+void DrawImage(const UiDrawContext& ctx, const engine::Image& image, const engine::ScreenPlacement& at) {
+  const SDL_FRect target = ToFRect(at.rect);
+  if (image.picture.empty()) {
+    FillRect(ctx.renderer, target, image.color, at.alpha);
+    return;
+  }
+  const TextureCache::Picture& picture = ctx.textures->Get(image.picture);
+  if (picture.texture == nullptr) return;
+  TintTexture(picture.texture, image.color, at.alpha);
+  if (image.sliceBorder <= 0.0f) {
+    SDL_RenderCopyF(ctx.renderer, picture.texture, nullptr, &target);
+    return;
+  }
+  // Picture pixels count as canvas units, so the borders scale with the canvas.
+  const SlicePlan plan = PlanNineSlice(picture.width, picture.height, image.sliceBorder, target, at.scale);
+  for (int i = 0; i < plan.count; ++i) {
+    const SlicePiece& piece = plan.pieces[static_cast<std::size_t>(i)];
+    SDL_RenderCopyF(ctx.renderer, picture.texture, &piece.source, &piece.target);
+  }
+}
+
+void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const engine::ScreenPlacement& at) {
+  const SDL_FRect r = ToFRect(at.rect);
+  const float trackHeight = std::max(2.0f, r.h * 0.25f);
+  const SDL_FRect track{r.x, r.y + (r.h - trackHeight) * 0.5f, r.w, trackHeight};
+  FillRect(ctx.renderer, track, {1.0f, 1.0f, 1.0f, 0.25f}, at.alpha);
+  const float t = std::clamp(slider.normalized(), 0.0f, 1.0f);
+  FillRect(ctx.renderer, {track.x, track.y, track.w * t, track.h}, {1.0f, 1.0f, 1.0f, 0.9f}, at.alpha);
+  const float knob = r.h;
+  FillRect(ctx.renderer, {r.x + r.w * t - knob * 0.25f, r.y, knob * 0.5f, knob}, {1.0f, 1.0f, 1.0f, 1.0f},
+           at.alpha);
+}
+
+TextAlign ToTextAlign(engine::TextAlign a) {
+  switch (a) {
+    case engine::TextAlign::Left:
+      return TextAlign::Left;
+    case engine::TextAlign::Right:
+      return TextAlign::Right;
+    case engine::TextAlign::Center:
+      break;
+  }
+  return TextAlign::Center;
+}
+
+void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engine::ScreenPlacement& at) {
+  if (label.text.empty()) return;
+  TextStyle style;
+  style.pixelSize = static_cast<int>(std::lround(label.fontSize * at.scale));
+  if (style.pixelSize < 1) return;
+  style.color = ToSdlColor(label.color);
+  style.maxWidth = label.wrap ? static_cast<int>(std::floor(at.rect.w)) : 0;
+  style.align = ToTextAlign(label.alignment);
+  style.language = ctx.language;
+  const LabelTextures::Text& text = ctx.labels->Get(label.text, style);
+  if (text.texture == nullptr) return;
+  const float w = static_cast<float>(text.width);
+  const float h = static_cast<float>(text.height);
+  float x = at.rect.x + (at.rect.w - w) * 0.5f;
+  if (label.alignment == engine::TextAlign::Left) x = at.rect.x;
+  if (label.alignment == engine::TextAlign::Right) x = at.rect.x + at.rect.w - w;
+  // Whole pixels keep the glyphs sharp.
+  const SDL_FRect target{std::round(x), std::round(at.rect.y + (at.rect.h - h) * 0.5f), w, h};
+  SDL_SetTextureAlphaMod(text.texture, ToByte(at.alpha));
+  SDL_RenderCopyF(ctx.renderer, text.texture, nullptr, &target);
+}
+
+void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen) {
+  const auto* rt = node.GetComponent<engine::RectTransform>();
+  if (rt != nullptr) {
+    if (auto at = engine::PlaceOnScreen(*rt, screen); at && at->alpha > 0.0f) {
+      if (const auto* image = node.GetComponent<engine::Image>(); image != nullptr && image->enabled) {
+        DrawImage(ctx, *image, *at);
+      }
+      if (const auto* slider = node.GetComponent<engine::Slider>(); slider != nullptr && slider->enabled) {
+        DrawSlider(ctx, *slider, *at);
+      }
+      if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
+        DrawLabel(ctx, *label, *at);
+      }
+    } else if (at && at->alpha <= 0.0f) {
+      return;  // a fully transparent group hides its whole subtree
+    }
+  }
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    const engine::Node& child = *node.GetChild(i);
+    // A canvas inside another is drawn in its own turn, by its own sortingOrder.
+    if (child.activeSelf() && child.GetComponent<engine::Canvas>() == nullptr)
+      DrawElement(ctx, child, screen);
+  }
+}
+
+}  // namespace
+
+void DrawUi(const UiDrawContext& ctx, engine::World& world) {
+  std::vector<const engine::Canvas*> canvases;
+  world.ForEachActive<engine::Canvas>([&](const engine::Canvas& c) { canvases.push_back(&c); });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+  const engine::Vec2 screen = world.screenSize();
+  for (const engine::Canvas* canvas : canvases) DrawElement(ctx, canvas->node(), screen);
+}
+
+}  // namespace platform

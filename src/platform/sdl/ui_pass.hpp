@@ -1,0 +1,28 @@
+#pragma once
+// Draws the UI model: every active Canvas by its sortingOrder, and under each the elements in tree order
+// (a parent before its children), placed by PlaceOnScreen. Images are stretched or 9-sliced, labels come
+// from the text backend, sliders are a track, a fill and a knob; opacity groups fade what they hold.
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class TextureCache;
+class LabelTextures;
+
+struct UiDrawContext {
+  SDL_Renderer* renderer = nullptr;
+  TextureCache* textures = nullptr;
+  LabelTextures* labels = nullptr;
+  std::string language;  // BCP 47 of the current language, for the choice of Han designs
+};
+
+void DrawUi(const UiDrawContext& context, engine::World& world);
+
+}  // namespace platform

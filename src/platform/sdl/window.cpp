@@ -1,0 +1,158 @@
+#include "platform/sdl/window.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// 9:16 portrait, 540 x 960 points, smaller when the desktop is shorter than that (a laptop).
+SDL_Point DefaultWindowSize() {
+  int w = 540;
+  int h = 960;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    // Leave room for the title bar.
+    const int fit = static_cast<int>(usable.h * 0.9);
+    if (fit < h) {
+      h = std::max(fit, 320);
+      w = h * 9 / 16;
+    }
+  }
+  return {w, h};
+}
+
+bool IsTapKey(SDL_Keycode key) { return key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER; }
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const std::string& title, std::string& error) {
+  std::unique_ptr<Window> w(new Window());
+  const SDL_Point size = DefaultWindowSize();
+  w->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                    size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!w->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->renderer_.reset(
+      SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!w->renderer_) w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!w->renderer_) {
+    error = std::string("cannot make a renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(w->renderer_.get(), &info) == 0)
+    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return w;
+}
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+engine::Vec2 Window::FromWindowPoint(int x, int y) const {
+  int ww = 0;
+  int wh = 0;
+  int pw = 0;
+  int ph = 0;
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+  return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+engine::Vec2 Window::Centre() const {
+  int pw = 0;
+  int ph = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  return {static_cast<float>(pw) * 0.5f, static_cast<float>(ph) * 0.5f};
+}
+
+std::vector<WindowEvent> Window::Poll(int waitMs) {
+  std::vector<WindowEvent> out;
+  SDL_Event e;
+  if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs) != 0) Translate(e, out);
+  while (SDL_PollEvent(&e) != 0) Translate(e, out);
+  UpdateBackground(out);
+  return out;
+}
+
+void Window::UpdateBackground(std::vector<WindowEvent>& out) {
+  const bool background = minimised_ || !focused_;
+  if (background == background_) return;
+  background_ = background;
+  out.push_back({background ? WindowEvent::Kind::Background : WindowEvent::Kind::Foreground});
+}
+
+void Window::Translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
+  using Kind = WindowEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      out.push_back({Kind::Quit});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; SDL's mouse copies of them would tap twice.
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+      out.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release,
+                     FromWindowPoint(e.button.x, e.button.y)});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      // The first finger down is the primary pointer until it lifts.
+      const bool down = e.type == SDL_FINGERDOWN;
+      if (down && fingerDown_) break;
+      if (!down && (!fingerDown_ || e.tfinger.fingerId != primaryFinger_)) break;
+      fingerDown_ = down;
+      primaryFinger_ = e.tfinger.fingerId;
+      const engine::Vec2 c = Centre();
+      out.push_back(
+          {down ? Kind::Press : Kind::Release, {e.tfinger.x * c.x * 2.0f, e.tfinger.y * c.y * 2.0f}});
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      if (e.type == SDL_KEYDOWN && key == SDLK_F11 && e.key.repeat == 0) ToggleFullscreen();
+      if (e.type == SDL_KEYDOWN && key == SDLK_F12 && e.key.repeat == 0) out.push_back({Kind::Screenshot});
+      // Space and Enter tap at the middle of the screen, like a press and release there.
+      if (IsTapKey(key) && e.key.repeat == 0) {
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down == keyDown_) break;
+        keyDown_ = down;
+        out.push_back({down ? Kind::Press : Kind::Release, Centre()});
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform

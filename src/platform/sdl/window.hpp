@@ -1,0 +1,56 @@
+#pragma once
+// The game's window: portrait, resizable, high-DPI aware, with a vsynced renderer. Turns SDL's events into
+// the few the game needs, in the renderer's output pixels (not window points, which differ on high-DPI
+// screens). F11 toggles full screen here; the rest goes to the caller.
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+
+namespace platform {
+
+struct WindowEvent {
+  enum class Kind { Press, Release, Background, Foreground, Quit, Screenshot };
+  Kind kind;
+  engine::Vec2 position{};  // Press and Release: output pixels, y down
+};
+
+class Window {
+ public:
+  // Needs SDL's video subsystem. Returns null with `error` set when no window or renderer can be made.
+  static std::unique_ptr<Window> Create(const std::string& title, std::string& error);
+
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  bool vsync() const { return vsync_; }
+  // Minimised or hidden: nothing to draw, so the caller waits for events instead of running frames.
+  bool minimised() const { return minimised_; }
+
+  // Takes every pending event; when `waitMs` > 0 and none is pending, waits up to that long for one first.
+  std::vector<WindowEvent> Poll(int waitMs = 0);
+  void ToggleFullscreen();
+
+ private:
+  Window() = default;
+  void Translate(const SDL_Event& e, std::vector<WindowEvent>& out);
+  engine::Vec2 FromWindowPoint(int x, int y) const;
+  engine::Vec2 Centre() const;
+  void UpdateBackground(std::vector<WindowEvent>& out);
+
+  WindowPtr window_;
+  RendererPtr renderer_;
+  bool vsync_ = false;
+  bool minimised_ = false;
+  bool focused_ = true;
+  bool background_ = false;
+  SDL_FingerID primaryFinger_ = 0;
+  bool fingerDown_ = false;
+  bool keyDown_ = false;
+};
+
+}  // namespace platform
