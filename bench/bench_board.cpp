@@ -19,24 +19,9 @@
 #include "scene/board_scene.hpp"
 #include "scene/scene_values.hpp"
 
-namespace {
-std::atomic<long long> allocationCount{0};
+#include "allocation_counter.hpp"
 
-// Out of line so that the compiler does not pair an inlined malloc with a delete expression and warn.
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+using bench::allocationCount;
 
 namespace {
 
