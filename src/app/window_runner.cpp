@@ -1,6 +1,7 @@
 #include "app/window_runner.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <ostream>
 
@@ -22,11 +23,15 @@ namespace {
 constexpr int kMinimisedWaitMs = 250;
 
 std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
-  const std::time_t now = std::time(nullptr);
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&seconds, &local);
   char name[64];
-  std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S.png", &local);
+  const std::size_t n = std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S", &local);
+  std::snprintf(name + n, sizeof name - n, "-%03d.png", static_cast<int>(ms));
   return dir / name;
 }
 
