@@ -1,5 +1,5 @@
 // The window's input as the game sees it: SDL events in, presses, releases and lifecycle changes out, routed
-// to the start button and the board as the window does. Runs on SDL's offscreen video driver.
+// to the start button and the board as the window does. Runs on SDL's dummy video driver.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ using platform::WindowEvent;
 class WindowInputTest : public testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // The dummy driver: windows and events without a display, and no GL libraries loaded behind our back.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     video = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     ASSERT_TRUE(video->ok()) << video->error();
     std::string error;
