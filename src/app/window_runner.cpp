@@ -89,6 +89,11 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   world.SetDrawCallback([&] { renderer.Draw(world); });
   world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
 
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(window->renderer(), &info) == 0) {
+    log.Write(std::string("renderer ") + info.name + (window->vsync() ? " with vsync" : " without vsync") +
+              " on the '" + SDL_GetCurrentVideoDriver() + "' video driver");
+  }
   platform::PointerRouter pointer;
   platform::FramePacer pacer;
   bool screenshotAsked = false;
@@ -138,6 +143,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     // Vsync paces already; this keeps a faster display, or none, to the game's target rate.
     pacer.WaitForNext(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
   }
+  // Gone from the screen at once; closing the audio device can take a few buffers' time.
+  SDL_HideWindow(window->window());
   session->Quit();
   world.SetDrawCallback(nullptr);
   world.SetAssetReleaser(nullptr);
