@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/log_sinks.hpp"
+#include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/pointer.hpp"
@@ -50,6 +51,13 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     sinks.UseStderr();
   }
 
+  // Without any of these there is no display to find, and SDL's probing would only add noise of its own.
+  if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    err << "duovex: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without "
+           "a window, or --screenshot FILE.png to draw offscreen\n";
+    return 2;
+  }
   platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   std::string error;
   std::unique_ptr<platform::Window> window;
@@ -61,7 +69,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     if ((name == "offscreen" || name == "dummy") && (asked == nullptr || name != asked)) {
       error = "only SDL's '" + name + "' video driver is available";
     } else {
-      window = platform::Window::Create("Duovex", error);
+      window = platform::Window::Open("Duovex", error);
     }
   }
   if (!window) {
@@ -77,7 +85,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   so.dataDir = options.dataDir;
   so.seed = options.seed;
   so.sceneOverrides = options.sceneValues;
-  so.screenSize = platform::OutputSize(window->renderer());
+  so.screenSize = window->pixelSize();
   so.audio = audio.get();
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {
@@ -85,7 +93,18 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     return 2;
   }
   engine::World& world = session->world();
+  // The first frame's pictures and the fonts get ready while the renderer is made.
+  platform::AssetPreload preload(options.assetsDir, platform::PicturesUnder(world.root()));
+  if (!window->MakeRenderer(error)) {
+    err << "duovex: " << error << "\n";
+    return 2;
+  }
   platform::SceneRenderer renderer(window->renderer(), options.assetsDir, log);
+  {
+    platform::PreloadedAssets ready = preload.Take();
+    renderer.textures().AdoptDecoded(std::move(ready.pictures));
+    renderer.labels().AdoptFonts(std::move(ready.fonts), ready.fontError);
+  }
   world.SetDrawCallback([&] { renderer.Draw(world); });
   world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
 

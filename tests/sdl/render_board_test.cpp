@@ -10,6 +10,11 @@
 #include "game/game_manager.hpp"
 #include "render_fixture.hpp"
 
+namespace engine {
+// Test names carry the screen size already; this keeps CTest's listing readable.
+void PrintTo(const Vec2& v, std::ostream* out) { *out << v.x << "x" << v.y; }
+}  // namespace engine
+
 namespace {
 
 using sdl_testing::Describe;

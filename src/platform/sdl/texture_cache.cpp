@@ -14,7 +14,13 @@ const TextureCache::Picture& TextureCache::Get(const std::string& name) {
   if (it == entries_.end()) {
     Entry e;
     const std::string path = (assetsDir_ / name).string();
-    SurfacePtr surface(IMG_Load(path.c_str()));
+    SurfacePtr surface;
+    if (auto ready = decoded_.find(name); ready != decoded_.end()) {
+      surface = std::move(ready->second);
+      decoded_.erase(ready);
+    } else {
+      surface.reset(IMG_Load(path.c_str()));
+    }
     if (surface) {
       e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
       e.picture = {e.owned.get(), surface->w, surface->h};
@@ -32,7 +38,12 @@ const TextureCache::Picture& TextureCache::Get(const std::string& name) {
   return it->second.picture;
 }
 
+void TextureCache::AdoptDecoded(std::map<std::string, SurfacePtr, std::less<>> pictures) {
+  decoded_ = std::move(pictures);
+}
+
 std::size_t TextureCache::ReleaseUnused() {
+  decoded_.clear();
   std::size_t released = 0;
   for (auto it = entries_.begin(); it != entries_.end();) {
     // A failed load stays as a marker so the error is not logged at every frame.

@@ -29,6 +29,9 @@ class TextureCache {
   // `name` is relative to the assets folder ("images/dot.png").
   const Picture& Get(const std::string& name);
 
+  // Pictures decoded ahead (on another thread); each becomes a texture when it is first drawn.
+  void AdoptDecoded(std::map<std::string, SurfacePtr, std::less<>> pictures);
+
   // Marks the start of a frame: pictures fetched from now on count as in use.
   void BeginFrame() { ++frame_; }
   // Drops every texture not fetched since the last BeginFrame; returns how many were dropped.
@@ -45,6 +48,7 @@ class TextureCache {
   std::filesystem::path assetsDir_;
   engine::Log& log_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, SurfacePtr, std::less<>> decoded_;
   std::uint64_t frame_ = 1;
 };
 
