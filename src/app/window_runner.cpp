@@ -54,7 +54,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   // Without any of these there is no display to find, and SDL's probing would only add noise of its own.
   if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
       SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    err << "duovex: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without "
+    err << "duovex: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play "
+           "without "
            "a window, or --screenshot FILE.png to draw offscreen\n";
     return 2;
   }

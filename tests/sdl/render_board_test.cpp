@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/node.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
@@ -72,6 +75,45 @@ TEST_P(RenderBoardTest, CirclesQueuesAndCaptionAreWhereTheBoardPutsThem) {
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(g.levelText->text, "Level 1");
   EXPECT_GT(PixelsNear(d, *caption, ToPixel(g.levelText->color)), 50) << "the caption's glyphs";
+}
+
+// Turned sprites: once the rims have turned a good way, each rim dot's line still runs from the dot to its
+// circle's centre (a turn drawn the wrong way round would point it elsewhere).
+TEST_P(RenderBoardTest, LinesOfRimDotsReachTheirCentreAsTheRimsTurn) {
+  DrawnSession d(GetParam());
+  d.session->StartPlay();
+  d.Frames(50);
+  Vessik::Duovex::GameManager& g = d.session->game();
+  // The bar fills half of line.png's width; thinner than two pixels it fades into what lies beside it.
+  const float barPixels = 0.5f * 0.16f * d.View().pixelsPerUnit;
+  if (barPixels < 1.8f) GTEST_SKIP() << "lines of " << barPixels << " px are too thin to sample";
+  for (engine::Node* rim : {g.CircleBorderTOP, g.CircleBorderBOTTOM}) {
+    SCOPED_TRACE(rim->name());
+    EXPECT_GT(std::fabs(rim->rotation()), 20.0f) << "the rim should have turned by now";
+    ASSERT_GT(rim->childCount(), 0u);
+    const engine::Node& dot = *rim->GetChild(0);
+    const SDL_Color line = ToPixel(dot.GetComponent<engine::SpriteRenderer>()->color);
+    // Beside the line lies the backdrop (outside the body disc, which reaches half way) or the body; a line
+    // of a few pixels blends into them, so it counts when it is clearly nearer the line's colour.
+    auto distance = [](SDL_Color a, SDL_Color b) {
+      return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const engine::Vec3 from = dot.position();
+    const engine::Vec3 to = rim->parent()->position();
+    for (float t : {0.3f, 0.7f}) {
+      const SDL_Color beside = ToPixel(Scaled(g.BackgroundColor, t < 0.5f ? kBackdropGrey : kCircleGrey));
+      const engine::Vec2 p = d.View().ToScreen(from + (to - from) * t);
+      // The closest of the pixels around the point: the line is only a few pixels wide.
+      int best = 1 << 30;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const SDL_Color c = d.target->PixelAt(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+          best = std::min(best, distance(c, line));
+        }
+      }
+      EXPECT_LT(best, distance(beside, line) * 3 / 4) << "at " << t << " of the way to the centre";
+    }
+  }
 }
 
 TEST_P(RenderBoardTest, StartButtonShowsUntilPlayStarts) {

@@ -46,8 +46,14 @@ void DrawSprites(SDL_Renderer* renderer, engine::World& world, const WorldView& 
     if (scale.y < 0.0f) flip |= SDL_FLIP_VERTICAL;
     TintTexture(picture.texture, s->color);
     // World angles turn counter-clockwise with y up; SDL's turn clockwise on a y-down screen.
-    SDL_RenderCopyExF(renderer, picture.texture, nullptr, &target, -static_cast<double>(node.rotation()),
-                      nullptr, static_cast<SDL_RendererFlip>(flip));
+    const double angle = -static_cast<double>(node.rotation());
+    if (flip == SDL_FLIP_NONE && std::fmod(angle, 360.0) == 0.0) {
+      // The plain copy: SDL's software renderer would otherwise turn by zero through a scratch surface.
+      SDL_RenderCopyF(renderer, picture.texture, nullptr, &target);
+    } else {
+      SDL_RenderCopyExF(renderer, picture.texture, nullptr, &target, angle, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    }
   }
 }
 
