@@ -25,6 +25,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;  // owned by the cache; null when the picture could not be loaded
     int width = 0;
     int height = 0;
+    bool opaque = false;  // every pixel fully opaque: it may be copied without blending
   };
   // `name` is relative to the assets folder ("images/dot.png").
   const Picture& Get(const std::string& name);
