@@ -1,10 +1,12 @@
 #include "app/window_runner.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <ostream>
 
 #include "app/log_sinks.hpp"
+#include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/pointer.hpp"
@@ -22,11 +24,15 @@ namespace {
 constexpr int kMinimisedWaitMs = 250;
 
 std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
-  const std::time_t now = std::time(nullptr);
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&seconds, &local);
   char name[64];
-  std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S.png", &local);
+  const std::size_t n = std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S", &local);
+  std::snprintf(name + n, sizeof name - n, "-%03d.png", static_cast<int>(ms));
   return dir / name;
 }
 
@@ -45,6 +51,14 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     sinks.UseStderr();
   }
 
+  // Without any of these there is no display to find, and SDL's probing would only add noise of its own.
+  if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    err << "duovex: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play "
+           "without "
+           "a window, or --screenshot FILE.png to draw offscreen\n";
+    return 2;
+  }
   platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   std::string error;
   std::unique_ptr<platform::Window> window;
@@ -56,7 +70,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     if ((name == "offscreen" || name == "dummy") && (asked == nullptr || name != asked)) {
       error = "only SDL's '" + name + "' video driver is available";
     } else {
-      window = platform::Window::Create("Duovex", error);
+      window = platform::Window::Open("Duovex", error);
     }
   }
   if (!window) {
@@ -72,7 +86,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   so.dataDir = options.dataDir;
   so.seed = options.seed;
   so.sceneOverrides = options.sceneValues;
-  so.screenSize = platform::OutputSize(window->renderer());
+  so.screenSize = window->pixelSize();
   so.audio = audio.get();
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {
@@ -80,10 +94,26 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     return 2;
   }
   engine::World& world = session->world();
+  // The first frame's pictures and the fonts get ready while the renderer is made.
+  platform::AssetPreload preload(options.assetsDir, platform::PicturesUnder(world.root()));
+  if (!window->MakeRenderer(error)) {
+    err << "duovex: " << error << "\n";
+    return 2;
+  }
   platform::SceneRenderer renderer(window->renderer(), options.assetsDir, log);
+  {
+    platform::PreloadedAssets ready = preload.Take();
+    renderer.textures().AdoptDecoded(std::move(ready.pictures));
+    renderer.labels().AdoptFonts(std::move(ready.fonts), ready.fontError);
+  }
   world.SetDrawCallback([&] { renderer.Draw(world); });
   world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
 
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(window->renderer(), &info) == 0) {
+    log.Write(std::string("renderer ") + info.name + (window->vsync() ? " with vsync" : " without vsync") +
+              " on the '" + SDL_GetCurrentVideoDriver() + "' video driver");
+  }
   platform::PointerRouter pointer;
   platform::FramePacer pacer;
   bool screenshotAsked = false;
@@ -133,6 +163,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     // Vsync paces already; this keeps a faster display, or none, to the game's target rate.
     pacer.WaitForNext(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
   }
+  // Gone from the screen at once; closing the audio device can take a few buffers' time.
+  SDL_HideWindow(window->window());
   session->Quit();
   world.SetDrawCallback(nullptr);
   world.SetAssetReleaser(nullptr);

@@ -54,6 +54,8 @@ Circle BuildCircle(engine::World& world, const SceneValues& v, const std::string
 engine::NodeTemplate DotTemplate(const SceneValues& v) {
   engine::NodeTemplate t;
   t.name = "Dot";
+  // Out of view: the one dot that only measures the dot size stays where it is made until the next clean-up.
+  t.position = {0.0f, -1000.0f, 0.0f};
   t.build = [v](engine::Node& dot) {
     AddSprite(dot, v.dotPicture, {v.dotSize, v.dotSize}, v.BackgroundColor, kDot);
     // Each line reaches from the dot to its circle's centre while the dot sits at that circle's attach
@@ -138,7 +140,7 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   overlay.AddComponent<engine::CanvasGroup>();
   overlay.SetActive(false);
   engine::Label& caption =
-      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 120.0f}, 84.0f, v.TextColor);
+      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 120.0f}, 84.0f, v.TextColor);
   engine::Label& topCount =
       AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-330.0f, 70.0f}, {220.0f, 90.0f}, 64.0f, v.TextColor);
   engine::Label& bottomCount =

@@ -18,14 +18,28 @@ LabelTextures::~LabelTextures() {
   ttf_.reset();
 }
 
-FontLibrary* LabelTextures::Fonts() {
-  if (fonts_ || fontsFailed_) return fonts_.get();
+bool LabelTextures::StartTtf() {
+  if (ttf_) return ttf_->ok();
   ttf_ = std::make_unique<TtfLibrary>();
   if (!ttf_->ok()) {
     log_.WriteError(std::string("SDL_ttf cannot start, labels are not drawn: ") + SDL_GetError());
     fontsFailed_ = true;
-    return nullptr;
   }
+  return ttf_->ok();
+}
+
+void LabelTextures::AdoptFonts(std::unique_ptr<FontLibrary> fonts, const std::string& error) {
+  if (fonts_ || fontsFailed_ || !StartTtf()) return;
+  fonts_ = std::move(fonts);
+  if (!fonts_) {
+    log_.WriteError("no fonts, labels are not drawn: " + error);
+    fontsFailed_ = true;
+  }
+}
+
+FontLibrary* LabelTextures::Fonts() {
+  if (fonts_ || fontsFailed_) return fonts_.get();
+  if (!StartTtf()) return nullptr;
   try {
     fonts_ = std::make_unique<FontLibrary>();
   } catch (const std::runtime_error& e) {

@@ -37,6 +37,10 @@ class LabelTextures {
   };
   const Text& Get(const std::string& utf8, const TextStyle& style);
 
+  // A font library set up ahead (on another thread), used instead of making one at the first label. Null:
+  // setting it up failed with `error`, which is reported once; labels are then not drawn.
+  void AdoptFonts(std::unique_ptr<FontLibrary> fonts, const std::string& error);
+
   // Marks the start of a frame; entries unused for `kKeepFrames` frames are dropped at the next one.
   void BeginFrame();
   // Drops every text not drawn since the last BeginFrame and closes the fonts no text holds.
@@ -55,6 +59,7 @@ class LabelTextures {
     std::uint64_t lastUsed = 0;
   };
   FontLibrary* Fonts();
+  bool StartTtf();
 
   SDL_Renderer* renderer_;
   engine::Log& log_;

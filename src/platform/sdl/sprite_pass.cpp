@@ -13,6 +13,32 @@
 
 namespace platform {
 
+namespace {
+
+// Copies only the whole texels of `picture` that reach the screen: SDL's software renderer scales the whole
+// target first, which for a backdrop several screens large is most of a frame's work.
+void CopyVisiblePart(SDL_Renderer* renderer, const TextureCache::Picture& picture, const SDL_FRect& target,
+                     engine::Vec2 screen) {
+  if (target.x >= 0.0f && target.y >= 0.0f && target.x + target.w <= screen.x &&
+      target.y + target.h <= screen.y) {
+    SDL_RenderCopyF(renderer, picture.texture, nullptr, &target);
+    return;
+  }
+  const float kx = target.w / static_cast<float>(picture.width);  // pixels per texel
+  const float ky = target.h / static_cast<float>(picture.height);
+  const int x0 = std::max(0, static_cast<int>(std::floor((0.0f - target.x) / kx)));
+  const int y0 = std::max(0, static_cast<int>(std::floor((0.0f - target.y) / ky)));
+  const int x1 = std::min(picture.width, static_cast<int>(std::ceil((screen.x - target.x) / kx)));
+  const int y1 = std::min(picture.height, static_cast<int>(std::ceil((screen.y - target.y) / ky)));
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+  const SDL_FRect part{target.x + static_cast<float>(x0) * kx, target.y + static_cast<float>(y0) * ky,
+                       static_cast<float>(x1 - x0) * kx, static_cast<float>(y1 - y0) * ky};
+  SDL_RenderCopyF(renderer, picture.texture, &source, &part);
+}
+
+}  // namespace
+
 void DrawSprites(SDL_Renderer* renderer, engine::World& world, const WorldView& view,
                  TextureCache& textures) {
   std::vector<const engine::SpriteRenderer*> sprites;
@@ -45,9 +71,19 @@ void DrawSprites(SDL_Renderer* renderer, engine::World& world, const WorldView& 
     if (scale.x < 0.0f) flip |= SDL_FLIP_HORIZONTAL;
     if (scale.y < 0.0f) flip |= SDL_FLIP_VERTICAL;
     TintTexture(picture.texture, s->color);
+    // Blending an opaque picture at full opacity changes nothing but costs (in software) a good part of a
+    // frame.
+    SDL_SetTextureBlendMode(picture.texture,
+                            picture.opaque && s->color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // World angles turn counter-clockwise with y up; SDL's turn clockwise on a y-down screen.
-    SDL_RenderCopyExF(renderer, picture.texture, nullptr, &target, -static_cast<double>(node.rotation()),
-                      nullptr, static_cast<SDL_RendererFlip>(flip));
+    const double angle = -static_cast<double>(node.rotation());
+    if (flip == SDL_FLIP_NONE && std::fmod(angle, 360.0) == 0.0) {
+      // The plain copy: SDL's software renderer would otherwise turn by zero through a scratch surface.
+      CopyVisiblePart(renderer, picture, target, view.screen);
+    } else {
+      SDL_RenderCopyExF(renderer, picture.texture, nullptr, &target, angle, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    }
   }
 }
 

@@ -2,9 +2,35 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
+
 #include "engine/log.hpp"
 
 namespace platform {
+
+namespace {
+
+bool FullyOpaque(SDL_Surface* surface) {
+  if (surface->format->Amask == 0) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  const int bpp = surface->format->BytesPerPixel;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 value = 0;
+      std::memcpy(&value, row + x * bpp, static_cast<std::size_t>(bpp));
+      if ((value & surface->format->Amask) != surface->format->Amask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+}  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, engine::Log& log)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)), log_(log) {}
@@ -14,10 +40,16 @@ const TextureCache::Picture& TextureCache::Get(const std::string& name) {
   if (it == entries_.end()) {
     Entry e;
     const std::string path = (assetsDir_ / name).string();
-    SurfacePtr surface(IMG_Load(path.c_str()));
+    SurfacePtr surface;
+    if (auto ready = decoded_.find(name); ready != decoded_.end()) {
+      surface = std::move(ready->second);
+      decoded_.erase(ready);
+    } else {
+      surface.reset(IMG_Load(path.c_str()));
+    }
     if (surface) {
       e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-      e.picture = {e.owned.get(), surface->w, surface->h};
+      e.picture = {e.owned.get(), surface->w, surface->h, FullyOpaque(surface.get())};
     }
     if (!e.owned) {
       log_.WriteError("cannot load the picture " + path + ": " + SDL_GetError());
@@ -32,7 +64,12 @@ const TextureCache::Picture& TextureCache::Get(const std::string& name) {
   return it->second.picture;
 }
 
+void TextureCache::AdoptDecoded(std::map<std::string, SurfacePtr, std::less<>> pictures) {
+  decoded_ = std::move(pictures);
+}
+
 std::size_t TextureCache::ReleaseUnused() {
+  decoded_.clear();
   std::size_t released = 0;
   for (auto it = entries_.begin(); it != entries_.end();) {
     // A failed load stays as a marker so the error is not logged at every frame.

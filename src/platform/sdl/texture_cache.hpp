@@ -25,9 +25,13 @@ class TextureCache {
     SDL_Texture* texture = nullptr;  // owned by the cache; null when the picture could not be loaded
     int width = 0;
     int height = 0;
+    bool opaque = false;  // every pixel fully opaque: it may be copied without blending
   };
   // `name` is relative to the assets folder ("images/dot.png").
   const Picture& Get(const std::string& name);
+
+  // Pictures decoded ahead (on another thread); each becomes a texture when it is first drawn.
+  void AdoptDecoded(std::map<std::string, SurfacePtr, std::less<>> pictures);
 
   // Marks the start of a frame: pictures fetched from now on count as in use.
   void BeginFrame() { ++frame_; }
@@ -45,6 +49,7 @@ class TextureCache {
   std::filesystem::path assetsDir_;
   engine::Log& log_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, SurfacePtr, std::less<>> decoded_;
   std::uint64_t frame_ = 1;
 };
 

@@ -26,7 +26,7 @@ bool IsTapKey(SDL_Keycode key) { return key == SDLK_SPACE || key == SDLK_RETURN 
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Create(const std::string& title, std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, std::string& error) {
   std::unique_ptr<Window> w(new Window());
   const SDL_Point size = DefaultWindowSize();
   w->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
@@ -35,17 +35,34 @@ std::unique_ptr<Window> Window::Create(const std::string& title, std::string& er
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  w->renderer_.reset(
-      SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!w->renderer_) w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!w->renderer_) {
+  return w;
+}
+
+bool Window::MakeRenderer(std::string& error) {
+  renderer_.reset(
+      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
     error = std::string("cannot make a renderer: ") + SDL_GetError();
-    return nullptr;
+    return false;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(w->renderer_.get(), &info) == 0)
-    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return true;
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& title, std::string& error) {
+  std::unique_ptr<Window> w = Open(title, error);
+  if (!w || !w->MakeRenderer(error)) return nullptr;
   return w;
+}
+
+engine::Vec2 Window::pixelSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void Window::ToggleFullscreen() {

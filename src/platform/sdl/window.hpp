@@ -24,6 +24,12 @@ class Window {
  public:
   // Needs SDL's video subsystem. Returns null with `error` set when no window or renderer can be made.
   static std::unique_ptr<Window> Create(const std::string& title, std::string& error);
+  // The same in two steps, so that other start-up work can run while the renderer is made: Open makes the
+  // window only (pixelSize is then known), MakeRenderer adds the renderer.
+  static std::unique_ptr<Window> Open(const std::string& title, std::string& error);
+  bool MakeRenderer(std::string& error);
+  // The window's size in pixels (not points).
+  engine::Vec2 pixelSize() const;
 
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }

@@ -1,0 +1,121 @@
+// The pieces of the game's start-up and of one frame of play, without a display: building the session (store,
+// texts, scene), the first frame drawn offscreen (pictures and fonts loaded), and a frame while playing with
+// and without drawing. tools/bench_startup.sh measures the whole program against a bare SDL2 window.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL2/SDL_image.h>
+
+#include "engine/log.hpp"
+#include "platform/sdl/offscreen_target.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+#include "platform/sdl/sdl_init.hpp"
+#include "platform/sdl/text/font_library.hpp"
+#include "platform/sdl/text/text_renderer.hpp"
+#include "scene/game_session.hpp"
+
+namespace {
+
+struct TempDir {
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "duovex-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log, const std::filesystem::path& dir,
+                                                         engine::Vec2 screen) {
+  Vessik::Duovex::SessionOptions so;
+  so.assetsDir = DUOVEX_ASSETS_DIR;
+  so.dataDir = dir;
+  so.screenSize = screen;
+  std::string error;
+  return Vessik::Duovex::GameSession::Create(so, log, error);
+}
+
+constexpr engine::Vec2 kWindow{540.0f, 960.0f};
+
+void BM_SessionCreate(benchmark::State& state) {
+  engine::Log log;
+  TempDir dir;
+  for (auto _ : state) {
+    auto session = MakeSession(log, dir.path, kWindow);
+    benchmark::DoNotOptimize(session.get());
+  }
+}
+BENCHMARK(BM_SessionCreate)->Unit(benchmark::kMillisecond);
+
+// The text backend's share of the first frame: fontconfig's set-up and the first label.
+void BM_FontsAndFirstLabel(benchmark::State& state) {
+  platform::TtfLibrary ttf;
+  for (auto _ : state) {
+    platform::FontLibrary fonts;
+    platform::TextStyle style;
+    style.pixelSize = 42;
+    auto text = platform::RenderText(fonts, "Start", style);
+    benchmark::DoNotOptimize(text.surface.get());
+  }
+}
+BENCHMARK(BM_FontsAndFirstLabel)->Unit(benchmark::kMillisecond);
+
+// Decoding the pictures of the first frame.
+void BM_DecodeFirstFramePictures(benchmark::State& state) {
+  const char* pictures[] = {"backdrop.png", "circle.png",      "rim.png",   "dot.png",
+                            "line.png",     "center_ball.png", "button.png"};
+  for (auto _ : state) {
+    for (const char* name : pictures) {
+      platform::SurfacePtr s(IMG_Load((std::filesystem::path(DUOVEX_ASSETS_DIR) / "images" / name).c_str()));
+      benchmark::DoNotOptimize(s.get());
+    }
+  }
+}
+BENCHMARK(BM_DecodeFirstFramePictures)->Unit(benchmark::kMillisecond);
+
+// Everything up to the first picture: session, renderer, pictures and fonts loaded cold each time.
+void BM_FirstFrameOffscreen(benchmark::State& state) {
+  engine::Log log;
+  TempDir dir;
+  std::string error;
+  for (auto _ : state) {
+    auto session = MakeSession(log, dir.path, kWindow);
+    auto target = platform::OffscreenTarget::Create(540, 960, error);
+    platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log);
+    session->world().SetDrawCallback([&] { renderer.Draw(session->world()); });
+    session->world().Frame(1.0f / 60.0f);
+    session->world().SetDrawCallback(nullptr);
+  }
+}
+BENCHMARK(BM_FirstFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// One frame of play (a tap every second, the board rebuilt after each outcome); drawn when the argument is 1.
+void BM_PlayingFrame(benchmark::State& state) {
+  engine::Log log;
+  TempDir dir;
+  std::string error;
+  auto session = MakeSession(log, dir.path, kWindow);
+  auto target = platform::OffscreenTarget::Create(540, 960, error);
+  platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log);
+  if (state.range(0) == 1) session->world().SetDrawCallback([&] { renderer.Draw(session->world()); });
+  session->StartPlay();
+  long long frame = 0;
+  for (auto _ : state) {
+    if (++frame % 60 == 0) session->world().input().RecordPointerDown({270.0f, 480.0f});
+    session->world().Frame(1.0f / 60.0f);
+  }
+  session->world().SetDrawCallback(nullptr);
+}
+BENCHMARK(BM_PlayingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+#include "platform/sdl/asset_preload.hpp"
+
+#include <SDL2/SDL_image.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "engine/node.hpp"
+#include "engine/sprite.hpp"
+#include "engine/ui.hpp"
+#include "platform/sdl/text/font_library.hpp"
+
+namespace platform {
+
+AssetPreload::AssetPreload(const std::filesystem::path& assetsDir, std::vector<std::string> pictures) {
+  work_ = std::async(std::launch::async, [assetsDir, pictures = std::move(pictures)] {
+    PreloadedAssets out;
+    for (const std::string& name : pictures) {
+      // IMG_Load reports nothing across threads; a picture that fails here is loaded (and reported) again
+      // on the main thread when it is first drawn.
+      if (SurfacePtr s{IMG_Load((assetsDir / name).string().c_str())})
+        out.pictures.emplace(name, std::move(s));
+    }
+    try {
+      out.fonts = std::make_unique<FontLibrary>();
+    } catch (const std::runtime_error& e) {
+      out.fontError = e.what();
+    }
+    return out;
+  });
+}
+
+AssetPreload::~AssetPreload() {
+  if (work_.valid()) work_.wait();
+}
+
+PreloadedAssets AssetPreload::Take() { return work_.get(); }
+
+std::vector<std::string> PicturesUnder(const engine::Node& root) {
+  std::set<std::string> names;
+  std::vector<engine::SpriteRenderer*> sprites;
+  root.GetComponentsInChildren(sprites);
+  for (const auto* s : sprites) {
+    if (!s->picture.empty()) names.insert(s->picture);
+  }
+  std::vector<engine::Image*> images;
+  root.GetComponentsInChildren(images);
+  for (const auto* i : images) {
+    if (!i->picture.empty()) names.insert(i->picture);
+  }
+  return {names.begin(), names.end()};
+}
+
+}  // namespace platform
