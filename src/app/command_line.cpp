@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/headless_runner.hpp"
+#include "app/levels_command.hpp"
 #include "app/prefs_command.hpp"
 #include "platform/desktop/data_dir.hpp"
 
@@ -21,8 +22,9 @@ std::filesystem::path ResolveDataDir(const std::string& option, std::ostream& er
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Duovex: two circles turn; every tap sends a dot onto each rim. A dot that touches another "
-               "fails the level; empty queues clear it."};
+  CLI::App app{
+      "Duovex: two circles turn; every tap sends a dot onto each rim. A dot that touches another "
+      "fails the level; empty queues clear it."};
   app.set_version_flag("--version", "duovex 0.1.0");
 
   HeadlessOptions headless;
@@ -51,6 +53,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");
   prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");
   prefs->prefix_command();  // everything after "prefs" belongs to it
+  CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
+  levels->footer("Usage: duovex levels verify|report|generate|solve ... (duovex levels --help)");
+  levels->prefix_command();
 
   try {
     app.parse(argc, argv);
@@ -72,6 +77,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     if (dir.empty()) return 2;
     return duovex::RunPrefsCommand(args, dir, out, err);
   }
+
+  if (levels->parsed())
+    return RunLevelsCommand(levels->remaining(), {assetsDir, headless.sceneValues}, out, err);
 
   headless.assetsDir = assetsDir;
   headless.dataDir = dataDir;
