@@ -51,14 +51,14 @@ Difficulty MeasureDifficulty(LevelModel& model, int narrowestWindow) {
 }
 
 Assessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                       const SolveOptions& options) {
+                       const SolveOptions& options, bool classify) {
   Assessment a;
   a.bound = FairWindowBound(levelNumber);
   LevelModel model(geometry, level);
   SolveOptions fair = options;
   fair.minWindow = std::max(options.minWindow, a.bound);
   a.solution = Solve(model, fair);
-  if (!a.solution.found) {
+  if (!a.solution.found && classify) {
     SolveOptions any = options;
     any.minWindow = 1;
     a.solution = Solve(model, any);

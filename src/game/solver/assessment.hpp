@@ -43,10 +43,10 @@ struct Assessment {
   Difficulty difficulty;
 };
 
-// Solves the level with windows of at least its bound; failing that, with any window, to tell an unfair
-// level from an unwinnable one.
+// Solves the level with windows of at least its bound; failing that (when `classify` is set), with any
+// window, to tell an unfair level from an unwinnable one.
 Assessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                       const SolveOptions& options = {});
+                       const SolveOptions& options = {}, bool classify = true);
 
 Difficulty MeasureDifficulty(LevelModel& model, int narrowestWindow);
 

@@ -51,7 +51,7 @@ int SlideFrames(float seconds, float frameSeconds) {
 
 }  // namespace
 
-ShotTimeline ComputeShotTimeline(const BoardGeometry& g, bool bottomIsReference) {
+ShotTimeline ComputeShotTimeline(const BoardGeometry& g, bool bottomIsReference, int pulledThrough) {
   ShotTimeline t;
   const engine::Vec3 slotTop{0.0f, g.slotTop, 0.0f};
   const engine::Vec3 slotBottom{-0.0f, g.slotBottom, -0.0f};
@@ -67,22 +67,24 @@ ShotTimeline ComputeShotTimeline(const BoardGeometry& g, bool bottomIsReference)
     bottom = engine::MoveTowards(bottom, targetBottom, step);
     return bottomIsReference ? bottom == targetBottom : top == targetTop;
   };
+  // A slide still running on a fixed dot would drag it off its rim: the model does not follow that.
+  const auto fixAt = [&](int offset, bool beforeTurn) {
+    t.arrives = pulledThrough < offset || (pulledThrough == offset && !beforeTurn);
+    t.fixOffset = offset;
+    t.fixBeforeTurn = beforeTurn;
+    return t;
+  };
   record(0);  // the tap's own step: triggers on slot 0
   record(1);
   // Launch frame: the routine phase moves once, the end of the frame once more.
-  if (move()) {
-    t.arrives = true;
-    t.fixOffset = 1;
-    t.fixBeforeTurn = true;
-    return t;
-  }
+  if (move()) return fixAt(1, true);
   for (int offset = 1; offset < kMaxFlightFrames; ++offset) {
     if (offset > 1) record(offset);
-    if (move()) {
-      t.arrives = true;
-      t.fixOffset = offset;
-      return t;
+    if (offset <= pulledThrough) {  // the slide's update, between the routine phase and the end of the frame
+      top = slotTop;
+      bottom = slotBottom;
     }
+    if (move()) return fixAt(offset, false);
   }
   return t;
 }
@@ -93,19 +95,10 @@ LevelModel::LevelModel(const BoardGeometry& geometry, const Level& level)
       topRim_(level.rotateDelay * level.ratioRotationSpeedTOP, level.rotateEaseType, level.rotateLoopType,
               geometry.directionTop, geometry.frameSeconds),
       bottomRim_(level.rotateDelay * level.ratioRotationSpeedBOTTOM, level.rotateEaseType,
-                 level.rotateLoopType, geometry.directionBottom, geometry.frameSeconds),
-      byBottom_(ComputeShotTimeline(geometry, true)),
-      byTop_(ComputeShotTimeline(geometry, false)) {
-  const float r = geometry.colliderRadius;
-  const float reach = r + r + kReachMargin;
+                 level.rotateLoopType, geometry.directionBottom, geometry.frameSeconds) {
+  const float reach = geometry.colliderRadius + geometry.colliderRadius + kReachMargin;
   const float rimTop = geometry.centerTop - geometry.attachTop;
   const float rimBottom = geometry.attachBottom - geometry.centerBottom;
-  for (ShotTimeline* t : {&byBottom_, &byTop_}) {
-    for (FlightStep& s : t->flight) {
-      s.topNearRim = std::fabs(Distance(s.top, {0.0f, geometry.centerTop}) - rimTop) < reach;
-      s.bottomNearRim = std::fabs(Distance(s.bottom, {0.0f, geometry.centerBottom}) - rimBottom) < reach;
-    }
-  }
   // The gap between the rims, and between each flight path and the other rim, decides whether dots of the two
   // circles can ever meet. On the usual board they are far apart and the cross checks are skipped.
   const float between = (geometry.centerTop - rimTop) - (geometry.centerBottom + rimBottom);
@@ -113,17 +106,42 @@ LevelModel::LevelModel(const BoardGeometry& geometry, const Level& level)
   const float bottomPathToTopRim = (geometry.centerTop - rimTop) - geometry.slotBottom;
   crossRims_ = between < reach || topPathToBottomRim < reach || bottomPathToTopRim < reach ||
                geometry.slotTop - geometry.slotBottom < reach;
+  slideFrames_ = SlideFrames(geometry.speed / 500.0f, geometry.frameSeconds);
+}
 
-  // A launch must not fall within a queue slide's last update, or the slide pulls the dot back.
-  const int slide = SlideFrames(geometry.speed / 500.0f, geometry.frameSeconds);
-  firstTapFrame_ = slide - 1;
-  const int rearm = std::max(byBottom_.fixOffset, byTop_.fixOffset) + 1;
-  tapSpacing_ = std::max(slide, rearm);
+int LevelModel::PulledThrough(int frame, int previousTap) const {
+  // The front dot's last slide began with the build (first update in frame 0) or with the launch of the shot
+  // before (first update in the frame after its tap).
+  const int lastSlideUpdate = previousTap < 0 ? slideFrames_ - 1 : previousTap + slideFrames_;
+  return std::max(lastSlideUpdate - frame, 0);
+}
+
+const ShotTimeline& LevelModel::TimelineFor(int frame, int previousTap, bool bottom) {
+  const int pulled = PulledThrough(frame, previousTap);
+  for (const auto& [key, timeline] : timelines_) {
+    if (key.first == bottom && key.second == pulled) return timeline;
+  }
+  timelines_.push_back({{bottom, pulled}, ComputeShotTimeline(geometry_, bottom, pulled)});
+  ShotTimeline& t = timelines_.back().second;
+  const float reach = geometry_.colliderRadius + geometry_.colliderRadius + kReachMargin;
+  const float rimTop = geometry_.centerTop - geometry_.attachTop;
+  const float rimBottom = geometry_.attachBottom - geometry_.centerBottom;
+  for (FlightStep& s : t.flight) {
+    s.topNearRim = std::fabs(Distance(s.top, {0.0f, geometry_.centerTop}) - rimTop) < reach;
+    s.bottomNearRim = std::fabs(Distance(s.bottom, {0.0f, geometry_.centerBottom}) - rimBottom) < reach;
+  }
+  return t;
+}
+
+bool LevelModel::dotsArrive() {
+  return TimelineFor(1 << 20, 0, true).arrives && TimelineFor(1 << 20, 0, false).arrives;
+}
+
+int LevelModel::RearmFrame(int frame, int previousTap, bool bottom) {
+  return frame + TimelineFor(frame, previousTap, bottom).fixOffset + 1;
 }
 
 int LevelModel::shotsNeeded() const { return std::max(level_.DotsToTopList, level_.DotsToBtmList); }
-
-int LevelModel::rearmOffset(bool bottom) const { return TimelineFor(bottom).fixOffset + 1; }
 
 engine::Vec2 LevelModel::World(bool topRim, engine::Vec2 local, const RimPose& pose) const {
   const engine::Vec2 r = Rotate(local, pose);
@@ -172,8 +190,8 @@ bool LevelModel::StartIsClear() const {
   return true;
 }
 
-PlacedDots LevelModel::Place(int frame, bool top, bool bottom) {
-  const ShotTimeline& t = TimelineFor(bottom);
+PlacedDots LevelModel::Place(int frame, int previousTap, bool top, bool bottom) {
+  const ShotTimeline& t = TimelineFor(frame, previousTap, bottom);
   const int poseFrame = frame + t.fixOffset - (t.fixBeforeTurn ? 1 : 0);
   PlacedDots p;
   p.top = top;
@@ -183,9 +201,9 @@ PlacedDots LevelModel::Place(int frame, bool top, bool bottom) {
   return p;
 }
 
-bool LevelModel::ShotIsClear(int frame, bool top, bool bottom, const RimDots& onTop, const RimDots& onBottom,
-                             PlacedDots* placed) {
-  const ShotTimeline& t = TimelineFor(bottom);
+bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, const RimDots& onTop,
+                             const RimDots& onBottom, PlacedDots* placed) {
+  const ShotTimeline& t = TimelineFor(frame, previousTap, bottom);
   if (!t.arrives || (!top && !bottom)) return false;
   const float r = geometry_.colliderRadius;
   const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose,
@@ -198,7 +216,7 @@ bool LevelModel::ShotIsClear(int frame, bool top, bool bottom, const RimDots& on
   };
 
   // The fixing and the solid step after it reject most frames, so they go first.
-  const PlacedDots dots = Place(frame, top, bottom);
+  const PlacedDots dots = Place(frame, previousTap, top, bottom);
   const int solidFrame = frame + t.fixOffset + 1;
   const RimPose& topPose = topRim_.At(solidFrame - 1);
   const RimPose& bottomPose = bottomRim_.At(solidFrame - 1);
@@ -235,23 +253,17 @@ SimResult LevelModel::Simulate(const std::vector<int>& taps) {
     return result;
   }
   BoardState s = Start();
-  int armedFrom = 0;                // canShoot is true from this frame on
-  int followFrom = firstTapFrame_;  // the model follows a shot tapped from this frame on
-  int lastTap = -1;
+  int armedFrom = 0;  // canShoot is true from this frame on
+  int previousTap = -1;
   for (std::size_t i = 0; i < taps.size(); ++i) {
     const int frame = taps[i];
     if (s.topLeft == 0 && s.bottomLeft == 0) break;
-    if (frame == lastTap) continue;  // one press per frame
-    lastTap = frame;
-    if (frame < armedFrom) continue;  // the board ignores it
-    if (frame < followFrom) {
-      result.failedTap = static_cast<int>(i);
-      return result;
-    }
+    // The board ignores a tap before play, before the last shot is fixed, and a second press in one frame.
+    if (frame < armedFrom) continue;
     const bool top = s.topLeft > 0;
     const bool bottom = s.bottomLeft > 0;
     PlacedDots placed;
-    if (!ShotIsClear(frame, top, bottom, s.top, s.bottom, &placed)) {
+    if (!ShotIsClear(frame, previousTap, top, bottom, s.top, s.bottom, &placed)) {
       result.failedTap = static_cast<int>(i);
       return result;
     }
@@ -264,9 +276,9 @@ SimResult LevelModel::Simulate(const std::vector<int>& taps) {
       --s.bottomLeft;
     }
     ++result.shots;
-    armedFrom = frame + rearmOffset(bottom);
-    followFrom = frame + tapSpacing_;
-    if (s.topLeft == 0 && s.bottomLeft == 0) result.clearFrame = frame + rearmOffset(bottom);
+    armedFrom = RearmFrame(frame, previousTap, bottom);
+    previousTap = frame;
+    if (s.topLeft == 0 && s.bottomLeft == 0) result.clearFrame = armedFrom;
   }
   result.cleared = s.topLeft == 0 && s.bottomLeft == 0 && result.shots > 0;
   return result;

@@ -13,7 +13,13 @@
 //   X+1    physics step: the fixed dots are solid; routine phase: the shot finishes (the level clears when
 //          both queues are empty).
 // Every physics step sees the rims as the tween update of the frame before left them.
+//
+// A queue dot that flies while its queue slide still runs is put back on slot 0 by every update of that
+// slide, so it only starts to get ahead after the slide's last update. The slides of the build end in frame
+// 4 (with the default speed), which delays the flight of a first tap before frame 4; later slides end
+// before the next shot can start on the default board.
 
+#include <deque>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -33,7 +39,8 @@ struct FlightStep {
 };
 
 struct ShotTimeline {
-  bool arrives = false;  // false when the reference dot never reaches its target (no speed)
+  bool arrives = false;  // false when the reference dot never reaches its target (no speed), or when a
+                         // slide would still move it once fixed
   std::vector<FlightStep>
       flight;                  // physics steps from the tap to the fixing frame, while the dots are triggers
   int fixOffset = 0;           // the fixing frame X, after the tap
@@ -76,37 +83,38 @@ class LevelModel {
   const Level& level() const { return level_; }
   // Shots needed to empty both queues.
   int shotsNeeded() const;
-  // The earliest frame for the first tap that the model follows: before it the queue slides of the build are
-  // still pulling the front dots back to their slots, and the flight would differ.
-  int firstTapFrame() const { return firstTapFrame_; }
-  // Frames from a tap to the earliest tap of the next shot that the model follows. Between fixOffset + 1 and
-  // this the tap is seen but the queue slide of the last launch still holds the new dot.
-  int tapSpacing() const { return tapSpacing_; }
-  // The earliest frame after a tap at which the game sees the next tap at all (canShoot is true again).
-  int rearmOffset(bool bottom) const;
-  bool dotsArrive() const { return byBottom_.arrives && byTop_.arrives; }
+  // Frames of one queue slide: its last update comes this many frames after its first, minus one.
+  int slideFrames() const { return slideFrames_; }
+  // The frame from which the game takes the next tap after a shot tapped at `frame` (canShoot again).
+  // `previousTap` is the tap of the shot before (-1 for the first shot).
+  int RearmFrame(int frame, int previousTap, bool bottom);
+  bool dotsArrive();
+  // The last frame after a tap at `frame` in which a queue slide still puts the shot dot back on its slot
+  // (0 for none).
+  int PulledThrough(int frame, int previousTap) const;
 
   BoardState Start() const;
   // The rims' starting dots do not touch one another.
   bool StartIsClear() const;
 
-  // Whether the shot tapped at `frame` (TOP and/or BOTTOM dot) touches none of the dots in `top` and
-  // `bottom` during its flight, its fixing and the physics step after it. When clear and `placed` is given,
-  // it receives where the new dots rest.
-  bool ShotIsClear(int frame, bool top, bool bottom, const RimDots& onTop, const RimDots& onBottom,
-                   PlacedDots* placed = nullptr);
-  // Where the dots of a shot tapped at `frame` come to rest.
-  PlacedDots Place(int frame, bool top, bool bottom);
+  // Whether the shot tapped at `frame` (TOP and/or BOTTOM dot; the shot before it tapped at `previousTap`,
+  // -1 for none) touches none of the dots in `onTop` and `onBottom` during its flight, its fixing and the
+  // physics step after it. When clear and `placed` is given, it receives where the new dots rest.
+  bool ShotIsClear(int frame, int previousTap, bool top, bool bottom, const RimDots& onTop,
+                   const RimDots& onBottom, PlacedDots* placed = nullptr);
+  // Where the dots of such a shot come to rest.
+  PlacedDots Place(int frame, int previousTap, bool top, bool bottom);
 
-  // Plays `taps` (frames, ascending) from the start, as the game would: a tap before the previous shot is
-  // fixed is ignored; a tap the model cannot follow (see firstTapFrame and tapSpacing) counts as a failure.
+  // Plays `taps` (frames, ascending) from the start, as the game would; a tap before the previous shot is
+  // fixed is ignored.
   SimResult Simulate(const std::vector<int>& taps);
 
   RimMotion& topRim() { return topRim_; }
   RimMotion& bottomRim() { return bottomRim_; }
 
  private:
-  const ShotTimeline& TimelineFor(bool bottom) const { return bottom ? byBottom_ : byTop_; }
+  // The flight of a shot tapped at `frame` after a shot tapped at `previousTap`.
+  const ShotTimeline& TimelineFor(int frame, int previousTap, bool bottom);
   engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const;
   engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
 
@@ -114,14 +122,15 @@ class LevelModel {
   Level level_;
   RimMotion topRim_;
   RimMotion bottomRim_;
-  ShotTimeline byBottom_;  // the BOTTOM dot is the reference whenever it flies
-  ShotTimeline byTop_;
-  int firstTapFrame_ = 0;
-  int tapSpacing_ = 0;
+  // Flights by reference dot and by the last frame (after the tap) in which a slide puts the dot back.
+  std::deque<std::pair<std::pair<bool, int>, ShotTimeline>> timelines_;  // a deque keeps references valid
+  int slideFrames_ = 1;
   bool crossRims_ = false;  // dots of one circle can reach the other circle's dots
 };
 
-// The flight of both dots with the given reference dot.
-ShotTimeline ComputeShotTimeline(const BoardGeometry& geometry, bool bottomIsReference);
+// The flight of both dots with the given reference dot; a queue slide puts them back on slot 0 in every
+// update up to frame `pulledThrough` after the tap (none when below 1).
+ShotTimeline ComputeShotTimeline(const BoardGeometry& geometry, bool bottomIsReference,
+                                 int pulledThrough = 0);
 
 }  // namespace Vessik::Duovex

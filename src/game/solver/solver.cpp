@@ -18,7 +18,7 @@ class Search {
     shadow_ = state_;
     taps_.clear();
     reserved_.clear();
-    out.found = Place(0, model_.firstTapFrame());
+    out.found = Place(0, 0);
     out.evaluations = evaluations_;
     if (out.found) {
       out.taps = taps_;
@@ -42,7 +42,7 @@ class Search {
       bool clear = false;
       if (f <= last) {
         ++evaluations_;
-        clear = model_.ShotIsClear(f, top, bottom, shadow_.top, shadow_.bottom);
+        clear = model_.ShotIsClear(f, PreviousTap(), top, bottom, shadow_.top, shadow_.bottom);
       }
       if (clear) {
         if (runStart < 0) runStart = f;
@@ -60,25 +60,31 @@ class Search {
       while (clear && f <= last && evaluations_ < options_.budget) {
         ++f;
         ++evaluations_;
-        clear = f <= last && model_.ShotIsClear(f, top, bottom, shadow_.top, shadow_.bottom);
+        clear = f <= last && model_.ShotIsClear(f, PreviousTap(), top, bottom, shadow_.top, shadow_.bottom);
       }
       runStart = -1;
     }
     return false;
   }
 
+  int PreviousTap() const { return taps_.empty() ? -1 : taps_.back(); }
+
   bool TryRun(int k, int start, int length, bool top, bool bottom) {
     const int tap = start + (length - 1) / 2;
     const std::size_t shadowTop = shadow_.top.local.size();
     const std::size_t shadowBottom = shadow_.bottom.local.size();
+    // The next shot waits until the board takes a tap whichever frame of the window this one took, and
+    // until the queue slide this one starts is over, so that its own flight is the usual one.
+    int next = start + length - 1 + model_.slideFrames();
     for (int f = start; f < start + length; ++f) {
-      const PlacedDots p = model_.Place(f, top, bottom);
+      const PlacedDots p = model_.Place(f, PreviousTap(), top, bottom);
       if (top) shadow_.top.local.push_back(p.topLocal);
       if (bottom) shadow_.bottom.local.push_back(p.bottomLocal);
+      next = std::max(next, model_.RearmFrame(f, PreviousTap(), bottom));
     }
     taps_.push_back(tap);
     reserved_.push_back(length);
-    if (Place(k + 1, start + length - 1 + model_.tapSpacing())) return true;
+    if (Place(k + 1, next)) return true;
     taps_.pop_back();
     reserved_.pop_back();
     shadow_.top.local.resize(shadowTop);
