@@ -49,6 +49,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
                  "dotColliderRadius, cameraHalfHeight); repeatable");
   app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
+  app.add_flag("--autoplay", headless.autoplay, "Let the bot play with the solver's taps, level after level");
+  app.add_option("--autoplay-levels", headless.autoplayLevels, "With --autoplay: quit after clearing N levels")
+      ->check(CLI::NonNegativeNumber);
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");
   prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");

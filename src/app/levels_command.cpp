@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "app/levels_report.hpp"
@@ -86,13 +87,36 @@ int Verify(const Setup& setup, int from, int to, int jobs, std::ostream& out) {
   return unwinnable + unfair == 0 ? 0 : 1;
 }
 
-int Report(const Setup& setup, int from, int to, int jobs, const std::string& svgFile, std::ostream& out,
-           std::ostream& err) {
+// One row per level with the measures behind the plot, for a closer look in a spreadsheet.
+std::string MeasuresTsv(const std::vector<LevelCheck>& checks, int tableSize) {
+  std::ostringstream tsv;
+  tsv << "level\ttarget\tdifficulty\tload\tcrowding\tspeed\ttiming\tpeakDegreesPerSecond\tnarrowest\tbound\t"
+         "taps\tclearSeconds\n";
+  tsv << std::fixed << std::setprecision(3);
+  for (const LevelCheck& c : checks) {
+    const Assessment& a = c.assessment;
+    const Difficulty& d = a.difficulty;
+    tsv << c.level << '\t' << TargetDifficulty(c.level, tableSize) << '\t' << d.score << '\t' << d.load << '\t'
+        << d.crowding << '\t' << d.speed << '\t' << d.timing << '\t' << d.peakDegreesPerSecond << '\t'
+        << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0 << '\n';
+  }
+  return tsv.str();
+}
+
+int Report(const Setup& setup, int from, int to, int jobs, const std::string& svgFile, const std::string& tsvFile,
+           std::ostream& out, std::ostream& err) {
   const std::vector<LevelCheck> checks = CheckLevels(setup.values, setup.table, from, to, jobs, false);
   std::ofstream svg(svgFile, std::ios::binary | std::ios::trunc);
   if (!(svg << LevelsReportSvg(checks))) {
     err << "duovex: cannot write " << svgFile << "\n";
     return 2;
+  }
+  if (!tsvFile.empty()) {
+    std::ofstream tsv(tsvFile, std::ios::binary | std::ios::trunc);
+    if (!(tsv << MeasuresTsv(checks, static_cast<int>(setup.table->size())))) {
+      err << "duovex: cannot write " << tsvFile << "\n";
+      return 2;
+    }
   }
   double sum = 0.0;
   int narrowest = 0;
@@ -179,10 +203,12 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   CLI::App* verify = app.add_subcommand("verify", "Check that every level is winnable in the game and fair");
   common(verify, true);
   std::string svgFile;
+  std::string tsvFile;
   CLI::App* report =
       app.add_subcommand("report", "Plot difficulty and narrowest window against level number");
   common(report, true);
   report->add_option("--svg", svgFile, "SVG file to write")->required();
+  report->add_option("--tsv", tsvFile, "Also write the measures of each level as tab-separated text");
   int level = 0;
   std::string scriptFile;
   CLI::App* solve = app.add_subcommand("solve", "Print the solver's taps and windows for one level");
@@ -227,7 +253,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
       err << "duovex: levels " << from << "-" << to << " are not in the table (1-" << last << ")\n";
       return 2;
     }
-    if (report->parsed()) return Report(setup, from, to, jobs, svgFile, out, err);
+    if (report->parsed()) return Report(setup, from, to, jobs, svgFile, tsvFile, out, err);
     return Verify(setup, from, to, jobs, out);
   }
   if (solve->parsed()) return SolveOne(setup, level, scriptFile, out, err);

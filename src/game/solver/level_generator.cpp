@@ -54,7 +54,7 @@ constexpr EaseFamily kFamilies[] = {
 };
 
 int DrawEase(SplitMix& rng, int n) {
-  if (rng.Uniform() < 0.25) return 1;  // linear stays common all along
+  if (rng.Uniform() < 0.15) return 1;  // linear stays common all along
   int open = 0;
   for (const EaseFamily& f : kFamilies) open += n >= f.fromLevel ? 1 : 0;
   int pick = rng.Int(0, open - 1);
@@ -129,7 +129,7 @@ Level EasyLevel(int n) {
 
 double TargetDifficulty(int n, int count) {
   const double p = count > 1 ? std::clamp((n - 1.0) / (count - 1.0), 0.0, 1.0) : 0.0;
-  double target = 10.0 + 70.0 * std::pow(p, 0.85);
+  double target = 10.0 + 65.0 * std::pow(p, 0.85);
   if (n > 10 && n % 50 == 0) {
     target *= 0.55;
   } else if (n > 10 && n % 10 == 0) {
@@ -142,28 +142,37 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
   GeneratedLevel best;
   best.target = TargetDifficulty(n, options.count);
   SplitMix rng(options.seed ^ (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(n)));
+  const SolveOptions solve;  // the options every check of the table uses, so the table plays as judged here
   double bestScore = 1e300;
-  SolveOptions solve;
-  solve.maxFrames = options.maxClearFrames;
-  solve.budget = 60000;
-  double knob = std::clamp((best.target - 10.0) / 75.0, 0.0, 1.0);
+  double knob = std::clamp((best.target - 10.0) / 70.0, 0.0, 1.0);
   for (int round = 0; round < options.rounds; ++round) {
+    double roundClosest = 1e300;
+    double roundDifficulty = 0.0;
     for (int c = 0; c < options.candidates; ++c) {
-      const double k = std::clamp(knob + rng.Uniform(-0.08, 0.08), 0.0, 1.0);
+      const double k = std::clamp(knob + rng.Uniform(-0.05, 0.05), 0.0, 1.0);
       const Level L = DrawLevel(rng, n, k);
       const Assessment a = AssessLevel(geometry, L, n, solve, false);
       if (!Acceptable(a, options)) continue;
+      const double off = std::fabs(a.difficulty.score - best.target);
+      if (off < roundClosest) {
+        roundClosest = off;
+        roundDifficulty = a.difficulty.score;
+      }
       // Closest to the target; a long wait for the clear counts a little against a candidate.
-      const double score = std::fabs(a.difficulty.score - best.target) + 0.05 * a.clearFrame / 60.0;
+      const double score = off + 0.05 * a.clearFrame / 60.0;
       if (score < bestScore) {
         bestScore = score;
         best.level = L;
         best.assessment = a;
       }
     }
-    if (bestScore < 1e300) return best;
-    knob *= 0.8;  // nothing fair this round: draw easier levels
+    if (roundClosest <= options.tolerance) break;
+    // Steer the knob: easier when nothing was fair, else toward the target by the distance still to go.
+    knob = roundClosest >= 1e300 ? knob - 0.12
+                                 : knob + std::clamp((best.target - roundDifficulty) / 80.0, -0.12, 0.12);
+    knob = std::clamp(knob, 0.0, 1.0);
   }
+  if (bestScore < 1e300) return best;
   best.level = EasyLevel(n);
   best.assessment = AssessLevel(geometry, best.level, n);
   return best;

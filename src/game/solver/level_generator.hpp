@@ -1,9 +1,10 @@
 #pragma once
 // Writes the authored level table: for each level number a few seeded candidate levels are drawn around the
 // difficulty the level should have, each is solved and measured, and the fair candidate whose difficulty is
-// closest to the target (and whose clear comes soonest among equals) is kept.
+// closest to the target (and whose clear comes soonest among equals) is kept. Each round of candidates is
+// steered toward the target by how far the last round fell short or overshot.
 //
-// Target difficulty: rises from 10 at level 1 to 80 at the last level along a gently flattening curve, with
+// Target difficulty: rises from 10 at level 1 to 75 at the last level along a gently flattening curve, with
 // rests: every tenth level is 30 % easier and every fiftieth 45 % easier than its neighbours (none in the
 // first ten levels).
 //
@@ -26,11 +27,12 @@ namespace Vessik::Duovex {
 struct GeneratorOptions {
   int count = Level::maxLevel;
   std::uint64_t seed = 0x5eed2024;
-  int candidates = 12;  // drawn per round
-  int rounds = 6;       // each round after the first draws easier candidates
+  int candidates = 10;      // drawn per round
+  int rounds = 4;           // each round steers the candidates toward the target difficulty
+  double tolerance = 1.5;   // a candidate this close to the target ends the search
   int jobs = 1;
   int maxClearFrames = 45 * 60;
-  float maxDegreesPerSecond = 300.0f;
+  float maxDegreesPerSecond = 360.0f;
 };
 
 struct GeneratedLevel {

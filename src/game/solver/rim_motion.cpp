@@ -58,7 +58,8 @@ float RimMotion::PeakStep(int frames) {
   float previous = 0.0f;
   for (int f = 0; f < frames; ++f) {
     const float now = At(f).degrees;
-    peak = std::max(peak, std::fabs(now - previous));
+    // Modulo a full turn: a restart loop jumps from one full turn back to 0, which is no motion at all.
+    peak = std::max(peak, std::fabs(std::remainder(now - previous, 360.0f)));
     previous = now;
   }
   return peak;

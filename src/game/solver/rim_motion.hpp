@@ -26,7 +26,8 @@ class RimMotion {
   // earlier give the pose before play. Grows its record on demand.
   const RimPose& At(int frame);
 
-  // Largest turn between two consecutive frames over the first `frames` frames, in degrees.
+  // Largest turn between two consecutive frames over the first `frames` frames, in degrees (a jump by a whole
+  // turn counts as none).
   float PeakStep(int frames);
 
  private:

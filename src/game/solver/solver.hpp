@@ -19,7 +19,7 @@ struct SolveOptions {
   int waitFrames = 1800;      // how far past its earliest frame one shot may wait
   int maxFrames = 7200;       // the last tap of the level no later than this
   int runsPerShot = 3;        // runs tried per shot before stepping back
-  long long budget = 400000;  // shot evaluations before the search gives up
+  long long budget = 60000;  // shot evaluations before the search gives up
 };
 
 struct Solution {
