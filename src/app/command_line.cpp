@@ -50,7 +50,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "dotColliderRadius, cameraHalfHeight); repeatable");
   app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
   app.add_flag("--autoplay", headless.autoplay, "Let the bot play with the solver's taps, level after level");
-  app.add_option("--autoplay-levels", headless.autoplayLevels, "With --autoplay: quit after clearing N levels")
+  app.add_option("--autoplay-levels", headless.autoplayLevels,
+                 "With --autoplay: quit after clearing N levels")
       ->check(CLI::NonNegativeNumber);
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");

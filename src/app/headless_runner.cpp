@@ -28,7 +28,8 @@ bool Apply(const ScriptStep& step, GameSession& session, std::ostream& err) {
       return true;
     case ScriptAction::Press:
       if (!session.Press(step.argument)) {
-        err << "script line " << step.line << ": no active button on a node named '" << step.argument << "'\n";
+        err << "script line " << step.line << ": no active button on a node named '" << step.argument
+            << "'\n";
       }
       return true;
     case ScriptAction::Background:
@@ -85,7 +86,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   if (options.autoplay) {
     SceneValues values = LoadSceneValues(options.assetsDir / "scene.json", log);
     for (const std::string& assignment : options.sceneValues) ApplySceneOverride(values, assignment);
-    bot = std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), values.dotColliderRadius), log);
+    bot =
+        std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), values.dotColliderRadius), log);
   }
   std::size_t next = 0;
   for (frame = 0; frame < options.frames; ++frame) {

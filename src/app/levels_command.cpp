@@ -96,15 +96,16 @@ std::string MeasuresTsv(const std::vector<LevelCheck>& checks, int tableSize) {
   for (const LevelCheck& c : checks) {
     const Assessment& a = c.assessment;
     const Difficulty& d = a.difficulty;
-    tsv << c.level << '\t' << TargetDifficulty(c.level, tableSize) << '\t' << d.score << '\t' << d.load << '\t'
-        << d.crowding << '\t' << d.speed << '\t' << d.timing << '\t' << d.peakDegreesPerSecond << '\t'
-        << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0 << '\n';
+    tsv << c.level << '\t' << TargetDifficulty(c.level, tableSize) << '\t' << d.score << '\t' << d.load
+        << '\t' << d.crowding << '\t' << d.speed << '\t' << d.timing << '\t' << d.peakDegreesPerSecond << '\t'
+        << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0
+        << '\n';
   }
   return tsv.str();
 }
 
-int Report(const Setup& setup, int from, int to, int jobs, const std::string& svgFile, const std::string& tsvFile,
-           std::ostream& out, std::ostream& err) {
+int Report(const Setup& setup, int from, int to, int jobs, const std::string& svgFile,
+           const std::string& tsvFile, std::ostream& out, std::ostream& err) {
   const std::vector<LevelCheck> checks = CheckLevels(setup.values, setup.table, from, to, jobs, false);
   std::ofstream svg(svgFile, std::ios::binary | std::ios::trunc);
   if (!(svg << LevelsReportSvg(checks))) {

@@ -13,7 +13,9 @@ namespace Vessik::Duovex {
 LevelReplayer::LevelReplayer(SceneValues values, std::shared_ptr<const LevelTable> table)
     : values_(std::move(values)), table_(std::move(table)) {}
 
-ReplayResult LevelReplayer::Play(int levelNumber, const std::vector<int>& taps, int graceFrames) const {
+ReplayResult LevelReplayer::Play(
+    int levelNumber, const std::vector<int>& taps, int graceFrames,
+    const std::function<void(int frame, const GameManager& game)>& afterFrame) const {
   engine::Log log;
   engine::MemoryStore store;
   auto world = std::make_unique<engine::World>(log, store);
@@ -40,6 +42,7 @@ ReplayResult LevelReplayer::Play(int levelNumber, const std::vector<int>& taps, 
       while (next < taps.size() && taps[next] == frame) ++next;
     }
     world->Frame(step);
+    if (afterFrame) afterFrame(frame, game);
     if (game.failCount > 0) {
       result.failed = true;
       result.endFrame = frame;

@@ -4,6 +4,7 @@
 // menu's play control starts it, one 1/60 s frame per step. Each replayer owns its worlds, so one replayer
 // per thread may run at once.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,9 @@ class LevelReplayer {
   LevelReplayer(SceneValues values, std::shared_ptr<const LevelTable> table);
 
   // Taps at `taps` (frames from the first frame of play, ascending); runs until the level ends or
-  // `graceFrames` after the last tap.
-  ReplayResult Play(int levelNumber, const std::vector<int>& taps, int graceFrames = 120) const;
+  // `graceFrames` after the last tap. `afterFrame` (optional) sees the board after every frame.
+  ReplayResult Play(int levelNumber, const std::vector<int>& taps, int graceFrames = 120,
+                    const std::function<void(int frame, const GameManager& game)>& afterFrame = {}) const;
 
  private:
   SceneValues values_;

@@ -6,6 +6,8 @@
 
 #include "app/levels_fixtures.hpp"
 #include "app/levels_verify.hpp"
+#include "engine/node.hpp"
+#include "game/game_manager.hpp"
 #include "game/solver/assessment.hpp"
 
 namespace Vessik::Duovex {
@@ -31,6 +33,28 @@ TEST_F(ModelAgainstGame, TheBoardIsBuiltWhereTheModelPutsIt) {
   EXPECT_EQ(computed.slotBottom, geometry.slotBottom);
   EXPECT_EQ(computed.directionTop, geometry.directionTop);
   EXPECT_EQ(computed.directionBottom, geometry.directionBottom);
+}
+
+// The rims of the model turn to the same float as the rims of the game, frame by frame, for curves that
+// ease, overshoot and bounce, in every loop mode and with unequal rims.
+TEST_F(ModelAgainstGame, RimsTurnFrameByFrameAsTheModelSays) {
+  auto turning = std::make_shared<LevelTable>();
+  const int eases[] = {1, 6, 10, 24, 27, 30};
+  for (int i = 0; i < 18; ++i) {
+    turning->push_back(std::make_shared<Level>(testing::MakeLevel(
+        i + 1, 1.5f + 0.25f * static_cast<float>(i % 4), eases[i % 6], i / 6, 1.0f, 0.8f, 1, 0, 1, 0)));
+  }
+  const LevelReplayer rims(values, turning);
+  for (int n = 1; n <= 18; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    LevelModel model(geometry, LevelOf(*turning, n));
+    int mismatches = 0;
+    rims.Play(n, {}, 400, [&](int frame, const GameManager& game) {
+      mismatches += game.CircleBorderTOP->rotation() != model.topRim().At(frame).degrees ? 1 : 0;
+      mismatches += game.CircleBorderBOTTOM->rotation() != model.bottomRim().At(frame).degrees ? 1 : 0;
+    });
+    EXPECT_EQ(mismatches, 0);
+  }
 }
 
 // Every tap may move to either end of its window and the game still clears the level; one frame beyond an

@@ -142,7 +142,9 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
   GeneratedLevel best;
   best.target = TargetDifficulty(n, options.count);
   SplitMix rng(options.seed ^ (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(n)));
-  const SolveOptions solve;  // the options every check of the table uses, so the table plays as judged here
+  const SolveOptions solve;    // the options every check of the table uses, so the table plays as judged here
+  SolveOptions quick = solve;  // gives up on long levels early: most candidates that fail, fail here
+  quick.maxFrames = options.maxClearFrames;
   double bestScore = 1e300;
   double knob = std::clamp((best.target - 10.0) / 70.0, 0.0, 1.0);
   for (int round = 0; round < options.rounds; ++round) {
@@ -151,6 +153,7 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
     for (int c = 0; c < options.candidates; ++c) {
       const double k = std::clamp(knob + rng.Uniform(-0.05, 0.05), 0.0, 1.0);
       const Level L = DrawLevel(rng, n, k);
+      if (!Acceptable(AssessLevel(geometry, L, n, quick, false), options)) continue;
       const Assessment a = AssessLevel(geometry, L, n, solve, false);
       if (!Acceptable(a, options)) continue;
       const double off = std::fabs(a.difficulty.score - best.target);
@@ -168,7 +171,7 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
     }
     if (roundClosest <= options.tolerance) break;
     // Steer the knob: easier when nothing was fair, else toward the target by the distance still to go.
-    knob = roundClosest >= 1e300 ? knob - 0.12
+    knob = roundClosest >= 1e300 ? knob - 0.2
                                  : knob + std::clamp((best.target - roundDifficulty) / 80.0, -0.12, 0.12);
     knob = std::clamp(knob, 0.0, 1.0);
   }

@@ -27,9 +27,9 @@ namespace Vessik::Duovex {
 struct GeneratorOptions {
   int count = Level::maxLevel;
   std::uint64_t seed = 0x5eed2024;
-  int candidates = 10;      // drawn per round
-  int rounds = 4;           // each round steers the candidates toward the target difficulty
-  double tolerance = 1.5;   // a candidate this close to the target ends the search
+  int candidates = 10;     // drawn per round
+  int rounds = 5;          // each round steers the candidates toward the target difficulty
+  double tolerance = 1.5;  // a candidate this close to the target ends the search
   int jobs = 1;
   int maxClearFrames = 45 * 60;
   float maxDegreesPerSecond = 360.0f;

@@ -8,7 +8,8 @@ namespace {
 
 class Search {
  public:
-  Search(LevelModel& model, const SolveOptions& options) : model_(model), options_(options) {}
+  Search(LevelModel& model, const SolveOptions& options, bool wideFirst)
+      : model_(model), options_(options), wideFirst_(wideFirst) {}
 
   Solution Run() {
     Solution out;
@@ -28,17 +29,37 @@ class Search {
   }
 
  private:
+  struct ClearRun {
+    int start;
+    int length;  // frames to reserve
+    bool wide;   // as wide as the reserve cap
+  };
+
   // Places shot `k` and every later one; true when all are placed.
   bool Place(int k, int earliest) {
     if (k == model_.shotsNeeded()) return true;
     const bool top = k < model_.level().DotsToTopList;
     const bool bottom = k < model_.level().DotsToBtmList;
+    const std::vector<ClearRun> runs = FindRuns(earliest, top, bottom);
+    for (const ClearRun& run : runs) {
+      if (TryRun(k, run.start, run.length, top, bottom)) return true;
+    }
+    return false;
+  }
+
+  // The runs of clear frames to try for the next shot; a run wider than the reserve cap counts as wide and
+  // is cut to the cap. Wide first: the first wide run, tried before the narrower ones (at least the minimum
+  // window) met on the way, since a narrow window taken early crowds the rims for the later shots and gives
+  // a tight tap; the scan looks a good way past a narrow run for a wide one. In time order: the first few
+  // runs as they come.
+  std::vector<ClearRun> FindRuns(int earliest, bool top, bool bottom) {
     const int need = std::max(options_.minWindow, 1);
+    const int cap = std::max(need, options_.reserveCap);
     const int last = std::min(earliest + options_.waitFrames, options_.maxFrames);
-    int runsTried = 0;
+    std::vector<ClearRun> runs;
     int runStart = -1;
-    for (int f = earliest; f <= last + 1; ++f) {
-      if (evaluations_ >= options_.budget) return false;
+    int firstNarrow = -1;
+    for (int f = earliest; f <= last + 1 && evaluations_ < options_.budget; ++f) {
       bool clear = false;
       if (f <= last) {
         ++evaluations_;
@@ -46,25 +67,30 @@ class Search {
       }
       if (clear) {
         if (runStart < 0) runStart = f;
-        // A run is taken as soon as it is wide enough for the reserve, or when it ends.
-        if (f - runStart + 1 < std::max(need, options_.reserveCap)) continue;
-      } else if (runStart < 0 || f - runStart < need) {
+        if (f - runStart + 1 < cap) continue;
+        runs.push_back({runStart, cap, true});
+        if (wideFirst_ || static_cast<int>(runs.size()) >= options_.runsPerShot) break;
+        // Skip past the rest of this run to the next one.
+        while (clear && f < last && evaluations_ < options_.budget) {
+          ++f;
+          ++evaluations_;
+          clear = model_.ShotIsClear(f, PreviousTap(), top, bottom, shadow_.top, shadow_.bottom);
+        }
         runStart = -1;
         continue;
       }
-      const int length = f - runStart + (clear ? 1 : 0);
-      if (TryRun(k, runStart, std::min(length, std::max(need, options_.reserveCap)), top, bottom))
-        return true;
-      if (++runsTried >= options_.runsPerShot) return false;
-      // Skip past this run to the next one.
-      while (clear && f <= last && evaluations_ < options_.budget) {
-        ++f;
-        ++evaluations_;
-        clear = f <= last && model_.ShotIsClear(f, PreviousTap(), top, bottom, shadow_.top, shadow_.bottom);
+      if (runStart >= 0 && f - runStart >= need) {
+        runs.push_back({runStart, f - runStart, false});
+        if (firstNarrow < 0) firstNarrow = runStart;
       }
       runStart = -1;
+      if (wideFirst_ && firstNarrow >= 0 && f - firstNarrow > options_.lookahead) break;
+      if (!wideFirst_ && static_cast<int>(runs.size()) >= options_.runsPerShot) break;
     }
-    return false;
+    if (wideFirst_) std::stable_partition(runs.begin(), runs.end(), [](const ClearRun& r) { return r.wide; });
+    if (static_cast<int>(runs.size()) > options_.runsPerShot)
+      runs.resize(static_cast<std::size_t>(options_.runsPerShot));
+    return runs;
   }
 
   int PreviousTap() const { return taps_.empty() ? -1 : taps_.back(); }
@@ -94,6 +120,7 @@ class Search {
 
   LevelModel& model_;
   const SolveOptions& options_;
+  bool wideFirst_;
   BoardState state_;
   BoardState shadow_;  // the starting dots and every place a reserved window can put a placed dot
   std::vector<int> taps_;
@@ -103,6 +130,13 @@ class Search {
 
 }  // namespace
 
-Solution Solve(LevelModel& model, const SolveOptions& options) { return Search(model, options).Run(); }
+Solution Solve(LevelModel& model, const SolveOptions& options) {
+  Solution wide = Search(model, options, true).Run();
+  if (wide.found) return wide;
+  // Settling for the first runs in time finds some levels that the wide-first order misses.
+  Solution early = Search(model, options, false).Run();
+  early.evaluations += wide.evaluations;
+  return early;
+}
 
 }  // namespace Vessik::Duovex
