@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/headless_runner.hpp"
+#include "app/levels_command.hpp"
 #include "app/prefs_command.hpp"
 #include "app/screenshot_runner.hpp"
 #include "app/window_runner.hpp"
@@ -58,10 +59,17 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
                  "dotColliderRadius, cameraHalfHeight); repeatable");
   app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
+  app.add_flag("--autoplay", headless.autoplay, "Let the bot play with the solver's taps, level after level");
+  app.add_option("--autoplay-levels", headless.autoplayLevels,
+                 "With --autoplay: quit after clearing N levels")
+      ->check(CLI::NonNegativeNumber);
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");
   prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");
   prefs->prefix_command();  // everything after "prefs" belongs to it
+  CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
+  levels->footer("Usage: duovex levels verify|report|generate|solve ... (duovex levels --help)");
+  levels->prefix_command();
 
   try {
     app.parse(argc, argv);
@@ -85,6 +93,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     if (dir.empty()) return 2;
     return duovex::RunPrefsCommand(args, dir, out, err);
   }
+
+  if (levels->parsed())
+    return RunLevelsCommand(levels->remaining(), {assetsDir, headless.sceneValues}, out, err);
 
   headless.assetsDir = assetsDir;
   headless.dataDir = dataDir;

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay.hpp"
+#include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
 #include "app/script.hpp"
 #include "scene/board_state.hpp"
@@ -80,6 +82,13 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
 
   engine::World& world = session->world();
   const float step = world.time().fixedDeltaTime;
+  std::unique_ptr<Autoplay> bot;
+  if (options.autoplay) {
+    SceneValues values = LoadSceneValues(options.assetsDir / "scene.json", log);
+    for (const std::string& assignment : options.sceneValues) ApplySceneOverride(values, assignment);
+    bot =
+        std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), values.dotColliderRadius), log);
+  }
   std::size_t next = 0;
   for (frame = 0; frame < options.frames; ++frame) {
     bool quit = false;
@@ -87,8 +96,13 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       if (!Apply(script.steps[next++], *session, err)) quit = true;
     }
     if (quit) break;
+    if (bot) bot->BeforeFrame(frame);
     // Each frame is exactly one physics step, whatever the time scale says about scaled time.
     world.Frame(step);
+    if (bot) {
+      bot->AfterFrame(frame);
+      if (options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
+    }
   }
   session->Quit();
 

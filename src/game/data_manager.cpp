@@ -7,7 +7,7 @@
 
 namespace Vessik::Duovex {
 
-DataManager* DataManager::instance = nullptr;
+thread_local DataManager* DataManager::instance = nullptr;
 
 void DataManager::Awake() { instance = this; }
 

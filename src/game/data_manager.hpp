@@ -13,7 +13,7 @@ namespace Vessik::Duovex {
 
 class DataManager : public engine::Component {
  public:
-  static DataManager* instance;
+  static thread_local DataManager* instance;  // per thread: each thread may run its own world
 
   engine::Analytics* analytics = nullptr;  // the analytics service; not owned
 

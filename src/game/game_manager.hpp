@@ -25,7 +25,7 @@ class DotManager;
 
 class GameManager : public engine::Component {
  public:
-  static GameManager* self;
+  static thread_local GameManager* self;  // per thread: each thread may run its own world
 
   // Scene values and board state, in the order the board's design lists them.
   engine::Label* levelText = nullptr;

@@ -12,7 +12,7 @@
 
 namespace Vessik::Duovex {
 
-GameManager* GameManager::self = nullptr;
+thread_local GameManager* GameManager::self = nullptr;
 
 namespace {
 constexpr float kCameraHalfHeight = 20.0f;

@@ -9,7 +9,7 @@
 
 namespace Vessik::Duovex {
 
-LevelManager* LevelManager::self = nullptr;
+thread_local LevelManager* LevelManager::self = nullptr;
 
 void LevelManager::Awake() { self = this; }
 

@@ -17,7 +17,7 @@ namespace Vessik::Duovex {
 
 class LevelManager : public engine::Component {
  public:
-  static LevelManager* self;  // the live level manager, if any
+  static thread_local LevelManager* self;  // the live level manager of this thread's world, if any
 
   // Entry k is the record of level k + 1. The table owns its records; GetLevel hands out the entry itself.
   std::vector<std::shared_ptr<Level>> levels;

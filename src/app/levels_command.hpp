@@ -1,0 +1,25 @@
+#pragma once
+// "duovex levels ...": checks, plots, writes and solves the level table.
+//   verify [--from A] [--to B] [--jobs N]   every level winnable in the real game and fair; exit 1 if not
+//   report --svg FILE [--from A] [--to B]    difficulty and narrowest window against level number
+//   generate [--out FILE] [--seed S]          writes a new table
+//   solve LEVEL [--script FILE]               the solver's taps for one level, as a headless script
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Vessik::Duovex {
+
+struct LevelsContext {
+  std::filesystem::path assetsDir;
+  std::vector<std::string> sceneValues;  // "NAME=VALUE" overrides given before the subcommand
+};
+
+// `args` are the words after "levels". Returns the exit code: 0 all good, 1 a level failed its check, 2 a
+// usage or file error.
+int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& context, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,53 @@
+#pragma once
+// Writes the authored level table: for each level number a few seeded candidate levels are drawn around the
+// difficulty the level should have, each is solved and measured, and the fair candidate whose difficulty is
+// closest to the target (and whose clear comes soonest among equals) is kept. Each round of candidates is
+// steered toward the target by how far the last round fell short or overshot.
+//
+// Target difficulty: rises from 10 at level 1 to 75 at the last level along a gently flattening curve, with
+// rests: every tenth level is 30 % easier and every fiftieth 45 % easier than its neighbours (none in the
+// first ten levels).
+//
+// Variety: the candidates draw their ease curve from families that open up as the levels go on (linear and
+// sine first, then quad, cubic, quart and circ, quint and expo, and from the middle of the table back, bounce
+// and elastic); the flash curves and the reserved codes are never used. Every loop mode appears; the two
+// rims get different speed ratios after the first levels. A candidate is kept only when it is fair, its
+// fastest turn stays under a speed limit, and it can be cleared within a time limit.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "game/level.hpp"
+#include "game/solver/assessment.hpp"
+#include "game/solver/board_geometry.hpp"
+
+namespace Vessik::Duovex {
+
+struct GeneratorOptions {
+  int count = Level::maxLevel;
+  std::uint64_t seed = 0x5eed2024;
+  int candidates = 10;     // drawn per round
+  int rounds = 5;          // each round steers the candidates toward the target difficulty
+  double tolerance = 1.5;  // a candidate this close to the target ends the search
+  int jobs = 1;
+  int maxClearFrames = 45 * 60;
+  float maxDegreesPerSecond = 360.0f;
+};
+
+struct GeneratedLevel {
+  Level level;
+  Assessment assessment;
+  double target = 0.0;
+};
+
+double TargetDifficulty(int levelNumber, int count);
+
+// One level: deterministic for a given seed and level number, whatever the number of jobs.
+GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int levelNumber, const GeneratorOptions& options);
+
+// Levels 1 to options.count; `progress` (optional) is called after each level from the worker threads.
+std::vector<GeneratedLevel> GenerateLevels(const BoardGeometry& geometry, const GeneratorOptions& options,
+                                           const std::function<void(int done)>& progress = {});
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,287 @@
+#include "game/solver/level_model.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace Vessik::Duovex {
+
+namespace {
+
+// A trigger overlaps when the physics engine's distance test finds the shapes closer than a tiny tolerance.
+constexpr float kTriggerTolerance = 10.0f * FLT_EPSILON;
+// Steps whose flying dot is further than this beyond contact range from a rim are not checked against it.
+constexpr float kReachMargin = 1e-3f;
+constexpr int kMaxFlightFrames = 100000;
+
+float Distance(engine::Vec2 a, engine::Vec2 b) {
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+bool TriggerTouches(engine::Vec2 a, engine::Vec2 b, float radius) {
+  const float reach = radius + radius;
+  const float d = Distance(a, b);
+  return d <= reach || d - reach < kTriggerTolerance;
+}
+
+bool SolidTouches(engine::Vec2 a, engine::Vec2 b, float radius) {
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float reach = radius + radius;
+  return !(dx * dx + dy * dy > reach * reach);
+}
+
+engine::Vec2 Rotate(engine::Vec2 v, const RimPose& pose) {
+  if (pose.degrees == 0.0f) return v;
+  return {v.x * pose.cos - v.y * pose.sin, v.x * pose.sin + v.y * pose.cos};
+}
+
+// Frames a queue slide of `seconds` runs: its last update is this many frames after its first.
+int SlideFrames(float seconds, float frameSeconds) {
+  double elapsed = 0.0;
+  int frames = 0;
+  while (elapsed < seconds && frames < kMaxFlightFrames) {
+    elapsed += frameSeconds;
+    ++frames;
+  }
+  return std::max(frames, 1);
+}
+
+}  // namespace
+
+ShotTimeline ComputeShotTimeline(const BoardGeometry& g, bool bottomIsReference, int pulledThrough) {
+  ShotTimeline t;
+  const engine::Vec3 slotTop{0.0f, g.slotTop, 0.0f};
+  const engine::Vec3 slotBottom{-0.0f, g.slotBottom, -0.0f};
+  const engine::Vec3 targetTop{0.0f, g.attachTop, 0.0f};
+  const engine::Vec3 targetBottom{0.0f, g.attachBottom, 0.0f};
+  engine::Vec3 top = slotTop;
+  engine::Vec3 bottom = slotBottom;
+  const float step = g.speed * g.frameSeconds;
+  if (!(step > 0.0f)) return t;
+  const auto record = [&](int offset) { t.flight.push_back({offset, top.xy(), bottom.xy()}); };
+  const auto move = [&] {
+    top = engine::MoveTowards(top, targetTop, step);
+    bottom = engine::MoveTowards(bottom, targetBottom, step);
+    return bottomIsReference ? bottom == targetBottom : top == targetTop;
+  };
+  // A slide still running on a fixed dot would drag it off its rim: the model does not follow that.
+  const auto fixAt = [&](int offset, bool beforeTurn) {
+    t.arrives = pulledThrough < offset || (pulledThrough == offset && !beforeTurn);
+    t.fixOffset = offset;
+    t.fixBeforeTurn = beforeTurn;
+    return t;
+  };
+  record(0);  // the tap's own step: triggers on slot 0
+  record(1);
+  // Launch frame: the routine phase moves once, the end of the frame once more.
+  if (move()) return fixAt(1, true);
+  for (int offset = 1; offset < kMaxFlightFrames; ++offset) {
+    if (offset > 1) record(offset);
+    if (offset <= pulledThrough) {  // the slide's update, between the routine phase and the end of the frame
+      top = slotTop;
+      bottom = slotBottom;
+    }
+    if (move()) return fixAt(offset, false);
+  }
+  return t;
+}
+
+LevelModel::LevelModel(const BoardGeometry& geometry, const Level& level)
+    : geometry_(geometry),
+      level_(level),
+      topRim_(level.rotateDelay * level.ratioRotationSpeedTOP, level.rotateEaseType, level.rotateLoopType,
+              geometry.directionTop, geometry.frameSeconds),
+      bottomRim_(level.rotateDelay * level.ratioRotationSpeedBOTTOM, level.rotateEaseType,
+                 level.rotateLoopType, geometry.directionBottom, geometry.frameSeconds) {
+  const float reach = geometry.colliderRadius + geometry.colliderRadius + kReachMargin;
+  const float rimTop = geometry.centerTop - geometry.attachTop;
+  const float rimBottom = geometry.attachBottom - geometry.centerBottom;
+  // The gap between the rims, and between each flight path and the other rim, decides whether dots of the two
+  // circles can ever meet. On the usual board they are far apart and the cross checks are skipped.
+  const float between = (geometry.centerTop - rimTop) - (geometry.centerBottom + rimBottom);
+  const float topPathToBottomRim = geometry.slotTop - (geometry.centerBottom + rimBottom);
+  const float bottomPathToTopRim = (geometry.centerTop - rimTop) - geometry.slotBottom;
+  crossRims_ = between < reach || topPathToBottomRim < reach || bottomPathToTopRim < reach ||
+               geometry.slotTop - geometry.slotBottom < reach;
+  slideFrames_ = SlideFrames(geometry.speed / 500.0f, geometry.frameSeconds);
+}
+
+int LevelModel::PulledThrough(int frame, int previousTap) const {
+  // The front dot's last slide began with the build (first update in frame 0) or with the launch of the shot
+  // before (first update in the frame after its tap).
+  const int lastSlideUpdate = previousTap < 0 ? slideFrames_ - 1 : previousTap + slideFrames_;
+  return std::max(lastSlideUpdate - frame, 0);
+}
+
+const ShotTimeline& LevelModel::TimelineFor(int frame, int previousTap, bool bottom) {
+  const int pulled = PulledThrough(frame, previousTap);
+  for (const auto& [key, timeline] : timelines_) {
+    if (key.first == bottom && key.second == pulled) return timeline;
+  }
+  timelines_.push_back({{bottom, pulled}, ComputeShotTimeline(geometry_, bottom, pulled)});
+  ShotTimeline& t = timelines_.back().second;
+  const float reach = geometry_.colliderRadius + geometry_.colliderRadius + kReachMargin;
+  const float rimTop = geometry_.centerTop - geometry_.attachTop;
+  const float rimBottom = geometry_.attachBottom - geometry_.centerBottom;
+  for (FlightStep& s : t.flight) {
+    s.topNearRim = std::fabs(Distance(s.top, {0.0f, geometry_.centerTop}) - rimTop) < reach;
+    s.bottomNearRim = std::fabs(Distance(s.bottom, {0.0f, geometry_.centerBottom}) - rimBottom) < reach;
+  }
+  return t;
+}
+
+bool LevelModel::dotsArrive() {
+  return TimelineFor(1 << 20, 0, true).arrives && TimelineFor(1 << 20, 0, false).arrives;
+}
+
+int LevelModel::RearmFrame(int frame, int previousTap, bool bottom) {
+  return frame + TimelineFor(frame, previousTap, bottom).fixOffset + 1;
+}
+
+int LevelModel::shotsNeeded() const { return std::max(level_.DotsToTopList, level_.DotsToBtmList); }
+
+engine::Vec2 LevelModel::World(bool topRim, engine::Vec2 local, const RimPose& pose) const {
+  const engine::Vec2 r = Rotate(local, pose);
+  return {0.0f + r.x, (topRim ? geometry_.centerTop : geometry_.centerBottom) + r.y};
+}
+
+engine::Vec2 LevelModel::Local(bool topRim, engine::Vec2 world, const RimPose& pose) const {
+  const engine::Vec2 offset{world.x - 0.0f,
+                            world.y - (topRim ? geometry_.centerTop : geometry_.centerBottom)};
+  return Rotate(offset, PoseOf(-pose.degrees));
+}
+
+BoardState LevelModel::Start() const {
+  BoardState s;
+  s.topLeft = level_.DotsToTopList;
+  s.bottomLeft = level_.DotsToBtmList;
+  // Each starting dot is placed at the attach point while the whole circle is turned by a, then handed to
+  // the rim and placed again at its own world position; the circle turns back to 0 when play starts.
+  const auto fill = [&](bool topRim, int count, float attachY, RimDots& rim) {
+    for (int i = 0; i < count; ++i) {
+      const float a = static_cast<float>(i) * 360.0f / static_cast<float>(count);
+      const RimPose turned = PoseOf(a);
+      const engine::Vec2 first = Local(topRim, {0.0f, attachY}, turned);
+      const engine::Vec2 placed = World(topRim, first, turned);
+      rim.local.push_back(Local(topRim, placed, turned));
+    }
+  };
+  fill(true, level_.DotsOnTop, geometry_.attachTop, s.top);
+  fill(false, level_.DotsOnBtm, geometry_.attachBottom, s.bottom);
+  return s;
+}
+
+bool LevelModel::StartIsClear() const {
+  const BoardState s = Start();
+  const RimPose rest;
+  std::vector<engine::Vec2> all;
+  for (engine::Vec2 p : s.top.local) all.push_back(World(true, p, rest));
+  const std::size_t tops = all.size();
+  for (engine::Vec2 p : s.bottom.local) all.push_back(World(false, p, rest));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      if (!crossRims_ && (i < tops) != (j < tops)) continue;
+      if (SolidTouches(all[i], all[j], geometry_.colliderRadius)) return false;
+    }
+  }
+  return true;
+}
+
+PlacedDots LevelModel::Place(int frame, int previousTap, bool top, bool bottom) {
+  const ShotTimeline& t = TimelineFor(frame, previousTap, bottom);
+  const int poseFrame = frame + t.fixOffset - (t.fixBeforeTurn ? 1 : 0);
+  PlacedDots p;
+  p.top = top;
+  p.bottom = bottom;
+  if (top) p.topLocal = Local(true, {0.0f, geometry_.attachTop}, topRim_.At(poseFrame));
+  if (bottom) p.bottomLocal = Local(false, {0.0f, geometry_.attachBottom}, bottomRim_.At(poseFrame));
+  return p;
+}
+
+bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, const RimDots& onTop,
+                             const RimDots& onBottom, PlacedDots* placed) {
+  const ShotTimeline& t = TimelineFor(frame, previousTap, bottom);
+  if (!t.arrives || (!top && !bottom)) return false;
+  const float r = geometry_.colliderRadius;
+  const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose,
+                            bool solid) {
+    for (engine::Vec2 local : rim.local) {
+      const engine::Vec2 w = World(topRim, local, pose);
+      if (solid ? SolidTouches(p, w, r) : TriggerTouches(p, w, r)) return true;
+    }
+    return false;
+  };
+
+  // The fixing and the solid step after it reject most frames, so they go first.
+  const PlacedDots dots = Place(frame, previousTap, top, bottom);
+  const int solidFrame = frame + t.fixOffset + 1;
+  const RimPose& topPose = topRim_.At(solidFrame - 1);
+  const RimPose& bottomPose = bottomRim_.At(solidFrame - 1);
+  const engine::Vec2 topWorld = World(true, dots.topLocal, topPose);
+  const engine::Vec2 bottomWorld = World(false, dots.bottomLocal, bottomPose);
+  if (top && anyTouch(topWorld, true, onTop, topPose, true)) return false;
+  if (bottom && anyTouch(bottomWorld, false, onBottom, bottomPose, true)) return false;
+  if (crossRims_) {
+    if (top && anyTouch(topWorld, false, onBottom, bottomPose, true)) return false;
+    if (bottom && anyTouch(bottomWorld, true, onTop, topPose, true)) return false;
+    if (top && bottom && SolidTouches(topWorld, bottomWorld, r)) return false;
+  }
+
+  for (const FlightStep& s : t.flight) {
+    const int physicsFrame = frame + s.offset;
+    const RimPose& tp = topRim_.At(physicsFrame - 1);
+    const RimPose& bp = bottomRim_.At(physicsFrame - 1);
+    if (top && s.topNearRim && anyTouch(s.top, true, onTop, tp, false)) return false;
+    if (bottom && s.bottomNearRim && anyTouch(s.bottom, false, onBottom, bp, false)) return false;
+    if (crossRims_) {
+      if (top && anyTouch(s.top, false, onBottom, bp, false)) return false;
+      if (bottom && anyTouch(s.bottom, true, onTop, tp, false)) return false;
+      if (top && bottom && TriggerTouches(s.top, s.bottom, r)) return false;
+    }
+  }
+  if (placed != nullptr) *placed = dots;
+  return true;
+}
+
+SimResult LevelModel::Simulate(const std::vector<int>& taps) {
+  SimResult result;
+  if (!StartIsClear()) {
+    result.startTouches = true;
+    return result;
+  }
+  BoardState s = Start();
+  int armedFrom = 0;  // canShoot is true from this frame on
+  int previousTap = -1;
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    const int frame = taps[i];
+    if (s.topLeft == 0 && s.bottomLeft == 0) break;
+    // The board ignores a tap before play, before the last shot is fixed, and a second press in one frame.
+    if (frame < armedFrom) continue;
+    const bool top = s.topLeft > 0;
+    const bool bottom = s.bottomLeft > 0;
+    PlacedDots placed;
+    if (!ShotIsClear(frame, previousTap, top, bottom, s.top, s.bottom, &placed)) {
+      result.failedTap = static_cast<int>(i);
+      return result;
+    }
+    if (top) {
+      s.top.local.push_back(placed.topLocal);
+      --s.topLeft;
+    }
+    if (bottom) {
+      s.bottom.local.push_back(placed.bottomLocal);
+      --s.bottomLeft;
+    }
+    ++result.shots;
+    armedFrom = RearmFrame(frame, previousTap, bottom);
+    previousTap = frame;
+    if (s.topLeft == 0 && s.bottomLeft == 0) result.clearFrame = armedFrom;
+  }
+  result.cleared = s.topLeft == 0 && s.bottomLeft == 0 && result.shots > 0;
+  return result;
+}
+
+}  // namespace Vessik::Duovex

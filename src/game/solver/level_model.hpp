@@ -1,0 +1,136 @@
+#pragma once
+// A fast model of one level as the headless game plays it: both rims turn as the tween layer turns them, a
+// tap sends the front dot of each queue on the board's flight path, and a dot touching another dot at any
+// physics step fails the level. Frames are counted from the first frame of play (0); a tap at frame F is
+// recorded before frame F runs and is seen by that frame's physics step.
+//
+// Pipeline of one shot tapped at frame F (the default board: four frames of flight):
+//   F      physics step: the shot dots become triggers, still on queue slot 0;
+//   F+1    physics step; routine phase: the dots leave the queues and move; end of frame: they move again;
+//   F+2..  physics step with the dots where the last move left them; end of frame: one move;
+//   X      the frame whose move (or launch) brings the reference dot onto its target: both dots are fixed,
+//          in that phase, on their rims as the rims stand then; a tap may start the next shot from X+1;
+//   X+1    physics step: the fixed dots are solid; routine phase: the shot finishes (the level clears when
+//          both queues are empty).
+// Every physics step sees the rims as the tween update of the frame before left them.
+//
+// A queue dot that flies while its queue slide still runs is put back on slot 0 by every update of that
+// slide, so it only starts to get ahead after the slide's last update. The slides of the build end in frame
+// 4 (with the default speed), which delays the flight of a first tap before frame 4; later slides end
+// before the next shot can start on the default board.
+
+#include <deque>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "game/level.hpp"
+#include "game/solver/board_geometry.hpp"
+#include "game/solver/rim_motion.hpp"
+
+namespace Vessik::Duovex {
+
+// Where a shot's dots are at one physics step of their flight.
+struct FlightStep {
+  int offset = 0;  // frames after the tap
+  engine::Vec2 top;
+  engine::Vec2 bottom;
+  bool topNearRim = true;     // the TOP dot is close enough to the TOP rim for a contact
+  bool bottomNearRim = true;  // the BOTTOM dot is close enough to the BOTTOM rim
+};
+
+struct ShotTimeline {
+  bool arrives = false;  // false when the reference dot never reaches its target (no speed), or when a
+                         // slide would still move it once fixed
+  std::vector<FlightStep>
+      flight;                  // physics steps from the tap to the fixing frame, while the dots are triggers
+  int fixOffset = 0;           // the fixing frame X, after the tap
+  bool fixBeforeTurn = false;  // fixed in the routine phase, before that frame's rim update
+};
+
+// The dots fixed on one rim, as positions in the rim's own frame.
+struct RimDots {
+  std::vector<engine::Vec2> local;
+};
+
+struct BoardState {
+  RimDots top;
+  RimDots bottom;
+  int topLeft = 0;  // dots still queued
+  int bottomLeft = 0;
+};
+
+// Where the dots of one shot come to rest, in their rims' frames.
+struct PlacedDots {
+  bool top = false;
+  bool bottom = false;
+  engine::Vec2 topLocal;
+  engine::Vec2 bottomLocal;
+};
+
+struct SimResult {
+  bool cleared = false;
+  int failedTap = -1;  // index of the tap whose shot touched a dot (-1: the starting dots touch, or none)
+  bool startTouches = false;
+  int shots = 0;        // shots fired
+  int clearFrame = -1;  // frame whose routine phase clears the level
+};
+
+class LevelModel {
+ public:
+  LevelModel(const BoardGeometry& geometry, const Level& level);
+
+  const BoardGeometry& geometry() const { return geometry_; }
+  const Level& level() const { return level_; }
+  // Shots needed to empty both queues.
+  int shotsNeeded() const;
+  // Frames of one queue slide: its last update comes this many frames after its first, minus one.
+  int slideFrames() const { return slideFrames_; }
+  // The frame from which the game takes the next tap after a shot tapped at `frame` (canShoot again).
+  // `previousTap` is the tap of the shot before (-1 for the first shot).
+  int RearmFrame(int frame, int previousTap, bool bottom);
+  bool dotsArrive();
+  // The last frame after a tap at `frame` in which a queue slide still puts the shot dot back on its slot
+  // (0 for none).
+  int PulledThrough(int frame, int previousTap) const;
+
+  BoardState Start() const;
+  // The rims' starting dots do not touch one another.
+  bool StartIsClear() const;
+
+  // Whether the shot tapped at `frame` (TOP and/or BOTTOM dot; the shot before it tapped at `previousTap`,
+  // -1 for none) touches none of the dots in `onTop` and `onBottom` during its flight, its fixing and the
+  // physics step after it. When clear and `placed` is given, it receives where the new dots rest.
+  bool ShotIsClear(int frame, int previousTap, bool top, bool bottom, const RimDots& onTop,
+                   const RimDots& onBottom, PlacedDots* placed = nullptr);
+  // Where the dots of such a shot come to rest.
+  PlacedDots Place(int frame, int previousTap, bool top, bool bottom);
+
+  // Plays `taps` (frames, ascending) from the start, as the game would; a tap before the previous shot is
+  // fixed is ignored.
+  SimResult Simulate(const std::vector<int>& taps);
+
+  RimMotion& topRim() { return topRim_; }
+  RimMotion& bottomRim() { return bottomRim_; }
+
+ private:
+  // The flight of a shot tapped at `frame` after a shot tapped at `previousTap`.
+  const ShotTimeline& TimelineFor(int frame, int previousTap, bool bottom);
+  engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const;
+  engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
+
+  BoardGeometry geometry_;
+  Level level_;
+  RimMotion topRim_;
+  RimMotion bottomRim_;
+  // Flights by reference dot and by the last frame (after the tap) in which a slide puts the dot back.
+  std::deque<std::pair<std::pair<bool, int>, ShotTimeline>> timelines_;  // a deque keeps references valid
+  int slideFrames_ = 1;
+  bool crossRims_ = false;  // dots of one circle can reach the other circle's dots
+};
+
+// The flight of both dots with the given reference dot; a queue slide puts them back on slot 0 in every
+// update up to frame `pulledThrough` after the tap (none when below 1).
+ShotTimeline ComputeShotTimeline(const BoardGeometry& geometry, bool bottomIsReference,
+                                 int pulledThrough = 0);
+
+}  // namespace Vessik::Duovex

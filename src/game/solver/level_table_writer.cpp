@@ -1,0 +1,46 @@
+#include "game/solver/level_table_writer.hpp"
+
+#include <charconv>
+
+namespace Vessik::Duovex {
+
+namespace {
+
+void Append(std::string& out, float v) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, v);
+  out.append(text, written.ptr);
+}
+
+void Append(std::string& out, int v) { out += std::to_string(v); }
+
+}  // namespace
+
+std::string FormatLevelTable(const std::vector<Level>& levels) {
+  std::string out =
+      "levelNumber\tsizeRayonRation\trotateDelay\trotateEaseType\trotateLoopType\tratioRotationSpeedTOP\t"
+      "ratioRotationSpeedBOTTOM\tDotsToTopList\tDotsOnTop\tDotsToBtmList\tDotsOnBtm\tAngleSet\n";
+  for (const Level& L : levels) {
+    Append(out, L.levelNumber);
+    for (float v : {L.sizeRayonRation, L.rotateDelay}) {
+      out += '\t';
+      Append(out, v);
+    }
+    for (int v : {L.rotateEaseType, L.rotateLoopType}) {
+      out += '\t';
+      Append(out, v);
+    }
+    for (float v : {L.ratioRotationSpeedTOP, L.ratioRotationSpeedBOTTOM}) {
+      out += '\t';
+      Append(out, v);
+    }
+    for (int v : {L.DotsToTopList, L.DotsOnTop, L.DotsToBtmList, L.DotsOnBtm, L.AngleSet}) {
+      out += '\t';
+      Append(out, v);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace Vessik::Duovex

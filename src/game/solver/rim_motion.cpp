@@ -1,0 +1,68 @@
+#include "game/solver/rim_motion.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math.hpp"
+#include "engine/tween.hpp"
+
+namespace Vessik::Duovex {
+
+struct RimMotion::Driver {
+  engine::TweenManager tweens;
+  float value = 0.0f;
+  float frameSeconds = 0.0f;
+};
+
+RimPose PoseOf(float degrees) {
+  RimPose p;
+  p.degrees = degrees;
+  if (degrees == 0.0f) return p;  // the transform skips the rotation then
+  const float radians = degrees * engine::kDegToRad;
+  p.cos = std::cos(radians);
+  p.sin = std::sin(radians);
+  return p;
+}
+
+RimMotion::RimMotion(float turnSeconds, int easeCode, int loopCode, float direction, float frameSeconds)
+    : driver_(std::make_unique<Driver>()) {
+  driver_->frameSeconds = frameSeconds;
+  float* value = &driver_->value;
+  driver_->tweens
+      .ToAngle(
+          value, [value] { return *value; }, [value](float z) { *value = z; }, direction * 360.0f,
+          turnSeconds, engine::RotateMode::FastBeyond360)
+      .SetEase(easeCode)
+      .SetLoops(-1, static_cast<engine::LoopType>(loopCode));
+}
+
+RimMotion::RimMotion(RimMotion&&) noexcept = default;
+RimMotion& RimMotion::operator=(RimMotion&&) noexcept = default;
+RimMotion::~RimMotion() = default;
+
+const RimPose& RimMotion::At(int frame) {
+  if (frame < 0) return rest_;
+  const auto needed = static_cast<std::size_t>(frame) + 1;
+  if (poses_.size() < needed) {
+    poses_.reserve(std::max(needed, poses_.size() * 2));
+    while (poses_.size() < needed) {
+      driver_->tweens.Update(driver_->frameSeconds, driver_->frameSeconds);
+      poses_.push_back(PoseOf(driver_->value));
+    }
+  }
+  return poses_[static_cast<std::size_t>(frame)];
+}
+
+float RimMotion::PeakStep(int frames) {
+  float peak = 0.0f;
+  float previous = 0.0f;
+  for (int f = 0; f < frames; ++f) {
+    const float now = At(f).degrees;
+    // Modulo a full turn: a restart loop jumps from one full turn back to 0, which is no motion at all.
+    peak = std::max(peak, std::fabs(std::remainder(now - previous, 360.0f)));
+    previous = now;
+  }
+  return peak;
+}
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,139 @@
+// The model of the shot pipeline: flight timing, contact, ignored taps, and the windows it reports.
+#include <gtest/gtest.h>
+
+#include "game/solver/level_model.hpp"
+#include "game/solver/solver.hpp"
+#include "game/solver/tap_windows.hpp"
+#include "game/solver_fixtures.hpp"
+
+namespace Vessik::Duovex {
+namespace {
+
+using testing::DefaultBoard;
+using testing::MakeLevel;
+
+TEST(LevelModel, DefaultBoardGeometry) {
+  const BoardGeometry g = DefaultBoard();
+  EXPECT_FLOAT_EQ(g.centerTop, 40.0f / 4.5f);
+  EXPECT_NEAR(g.attachTop, 40.0f / 4.5f - 5.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(g.attachBottom, -g.attachTop);
+  EXPECT_FLOAT_EQ(g.slotTop, 0.72f);
+  EXPECT_FLOAT_EQ(g.slotBottom, -0.72f);
+  EXPECT_EQ(g.directionTop, -1.0f);  // scene Level 0: TOP clockwise, BOTTOM counter-clockwise
+  EXPECT_EQ(g.directionBottom, 1.0f);
+}
+
+// With speed 40 a dot needs five moves: two in the launch frame, one in each of the three frames after, so a
+// tap at F fixes its dots at the end of F + 4. The build's queue slides hold the front dots on slot 0
+// through frame 4, so every first tap up to frame 4 fixes at the end of frame 8.
+TEST(LevelModel, FlightTimingFollowsTheFramePipeline) {
+  LevelModel model(DefaultBoard(), MakeLevel(8.0f, 1, 2, 3, 0, 3, 0));
+  EXPECT_EQ(model.slideFrames(), 5);
+  const struct {
+    int frame;
+    int previous;
+    int rearm;  // fixing frame + 1
+  } cases[] = {{0, -1, 9},  {2, -1, 9},   {3, -1, 9},   {4, -1, 9},
+               {5, -1, 10}, {40, -1, 45}, {45, 40, 50}, {90, 40, 95}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(model.RearmFrame(c.frame, c.previous, true), c.rearm) << "tap at " << c.frame;
+  }
+
+  const ShotTimeline t = ComputeShotTimeline(DefaultBoard(), true);
+  ASSERT_TRUE(t.arrives);
+  EXPECT_EQ(t.fixOffset, 4);
+  EXPECT_FALSE(t.fixBeforeTurn);
+  ASSERT_EQ(t.flight.size(), 5u);  // physics steps F .. F+4 see the dots as triggers
+  const float step = 40.0f * 0.016666668f;
+  const float expected[] = {0.72f, 0.72f, 0.72f + 2 * step, 0.72f + 3 * step, 0.72f + 4 * step};
+  for (std::size_t i = 0; i < t.flight.size(); ++i) {
+    EXPECT_EQ(t.flight[i].offset, static_cast<int>(i));
+    EXPECT_NEAR(t.flight[i].top.y, expected[i], 1e-5f);
+    EXPECT_NEAR(t.flight[i].bottom.y, -expected[i], 1e-5f);
+  }
+}
+
+// How tap lists end, on levels small enough to reason about: the rim turns 0.75 degrees a frame (8 s a
+// turn, linear, one way); a dot closes about 12.4 degrees on either side of it.
+TEST(LevelModel, SimulateEndsLikeTheBoard) {
+  const Level oneDotEach = MakeLevel(8.0f, 1, 0, 2, 1, 2, 1);
+  const struct {
+    const char* name;
+    Level level;
+    std::vector<int> taps;
+    bool cleared;
+    int shots;
+    int failedTap;
+  } cases[] = {
+      {"two shots well apart", oneDotEach, {40, 80}, true, 2, -1},
+      {"a tap before the starting dot has turned away fails", oneDotEach, {5, 80}, false, 0, 0},
+      {"a tap while a shot flies is ignored", oneDotEach, {40, 42}, false, 1, -1},
+      {"the same press twice in a frame counts once", oneDotEach, {40, 40, 80}, true, 2, -1},
+      {"a dot where one turn earlier a dot was put fails", oneDotEach, {40, 520}, false, 1, 1},
+      {"one queue runs out first", MakeLevel(8.0f, 1, 0, 1, 1, 3, 1), {40, 80, 120}, true, 3, -1},
+      {"a rim full from the start takes no dot", MakeLevel(8.0f, 1, 0, 1, 15, 1, 0), {40}, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelModel model(DefaultBoard(), c.level);
+    const SimResult r = model.Simulate(c.taps);
+    EXPECT_EQ(r.cleared, c.cleared);
+    EXPECT_EQ(r.shots, c.shots);
+    EXPECT_EQ(r.failedTap, c.failedTap);
+  }
+}
+
+TEST(LevelModel, StartingDotsThatTouchFailAtOnce) {
+  LevelModel crowded(DefaultBoard(), MakeLevel(8.0f, 1, 0, 1, 30, 1, 0));
+  EXPECT_FALSE(crowded.StartIsClear());
+  EXPECT_TRUE(crowded.Simulate({40}).startTouches);
+  LevelModel full(DefaultBoard(), MakeLevel(8.0f, 1, 0, 1, 29, 1, 0));  // 12.41 degrees apart: just clear
+  EXPECT_TRUE(full.StartIsClear());
+}
+
+// The windows come from a quick check that only replays what a moved tap changes; moving the tap to any
+// frame of its window must clear the level in the full simulation, and one frame past either end must not.
+TEST(LevelModel, WindowsAgreeWithFullSimulation) {
+  const Level levels[] = {MakeLevel(7.0f, 4, 1, 6, 3, 5, 2), MakeLevel(5.5f, 9, 0, 6, 3, 6, 2, 1.2f, 0.9f),
+                          MakeLevel(6.0f, 1, 2, 7, 2, 6, 4, 0.8f, 1.1f)};
+  for (const Level& level : levels) {
+    SCOPED_TRACE("level with " + std::to_string(level.DotsToTopList) + " TOP shots");
+    LevelModel model(DefaultBoard(), level);
+    SolveOptions options;
+    options.minWindow = 6;
+    const Solution s = Solve(model, options);
+    ASSERT_TRUE(s.found);
+    const std::vector<TapWindow> windows = ComputeWindows(model, s.taps, 40);
+    ASSERT_EQ(windows.size(), s.taps.size());
+    for (std::size_t k = 0; k < s.taps.size(); ++k) {
+      const TapWindow& w = windows[k];
+      EXPECT_GE(w.size(), options.minWindow);
+      EXPECT_GE(w.size(), s.reserved[k]);  // the search keeps each reserved window free
+      std::vector<int> moved = s.taps;
+      for (int f = w.earliest - 1; f <= w.latest + 1; ++f) {
+        moved[k] = f;
+        const bool inside = f >= w.earliest && f <= w.latest;
+        const bool capped =
+            (f < w.earliest && s.taps[k] - w.earliest >= 40) || (f > w.latest && w.latest - s.taps[k] >= 40);
+        if (inside || !capped) {
+          EXPECT_EQ(model.Simulate(moved).cleared, inside) << "tap " << k << " at " << f;
+        }
+      }
+    }
+  }
+}
+
+TEST(Solver, FindsNothingWhenNoDotCanLand) {
+  const Level levels[] = {
+      MakeLevel(8.0f, 1, 0, 1, 15, 1, 0),             // no gap wide enough between the starting dots
+      MakeLevel(8.0f, 1, 0, 2, 0, 2, 0, 0.0f, 0.0f),  // rims that do not turn put both dots on one spot
+      MakeLevel(8.0f, 1, 0, 0, 3, 0, 3),              // nothing to shoot: the level can never be cleared
+  };
+  for (const Level& level : levels) {
+    LevelModel model(DefaultBoard(), level);
+    EXPECT_FALSE(Solve(model, {}).found);
+  }
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex
