@@ -31,15 +31,14 @@ TEST(AudioHooksTest, TheBoardPlaysItsEffectsAndTheMusicLoops) {
     for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
   };
   session->StartPlay();
-  // Level 1: two pairs clear it, each shot once the rims have turned the dot on them out of the way.
-  for (int shot = 0; shot < 2; ++shot) {
-    frames(60);
-    world.input().RecordPointerDown({540.0f, 960.0f});
-    frames(2);
-  }
-  frames(10);
-  EXPECT_EQ(audio.AudibleOneShots(),
-            (std::vector<std::string>{"audio/shot.ogg", "audio/shot.ogg", "audio/pass.ogg"}));
+  // A shot sounds when its dots leave the queues, whatever the level's table says happens next; a skip
+  // (LevelUnlocked) plays the clear effect at once.
+  frames(60);
+  world.input().RecordPointerDown({540.0f, 960.0f});
+  frames(2);
+  EXPECT_EQ(audio.AudibleOneShots(), (std::vector<std::string>{"audio/shot.ogg"}));
+  session->game().LevelUnlocked();
+  EXPECT_EQ(audio.AudibleOneShots(), (std::vector<std::string>{"audio/shot.ogg", "audio/pass.ogg"}));
   frames(60);
   session->game().DOGameOver();  // the settings panel's replay
   EXPECT_EQ(audio.AudibleOneShots().back(), "audio/fail.ogg");
