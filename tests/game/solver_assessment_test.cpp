@@ -32,7 +32,7 @@ TEST(AssessLevel, TellsFairUnfairAndUnwinnableLevelsApart) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Assessment a = AssessLevel(DefaultBoard(), c.level, 1);
+    const LevelAssessment a = AssessLevel(DefaultBoard(), c.level, 1);
     EXPECT_EQ(a.bound, 12);
     EXPECT_EQ(a.winnable, c.winnable);
     EXPECT_EQ(a.fair, c.fair);
@@ -51,21 +51,21 @@ TEST(MeasureDifficulty, RisesWithDotsCrowdingSpeedAndTightWindows) {
     LevelModel model(DefaultBoard(), level);
     return MeasureDifficulty(model, narrowest);
   };
-  const Difficulty base = measure(MakeLevel(8.0f, 1, 2, 3, 1, 3, 1), 20);
-  const Difficulty moreDots = measure(MakeLevel(8.0f, 1, 2, 8, 1, 8, 1), 20);
-  const Difficulty crowded = measure(MakeLevel(8.0f, 1, 2, 3, 6, 3, 1), 20);
-  const Difficulty faster = measure(MakeLevel(4.0f, 1, 2, 3, 1, 3, 1), 20);
-  const Difficulty eased =
+  const LevelDifficulty base = measure(MakeLevel(8.0f, 1, 2, 3, 1, 3, 1), 20);
+  const LevelDifficulty moreDots = measure(MakeLevel(8.0f, 1, 2, 8, 1, 8, 1), 20);
+  const LevelDifficulty crowded = measure(MakeLevel(8.0f, 1, 2, 3, 6, 3, 1), 20);
+  const LevelDifficulty faster = measure(MakeLevel(4.0f, 1, 2, 3, 1, 3, 1), 20);
+  const LevelDifficulty eased =
       measure(MakeLevel(8.0f, 16, 2, 3, 1, 3, 1), 20);  // in-out quint: fast in the middle
-  const Difficulty tight = measure(MakeLevel(8.0f, 1, 2, 3, 1, 3, 1), 5);
+  const LevelDifficulty tight = measure(MakeLevel(8.0f, 1, 2, 3, 1, 3, 1), 5);
   EXPECT_GT(moreDots.load, base.load);
   EXPECT_GT(crowded.crowding, base.crowding);
   EXPECT_NEAR(base.peakDegreesPerSecond, 45.0f, 0.1f);  // one turn in 8 s
   EXPECT_NEAR(faster.peakDegreesPerSecond, 90.0f, 0.1f);
   EXPECT_GT(eased.speed, 4.0 * base.speed);
   EXPECT_GT(tight.timing, base.timing);
-  for (const Difficulty& d : {moreDots, crowded, faster, eased, tight}) EXPECT_GT(d.score, base.score);
-  for (const Difficulty& d : {base, moreDots, crowded, faster, eased, tight}) {
+  for (const LevelDifficulty& d : {moreDots, crowded, faster, eased, tight}) EXPECT_GT(d.score, base.score);
+  for (const LevelDifficulty& d : {base, moreDots, crowded, faster, eased, tight}) {
     for (double part : {d.load, d.crowding, d.speed, d.timing}) {
       EXPECT_GE(part, 0.0);
       EXPECT_LE(part, 1.0);
