@@ -15,8 +15,7 @@ class Search {
     TapSolution out;
     const int shots = model_.shotsNeeded();
     if (shots <= 0 || !model_.dotsArrive() || !model_.StartIsClear()) return out;
-    state_ = model_.Start();
-    shadow_ = state_;
+    shadow_ = model_.Start();
     taps_.clear();
     reserved_.clear();
     out.found = Place(0, 0);
@@ -121,7 +120,6 @@ class Search {
   LevelModel& model_;
   const SolveOptions& options_;
   bool wideFirst_;
-  ModelBoard state_;
   ModelBoard shadow_;  // the starting dots and every place a reserved window can put a placed dot
   std::vector<int> taps_;
   std::vector<int> reserved_;
