@@ -27,9 +27,12 @@ struct ActionName {
   bool takesArgument;
 };
 constexpr ActionName kActions[] = {
-    {"tap", ScriptAction::Tap, false},         {"play", ScriptAction::Play, false},
-    {"press", ScriptAction::Press, true},      {"background", ScriptAction::Background, false},
-    {"foreground", ScriptAction::Foreground, false}, {"quit", ScriptAction::Quit, false},
+    {"tap", ScriptAction::Tap, false},
+    {"play", ScriptAction::Play, false},
+    {"press", ScriptAction::Press, true},
+    {"background", ScriptAction::Background, false},
+    {"foreground", ScriptAction::Foreground, false},
+    {"quit", ScriptAction::Quit, false},
 };
 
 }  // namespace
