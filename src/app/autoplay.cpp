@@ -53,7 +53,7 @@ void Autoplay::Plan(long long firstFrame) {
   auto found = solutions_.find(n);
   if (found == solutions_.end()) {
     const Level level = *LevelManager::GetLevel(n, session_.store());
-    const Assessment a = AssessLevel(geometry_, level, n);
+    const LevelAssessment a = AssessLevel(geometry_, level, n);
     found = solutions_.emplace(n, a.winnable ? a.solution.taps : std::vector<int>{}).first;
     if (!a.winnable) log_.WriteError("autoplay: no taps clear level " + std::to_string(n));
   }

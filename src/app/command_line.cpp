@@ -67,8 +67,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");
   prefs->prefix_command();  // everything after "prefs" belongs to it
   CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
-  levels->footer("Usage: duovex levels verify|report|generate|solve ... (duovex levels --help)");
   levels->prefix_command();
+  levels->set_help_flag();  // "levels --help" goes to the levels command's own help
 
   try {
     app.parse(argc, argv);

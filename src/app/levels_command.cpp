@@ -94,8 +94,8 @@ std::string MeasuresTsv(const std::vector<LevelCheck>& checks, int tableSize) {
          "taps\tclearSeconds\n";
   tsv << std::fixed << std::setprecision(3);
   for (const LevelCheck& c : checks) {
-    const Assessment& a = c.assessment;
-    const Difficulty& d = a.difficulty;
+    const LevelAssessment& a = c.assessment;
+    const LevelDifficulty& d = a.difficulty;
     tsv << c.level << '\t' << TargetDifficulty(c.level, tableSize) << '\t' << d.score << '\t' << d.load
         << '\t' << d.crowding << '\t' << d.speed << '\t' << d.timing << '\t' << d.peakDegreesPerSecond << '\t'
         << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0
@@ -135,7 +135,7 @@ int SolveOne(const Setup& setup, int level, const std::string& scriptFile, std::
              std::ostream& err) {
   const std::vector<LevelCheck> checks = CheckLevels(setup.values, setup.table, level, level, 1, true);
   const LevelCheck& c = checks.front();
-  const Assessment& a = c.assessment;
+  const LevelAssessment& a = c.assessment;
   out << "level " << level << ": " << a.solution.taps.size() << " taps, narrowest window " << a.narrowest
       << " (bound " << a.bound << "), difficulty " << std::fixed << std::setprecision(1) << a.difficulty.score
       << ", cleared in the game: " << (c.replay.cleared ? "yes" : "no") << "\n";

@@ -12,7 +12,7 @@ constexpr double kWidth = 1200.0;
 constexpr double kHeight = 600.0;
 constexpr double kLeft = 70.0;
 constexpr double kRight = 70.0;
-constexpr double kTop = 60.0;
+constexpr double kTop = 80.0;
 constexpr double kBottom = 60.0;
 constexpr double kPlotW = kWidth - kLeft - kRight;
 constexpr double kPlotH = kHeight - kTop - kBottom;
@@ -119,19 +119,16 @@ std::string LevelsReportSvg(const std::vector<LevelCheck>& checks) {
         << c.Problem() << "</title></circle>\n";
   }
 
-  // Legend.
-  const double lx = kLeft + 15;
-  const double ly = kTop + 15;
-  svg << "<rect x=\"" << lx - 8 << "\" y=\"" << ly - 12 << "\" width=\"300\" height=\"78\" fill=\"#ffffff\" "
-      << "fill-opacity=\"0.85\" stroke=\"#cccccc\"/>\n";
-  const auto entry = [&](double y, const char* colour, const char* dash, const char* label) {
-    svg << "<line x1=\"" << lx << "\" y1=\"" << y << "\" x2=\"" << lx + 30 << "\" y2=\"" << y
+  // Legend, in one row between the title and the plot, where it hides no data.
+  const double ly = kTop - 22;
+  const auto entry = [&](double x, const char* colour, const char* dash, const char* label) {
+    svg << "<line x1=\"" << x << "\" y1=\"" << ly << "\" x2=\"" << x + 30 << "\" y2=\"" << ly
         << "\" stroke=\"" << colour << "\" stroke-width=\"2\" " << dash << "/>\n";
-    svg << "<text x=\"" << lx + 38 << "\" y=\"" << y + 4 << "\">" << label << "</text>\n";
+    svg << "<text x=\"" << x + 38 << "\" y=\"" << ly + 4 << "\">" << label << "</text>\n";
   };
-  entry(ly, "#1f5fbf", "", "difficulty (left axis)");
-  entry(ly + 20, "#e8a263", "", "narrowest tap window (right axis)");
-  entry(ly + 40, "#c62828", "stroke-dasharray=\"6,4\"", "fairness bound (right axis)");
+  entry(kLeft + 40, "#1f5fbf", "", "difficulty (left axis)");
+  entry(kLeft + 330, "#e8a263", "", "narrowest tap window (right axis)");
+  entry(kLeft + 680, "#c62828", "stroke-dasharray=\"6,4\"", "fairness bound (right axis)");
   svg << "</svg>\n";
   return svg.str();
 }

@@ -14,7 +14,7 @@ namespace Vessik::Duovex {
 
 struct LevelCheck {
   int level = 0;
-  Assessment assessment;
+  LevelAssessment assessment;
   bool replayed = false;
   ReplayResult replay;
 

@@ -63,7 +63,7 @@ TEST_F(ModelAgainstGame, WindowEdgesClearInTheGameAndOneFrameBeyondFails) {
   for (int n = 1; n <= static_cast<int>(table->size()); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     LevelModel model(geometry, LevelOf(*table, n));
-    const Assessment a = AssessLevel(geometry, LevelOf(*table, n), n);
+    const LevelAssessment a = AssessLevel(geometry, LevelOf(*table, n), n);
     ASSERT_TRUE(a.winnable);
     const std::vector<int>& taps = a.solution.taps;
     ASSERT_TRUE(replayer.Play(n, taps).cleared);

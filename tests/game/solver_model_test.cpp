@@ -101,7 +101,7 @@ TEST(LevelModel, WindowsAgreeWithFullSimulation) {
     LevelModel model(DefaultBoard(), level);
     SolveOptions options;
     options.minWindow = 6;
-    const Solution s = Solve(model, options);
+    const TapSolution s = Solve(model, options);
     ASSERT_TRUE(s.found);
     const std::vector<TapWindow> windows = ComputeWindows(model, s.taps, 40);
     ASSERT_EQ(windows.size(), s.taps.size());

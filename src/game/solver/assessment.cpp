@@ -23,10 +23,10 @@ int FairWindowBound(int levelNumber) {
   return std::max(kBoundFloor, kBoundStart - steps);
 }
 
-Difficulty MeasureDifficulty(LevelModel& model, int narrowestWindow) {
+LevelDifficulty MeasureDifficulty(LevelModel& model, int narrowestWindow) {
   const Level& L = model.level();
   const BoardGeometry& g = model.geometry();
-  Difficulty d;
+  LevelDifficulty d;
   d.load = Clamp01((L.DotsToTopList + L.DotsToBtmList) / kLoadDots);
 
   const double rim = g.centerTop - g.attachTop;
@@ -50,9 +50,9 @@ Difficulty MeasureDifficulty(LevelModel& model, int narrowestWindow) {
   return d;
 }
 
-Assessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                       const SolveOptions& options, bool classify) {
-  Assessment a;
+LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
+                            const SolveOptions& options, bool classify) {
+  LevelAssessment a;
   a.bound = FairWindowBound(levelNumber);
   LevelModel model(geometry, level);
   SolveOptions fair = options;

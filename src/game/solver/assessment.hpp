@@ -23,7 +23,7 @@ namespace Vessik::Duovex {
 
 int FairWindowBound(int levelNumber);
 
-struct Difficulty {
+struct LevelDifficulty {
   double score = 0.0;  // 0..100
   double load = 0.0;
   double crowding = 0.0;
@@ -32,22 +32,22 @@ struct Difficulty {
   float peakDegreesPerSecond = 0.0f;
 };
 
-struct Assessment {
+struct LevelAssessment {
   bool winnable = false;  // the solver found taps that clear the level in the model
   bool fair = false;      // ... and every window is at least `bound` frames
   int bound = 0;
-  Solution solution;
+  TapSolution solution;
   std::vector<TapWindow> windows;
   int narrowest = 0;
   int clearFrame = -1;  // frame in which the level is cleared
-  Difficulty difficulty;
+  LevelDifficulty difficulty;
 };
 
 // Solves the level with windows of at least its bound; failing that (when `classify` is set), with any
 // window, to tell an unfair level from an unwinnable one.
-Assessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                       const SolveOptions& options = {}, bool classify = true);
+LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
+                            const SolveOptions& options = {}, bool classify = true);
 
-Difficulty MeasureDifficulty(LevelModel& model, int narrowestWindow);
+LevelDifficulty MeasureDifficulty(LevelModel& model, int narrowestWindow);
 
 }  // namespace Vessik::Duovex

@@ -102,7 +102,7 @@ Level DrawLevel(SplitMix& rng, int n, double k) {
   return L;
 }
 
-bool Acceptable(const Assessment& a, const GeneratorOptions& o) {
+bool Acceptable(const LevelAssessment& a, const GeneratorOptions& o) {
   return a.fair && a.clearFrame >= 0 && a.clearFrame <= o.maxClearFrames &&
          a.difficulty.peakDegreesPerSecond <= o.maxDegreesPerSecond;
 }
@@ -154,7 +154,7 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
       const double k = std::clamp(knob + rng.Uniform(-0.05, 0.05), 0.0, 1.0);
       const Level L = DrawLevel(rng, n, k);
       if (!Acceptable(AssessLevel(geometry, L, n, quick, false), options)) continue;
-      const Assessment a = AssessLevel(geometry, L, n, solve, false);
+      const LevelAssessment a = AssessLevel(geometry, L, n, solve, false);
       if (!Acceptable(a, options)) continue;
       const double off = std::fabs(a.difficulty.score - best.target);
       if (off < roundClosest) {

@@ -37,7 +37,7 @@ struct GeneratorOptions {
 
 struct GeneratedLevel {
   Level level;
-  Assessment assessment;
+  LevelAssessment assessment;
   double target = 0.0;
 };
 

@@ -154,8 +154,8 @@ engine::Vec2 LevelModel::Local(bool topRim, engine::Vec2 world, const RimPose& p
   return Rotate(offset, PoseOf(-pose.degrees));
 }
 
-BoardState LevelModel::Start() const {
-  BoardState s;
+ModelBoard LevelModel::Start() const {
+  ModelBoard s;
   s.topLeft = level_.DotsToTopList;
   s.bottomLeft = level_.DotsToBtmList;
   // Each starting dot is placed at the attach point while the whole circle is turned by a, then handed to
@@ -175,7 +175,7 @@ BoardState LevelModel::Start() const {
 }
 
 bool LevelModel::StartIsClear() const {
-  const BoardState s = Start();
+  const ModelBoard s = Start();
   const RimPose rest;
   std::vector<engine::Vec2> all;
   for (engine::Vec2 p : s.top.local) all.push_back(World(true, p, rest));
@@ -252,7 +252,7 @@ SimResult LevelModel::Simulate(const std::vector<int>& taps) {
     result.startTouches = true;
     return result;
   }
-  BoardState s = Start();
+  ModelBoard s = Start();
   int armedFrom = 0;  // canShoot is true from this frame on
   int previousTap = -1;
   for (std::size_t i = 0; i < taps.size(); ++i) {

@@ -52,7 +52,7 @@ struct RimDots {
   std::vector<engine::Vec2> local;
 };
 
-struct BoardState {
+struct ModelBoard {
   RimDots top;
   RimDots bottom;
   int topLeft = 0;  // dots still queued
@@ -93,7 +93,7 @@ class LevelModel {
   // (0 for none).
   int PulledThrough(int frame, int previousTap) const;
 
-  BoardState Start() const;
+  ModelBoard Start() const;
   // The rims' starting dots do not touch one another.
   bool StartIsClear() const;
 

@@ -11,12 +11,11 @@ class Search {
   Search(LevelModel& model, const SolveOptions& options, bool wideFirst)
       : model_(model), options_(options), wideFirst_(wideFirst) {}
 
-  Solution Run() {
-    Solution out;
+  TapSolution Run() {
+    TapSolution out;
     const int shots = model_.shotsNeeded();
     if (shots <= 0 || !model_.dotsArrive() || !model_.StartIsClear()) return out;
-    state_ = model_.Start();
-    shadow_ = state_;
+    shadow_ = model_.Start();
     taps_.clear();
     reserved_.clear();
     out.found = Place(0, 0);
@@ -121,8 +120,7 @@ class Search {
   LevelModel& model_;
   const SolveOptions& options_;
   bool wideFirst_;
-  BoardState state_;
-  BoardState shadow_;  // the starting dots and every place a reserved window can put a placed dot
+  ModelBoard shadow_;  // the starting dots and every place a reserved window can put a placed dot
   std::vector<int> taps_;
   std::vector<int> reserved_;
   long long evaluations_ = 0;
@@ -130,11 +128,11 @@ class Search {
 
 }  // namespace
 
-Solution Solve(LevelModel& model, const SolveOptions& options) {
-  Solution wide = Search(model, options, true).Run();
+TapSolution Solve(LevelModel& model, const SolveOptions& options) {
+  TapSolution wide = Search(model, options, true).Run();
   if (wide.found) return wide;
   // Settling for the first runs in time finds some levels that the wide-first order misses.
-  Solution early = Search(model, options, false).Run();
+  TapSolution early = Search(model, options, false).Run();
   early.evaluations += wide.evaluations;
   return early;
 }

@@ -24,13 +24,13 @@ struct SolveOptions {
   long long budget = 60000;  // shot evaluations before the search gives up
 };
 
-struct Solution {
+struct TapSolution {
   bool found = false;
   std::vector<int> taps;      // frames from the first frame of play
   std::vector<int> reserved;  // frames reserved around each tap
   long long evaluations = 0;  // shot evaluations the search took
 };
 
-Solution Solve(LevelModel& model, const SolveOptions& options);
+TapSolution Solve(LevelModel& model, const SolveOptions& options);
 
 }  // namespace Vessik::Duovex

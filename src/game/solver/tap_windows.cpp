@@ -8,13 +8,13 @@ namespace {
 
 // The clearing run of the base sequence: the dots of every shot and the state before each shot.
 struct Played {
-  std::vector<BoardState> before;  // board before shot k
+  std::vector<ModelBoard> before;  // board before shot k
   std::vector<PlacedDots> dots;    // where shot k's dots rest
 };
 
 Played Replay(LevelModel& model, const std::vector<int>& taps) {
   Played p;
-  BoardState s = model.Start();
+  ModelBoard s = model.Start();
   for (std::size_t k = 0; k < taps.size(); ++k) {
     const bool top = s.topLeft > 0;
     const bool bottom = s.bottomLeft > 0;
@@ -45,7 +45,7 @@ bool Moved(LevelModel& model, const std::vector<int>& taps, const Played& base, 
     if (taps[k + 1] < model.RearmFrame(frame, previous(k), old.bottom)) return false;
     if (model.PulledThrough(taps[k + 1], frame) != model.PulledThrough(taps[k + 1], taps[k])) return false;
   }
-  const BoardState& before = base.before[k];
+  const ModelBoard& before = base.before[k];
   PlacedDots moved;
   if (!model.ShotIsClear(frame, previous(k), old.top, old.bottom, before.top, before.bottom, &moved)) {
     return false;
