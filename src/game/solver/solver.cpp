@@ -18,7 +18,9 @@ class Search {
     shadow_ = model_.Start();
     taps_.clear();
     reserved_.clear();
-    out.found = Place(0, 0);
+    // The first window opens once the build's queue slides are over, so the first shot flies alike whether
+    // play started with the build (a restart) or later (the menu's play control).
+    out.found = Place(0, model_.slideFrames());
     out.evaluations = evaluations_;
     if (out.found) {
       out.taps = taps_;
