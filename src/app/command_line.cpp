@@ -25,8 +25,9 @@ std::filesystem::path ResolveDataDir(const std::string& option, std::ostream& er
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Duovex: two circles turn; every tap sends a dot onto each rim. A dot that touches another "
-               "fails the level; empty queues clear it."};
+  CLI::App app{
+      "Duovex: two circles turn; every tap sends a dot onto each rim. A dot that touches another "
+      "fails the level; empty queues clear it."};
   app.set_version_flag("--version", "duovex 0.1.0");
 
   HeadlessOptions headless;

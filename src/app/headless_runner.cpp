@@ -28,7 +28,8 @@ bool Apply(const ScriptStep& step, GameSession& session, std::ostream& err) {
       return true;
     case ScriptAction::Press:
       if (!session.Press(step.argument)) {
-        err << "script line " << step.line << ": no active button on a node named '" << step.argument << "'\n";
+        err << "script line " << step.line << ": no active button on a node named '" << step.argument
+            << "'\n";
       }
       return true;
     case ScriptAction::Background:

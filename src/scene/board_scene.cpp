@@ -61,11 +61,11 @@ engine::NodeTemplate DotTemplate(const SceneValues& v) {
     // Each line reaches from the dot to its circle's centre while the dot sits at that circle's attach
     // point: up for the TOP circle, down for the BOTTOM one.
     engine::Node& lineTop = dot.CreateChild("LineTOP");
-    auto& top =
-        AddSprite(lineTop, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor, kLine, {0.5f, 0.0f});
+    auto& top = AddSprite(lineTop, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor, kLine,
+                          {0.5f, 0.0f});
     engine::Node& lineBottom = dot.CreateChild("LineBOTTOM");
-    auto& bottom = AddSprite(lineBottom, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor, kLine,
-                             {0.5f, 1.0f});
+    auto& bottom = AddSprite(lineBottom, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor,
+                             kLine, {0.5f, 1.0f});
     dot.AddComponent<engine::CircleCollider>(v.dotColliderRadius, false, false);
     dot.AddComponent<engine::Rigidbody2D>();
     // Fields first: the dot's creation step reads them.
@@ -77,8 +77,8 @@ engine::NodeTemplate DotTemplate(const SceneValues& v) {
   return t;
 }
 
-engine::Label& AddLabel(engine::Node& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
-                        engine::Vec2 size, float fontSize, engine::Color color) {
+engine::Label& AddLabel(engine::Node& parent, const std::string& name, engine::Vec2 anchor,
+                        engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color) {
   engine::Node& n = parent.CreateChild(name);
   auto& rt = n.AddComponent<engine::RectTransform>();
   rt.anchorMin = anchor;
@@ -113,8 +113,8 @@ void BuildAudioPlayers(engine::World& world) {
 
 }  // namespace
 
-BoardScene BuildBoardScene(engine::World& world, const SceneValues& v, std::vector<std::shared_ptr<Level>> levels,
-                           engine::Analytics* analytics) {
+BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
+                           std::vector<std::shared_ptr<Level>> levels, engine::Analytics* analytics) {
   BoardScene scene;
   engine::Node& cameraNode = world.CreateNode("Main Camera");
   auto& camera = cameraNode.AddComponent<engine::Camera>();
@@ -123,8 +123,8 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v, std::vect
   cameraNode.SetPosition({0.0f, 0.0f, -10.0f});
 
   engine::Node& backdrop = world.CreateNode("Backdrop");
-  AddSprite(backdrop, v.backdropPicture, {4.0f * v.cameraHalfHeight, 4.0f * v.cameraHalfHeight}, v.BackgroundColor,
-            kBackdrop);
+  AddSprite(backdrop, v.backdropPicture, {4.0f * v.cameraHalfHeight, 4.0f * v.cameraHalfHeight},
+            v.BackgroundColor, kBackdrop);
 
   const Circle top = BuildCircle(world, v, "TOP");
   const Circle bottom = BuildCircle(world, v, "BOTTOM");
@@ -139,12 +139,12 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v, std::vect
   overlay.AddComponent<engine::RectTransform>().Stretch();
   overlay.AddComponent<engine::CanvasGroup>();
   overlay.SetActive(false);
-  engine::Label& caption = AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 120.0f}, 84.0f,
-                                    v.TextColor);
-  engine::Label& topCount = AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-330.0f, 70.0f}, {220.0f, 90.0f}, 64.0f,
-                                     v.TextColor);
-  engine::Label& bottomCount = AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {330.0f, -70.0f}, {220.0f, 90.0f},
-                                        64.0f, v.TextColor);
+  engine::Label& caption =
+      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 120.0f}, 84.0f, v.TextColor);
+  engine::Label& topCount =
+      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-330.0f, 70.0f}, {220.0f, 90.0f}, 64.0f, v.TextColor);
+  engine::Label& bottomCount =
+      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {330.0f, -70.0f}, {220.0f, 90.0f}, 64.0f, v.TextColor);
 
   engine::Node& controller = world.CreateNode("GameManager");
   auto& levelManager = controller.AddComponent<LevelManager>();

@@ -54,11 +54,13 @@ BoardState CaptureBoardState(const GameManager& g) {
 }
 
 nlohmann::json ToJson(const BoardState& s) {
-  const auto rim = [](const RimState& r) { return nlohmann::json{{"rotation", r.rotation}, {"dots", r.dotAngles}}; };
-  return {{"levelPlayed", s.levelPlayed}, {"level", s.level},     {"tableLevel", s.tableLevel},
+  const auto rim = [](const RimState& r) {
+    return nlohmann::json{{"rotation", r.rotation}, {"dots", r.dotAngles}};
+  };
+  return {{"levelPlayed", s.levelPlayed}, {"level", s.level},           {"tableLevel", s.tableLevel},
           {"failCount", s.failCount},     {"isGameOver", s.isGameOver}, {"canShoot", s.canShoot},
-          {"isGaming", s.isGaming},       {"success", s.success}, {"topNums", s.topNums},
-          {"btmNums", s.btmNums},         {"top", rim(s.top)},    {"bottom", rim(s.bottom)}};
+          {"isGaming", s.isGaming},       {"success", s.success},       {"topNums", s.topNums},
+          {"btmNums", s.btmNums},         {"top", rim(s.top)},          {"bottom", rim(s.bottom)}};
 }
 
 }  // namespace Vessik::Duovex

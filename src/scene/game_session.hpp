@@ -30,7 +30,8 @@ class GameSession {
  public:
   // Builds the session; returns null with `error` set when an option is unusable (a bad scene override).
   // Unreadable data files and stores are logged and fall back to defaults instead.
-  static std::unique_ptr<GameSession> Create(const SessionOptions& options, engine::Log& log, std::string& error);
+  static std::unique_ptr<GameSession> Create(const SessionOptions& options, engine::Log& log,
+                                             std::string& error);
   ~GameSession();
 
   engine::World& world() { return *world_; }

@@ -121,7 +121,8 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
                                            {"dotSize", &SceneValues::dotSize},
                                            {"dotColliderRadius", &SceneValues::dotColliderRadius},
                                            {"cameraHalfHeight", &SceneValues::cameraHalfHeight}};
-  static constexpr IntField kInts[] = {{"Level", &SceneValues::Level}, {"tmp_level", &SceneValues::tmp_level}};
+  static constexpr IntField kInts[] = {{"Level", &SceneValues::Level},
+                                       {"tmp_level", &SceneValues::tmp_level}};
   for (const FloatField& f : kFloats) {
     if (name != f.name) continue;
     float v = 0.0f;
