@@ -17,6 +17,14 @@ void LogSinks::UseStderr() {
   sinkId_ = log_.AddSink([this](engine::LogLevel, std::string_view line) { Write(std::cerr, line); });
 }
 
+bool LogSinks::Route(const std::filesystem::path& file) {
+  if (file.empty()) {
+    UseStderr();
+    return true;
+  }
+  return OpenFile(file);
+}
+
 bool LogSinks::OpenFile(const std::filesystem::path& file) {
   file_.open(file, std::ios::binary | std::ios::trunc);
   if (!file_) return false;

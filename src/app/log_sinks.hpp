@@ -18,6 +18,8 @@ class LogSinks {
 
   void UseStderr();
   bool OpenFile(const std::filesystem::path& file);
+  // The file when one is named, else stderr; false when the file cannot be written.
+  bool Route(const std::filesystem::path& file);
 
  private:
   void Write(std::ostream& out, std::string_view line) const;

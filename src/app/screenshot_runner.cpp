@@ -4,45 +4,13 @@
 
 #include "app/log_sinks.hpp"
 #include "app/script.hpp"
+#include "app/script_actions.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "scene/game_session.hpp"
 
 namespace Vessik::Duovex {
-
-namespace {
-
-// The headless runner's actions; false when the script says to quit.
-bool Apply(const ScriptStep& step, GameSession& session, std::ostream& err) {
-  switch (step.action) {
-    case ScriptAction::Tap: {
-      const engine::Vec2 screen = session.world().screenSize();
-      session.world().input().RecordPointerDown({screen.x * 0.5f, screen.y * 0.5f});
-      return true;
-    }
-    case ScriptAction::Play:
-      session.StartPlay();
-      return true;
-    case ScriptAction::Press:
-      if (!session.Press(step.argument)) {
-        err << "script line " << step.line << ": no active button on a node named '" << step.argument
-            << "'\n";
-      }
-      return true;
-    case ScriptAction::Background:
-      session.Background();
-      return true;
-    case ScriptAction::Foreground:
-      session.Foreground();
-      return true;
-    case ScriptAction::Quit:
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
   ScriptParse script;
@@ -56,13 +24,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
   engine::Log log;
   long long frame = 0;
   LogSinks sinks(log, nullptr);
-  if (!options.logFile.empty()) {
-    if (!sinks.OpenFile(options.logFile)) {
-      err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
-      return 2;
-    }
-  } else {
-    sinks.UseStderr();
+  if (!sinks.Route(options.logFile)) {
+    err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
+    return 2;
   }
 
   std::string error;
@@ -92,11 +56,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
   std::size_t next = 0;
   bool drawn = false;
   for (frame = 0; frame < options.frames; ++frame) {
-    bool quit = false;
-    while (next < script.steps.size() && script.steps[next].frame == frame) {
-      if (!Apply(script.steps[next++], *session, err)) quit = true;
-    }
-    if (quit) break;
+    if (!ApplyStepsOfFrame(script, next, frame, *session, err)) break;
     if (frame + 1 == options.frames) {
       world.SetDrawCallback([&] {
         renderer.Draw(world);

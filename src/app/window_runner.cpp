@@ -42,13 +42,9 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
   engine::Log log;
   LogSinks sinks(log, nullptr);
-  if (!options.logFile.empty()) {
-    if (!sinks.OpenFile(options.logFile)) {
-      err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
-      return 2;
-    }
-  } else {
-    sinks.UseStderr();
+  if (!sinks.Route(options.logFile)) {
+    err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
+    return 2;
   }
 
   // Without any of these there is no display to find, and SDL's probing would only add noise of its own.

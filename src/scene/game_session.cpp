@@ -70,6 +70,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   world.SetScreenSize(options.screenSize);
   world.SetAudioBackend(options.audio);
   world.BeginLoad();
+  session->values_ = values;
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
   GameSession* self = session.get();

@@ -39,6 +39,7 @@ class GameSession {
   engine::KeyValueStore& store() { return *store_; }
   engine::Localization& localization() { return localization_; }
   const BoardScene& scene() const { return scene_; }
+  const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
   // What the main menu's play control does: hide the start button, show the in-game overlay, let taps reach
@@ -61,6 +62,7 @@ class GameSession {
   std::unique_ptr<engine::Analytics> analytics_;
   std::unique_ptr<engine::World> world_;
   BoardScene scene_;
+  SceneValues values_;
   engine::Node* startButton_ = nullptr;  // "StartButton", until the main menu takes its place
   bool quit_ = false;
 };
