@@ -15,13 +15,10 @@
 namespace Vessik::Duovex {
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
-  ScriptParse script;
-  if (!options.script.empty()) {
-    script = LoadScript(options.script);
-    if (!script.error.empty()) {
-      err << "duovex: " << script.error << "\n";
-      return 2;
-    }
+  const ScriptParse script = LoadScript(options.script);
+  if (!script.error.empty()) {
+    err << "duovex: " << script.error << "\n";
+    return 2;
   }
 
   engine::Log log;

@@ -13,13 +13,10 @@
 namespace Vessik::Duovex {
 
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
-  ScriptParse script;
-  if (!options.script.empty()) {
-    script = LoadScript(options.script);
-    if (!script.error.empty()) {
-      err << "duovex: " << script.error << "\n";
-      return 2;
-    }
+  const ScriptParse script = LoadScript(options.script);
+  if (!script.error.empty()) {
+    err << "duovex: " << script.error << "\n";
+    return 2;
   }
   engine::Log log;
   long long frame = 0;

@@ -89,6 +89,7 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
 }
 
 ScriptParse LoadScript(const std::filesystem::path& file) {
+  if (file.empty()) return {};  // no script: nothing to do
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     ScriptParse result;

@@ -25,6 +25,7 @@ struct ScriptParse {
 };
 
 ScriptParse ParseScript(std::string_view content, std::string_view sourceName);
+// An empty path is no script: no steps and no error.
 ScriptParse LoadScript(const std::filesystem::path& file);
 
 }  // namespace Vessik::Duovex

@@ -8,23 +8,15 @@
 #include "app/levels_replay.hpp"
 #include "engine/log.hpp"
 #include "game/level_manager.hpp"
+#include "game/solver_fixtures.hpp"
 #include "scene/scene_values.hpp"
 
 namespace Vessik::Duovex::testing {
 
 inline Level MakeLevel(int n, float delay, int ease, int loop, float ratioTop, float ratioBottom,
                        int queueTop, int onTop, int queueBottom, int onBottom) {
-  Level L;
+  Level L = MakeLevel(delay, ease, loop, queueTop, onTop, queueBottom, onBottom, ratioTop, ratioBottom);
   L.levelNumber = n;
-  L.rotateDelay = delay;
-  L.rotateEaseType = ease;
-  L.rotateLoopType = loop;
-  L.ratioRotationSpeedTOP = ratioTop;
-  L.ratioRotationSpeedBOTTOM = ratioBottom;
-  L.DotsToTopList = queueTop;
-  L.DotsOnTop = onTop;
-  L.DotsToBtmList = queueBottom;
-  L.DotsOnBtm = onBottom;
   return L;
 }
 
