@@ -118,12 +118,11 @@ class Image:
         # premultiplied r, g, b, a per pixel
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
 
-    def fill(self, sdf, color=(1.0, 1.0, 1.0), alpha=1.0, bbox=None, shade=None):
-        """Composite shape `sdf` over the image.
+    def _coverage(self, sdf, bbox):
+        """Yields (x, y, cx, cy, coverage) for every pixel of `bbox` that shape `sdf` covers at all.
 
-        color: rgb tuple; shade: optional f(x, y) -> (rgb, alpha multiplier)
-        evaluated at pixel centres (for gradients and soft effects).
-        bbox: (x0, y0, x1, y1) pixel range to visit (defaults to all).
+        Pixels well inside or outside the edge are decided by the distance at their centre; pixels on the
+        edge are supersampled on an SS x SS grid.
         """
         x0, y0, x1, y1 = bbox if bbox else (0, 0, self.w, self.h)
         x0, y0 = max(0, int(x0)), max(0, int(y0))
@@ -132,67 +131,54 @@ class Image:
         offs = [(i + 0.5) * inv - 0.5 for i in range(SS)]
         for y in range(y0, y1):
             cy = y + 0.5
-            row = y * self.w
             for x in range(x0, x1):
                 cx = x + 0.5
                 d = sdf(cx, cy)
                 if d >= EDGE:
                     continue
                 if d <= -EDGE:
-                    cov = 1.0
-                else:
-                    n = 0
-                    for oy in offs:
-                        sy = cy + oy
-                        for ox in offs:
-                            if sdf(cx + ox, sy) < 0.0:
-                                n += 1
-                    if n == 0:
-                        continue
-                    cov = n / (SS * SS)
-                if shade is not None:
-                    rgb, am = shade(cx, cy)
-                else:
-                    rgb, am = color, 1.0
-                a = cov * alpha * am
-                if a <= 0.0:
+                    yield x, y, cx, cy, 1.0
                     continue
-                p = self.px[row + x]
-                k = 1.0 - a
-                p[0] = rgb[0] * a + p[0] * k
-                p[1] = rgb[1] * a + p[1] * k
-                p[2] = rgb[2] * a + p[2] * k
-                p[3] = a + p[3] * k
+                n = 0
+                for oy in offs:
+                    sy = cy + oy
+                    for ox in offs:
+                        if sdf(cx + ox, sy) < 0.0:
+                            n += 1
+                if n:
+                    yield x, y, cx, cy, n / (SS * SS)
+
+    def fill(self, sdf, color=(1.0, 1.0, 1.0), alpha=1.0, bbox=None, shade=None):
+        """Composite shape `sdf` over the image.
+
+        color: rgb tuple; shade: optional f(x, y) -> (rgb, alpha multiplier)
+        evaluated at pixel centres (for gradients and soft effects).
+        bbox: (x0, y0, x1, y1) pixel range to visit (defaults to all).
+        """
+        for x, y, cx, cy, cov in self._coverage(sdf, bbox):
+            if shade is not None:
+                rgb, am = shade(cx, cy)
+            else:
+                rgb, am = color, 1.0
+            a = cov * alpha * am
+            if a <= 0.0:
+                continue
+            p = self.px[y * self.w + x]
+            k = 1.0 - a
+            p[0] = rgb[0] * a + p[0] * k
+            p[1] = rgb[1] * a + p[1] * k
+            p[2] = rgb[2] * a + p[2] * k
+            p[3] = a + p[3] * k
 
     def cut(self, sdf, bbox=None):
         """Erase shape `sdf` from the image (destination-out)."""
-        x0, y0, x1, y1 = bbox if bbox else (0, 0, self.w, self.h)
-        x0, y0 = max(0, int(x0)), max(0, int(y0))
-        x1, y1 = min(self.w, int(math.ceil(x1))), min(self.h, int(math.ceil(y1)))
-        inv = 1.0 / SS
-        offs = [(i + 0.5) * inv - 0.5 for i in range(SS)]
-        for y in range(y0, y1):
-            cy = y + 0.5
-            for x in range(x0, x1):
-                cx = x + 0.5
-                d = sdf(cx, cy)
-                if d >= EDGE:
-                    continue
-                if d <= -EDGE:
-                    cov = 1.0
-                else:
-                    n = 0
-                    for oy in offs:
-                        for ox in offs:
-                            if sdf(cx + ox, cy + oy) < 0.0:
-                                n += 1
-                    cov = n / (SS * SS)
-                k = 1.0 - cov
-                p = self.px[y * self.w + x]
-                p[0] *= k
-                p[1] *= k
-                p[2] *= k
-                p[3] *= k
+        for x, y, _, _, cov in self._coverage(sdf, bbox):
+            k = 1.0 - cov
+            p = self.px[y * self.w + x]
+            p[0] *= k
+            p[1] *= k
+            p[2] *= k
+            p[3] *= k
 
     def save(self, path):
         raw = bytearray()

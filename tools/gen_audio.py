@@ -177,16 +177,13 @@ def fade_tail(x, ms):
 _cache = {}
 
 
-def pluck(freq, dur=1.6, bright=1.0):
-    """Soft electric-piano / kalimba pluck."""
-    key = ("pluck", round(freq, 4), dur, bright)
+def _decaying_partials(key, freq, dur, partials, attack, tail_ms):
+    """Sum of exponentially decaying sine partials (multiple, amplitude, time constant), cached by `key`."""
     if key in _cache:
         return _cache[key]
     n = int(dur * SR)
-    partials = [(1.0, 1.0, 0.9), (2.0, 0.28 * bright, 0.35), (3.0, 0.08 * bright, 0.18),
-                (4.01, 0.05 * bright, 0.08)]
     out = zeros(n)
-    att = int(0.004 * SR)
+    att = int(attack * SR)
     for mult, amp, tau in partials:
         f = freq * mult
         if f > SR * 0.45:
@@ -199,35 +196,22 @@ def pluck(freq, dur=1.6, bright=1.0):
             e *= k
     for i in range(att):
         out[i] *= i / att
-    fade_tail(out, 60)
+    fade_tail(out, tail_ms)
     _cache[key] = out
     return out
+
+
+def pluck(freq, dur=1.6, bright=1.0):
+    """Soft electric-piano / kalimba pluck."""
+    partials = [(1.0, 1.0, 0.9), (2.0, 0.28 * bright, 0.35), (3.0, 0.08 * bright, 0.18),
+                (4.01, 0.05 * bright, 0.08)]
+    return _decaying_partials(("pluck", round(freq, 4), dur, bright), freq, dur, partials, 0.004, 60)
 
 
 def bell(freq, dur=2.5):
     """Clear bell for melodies: sine with a faint inharmonic shimmer."""
-    key = ("bell", round(freq, 4), dur)
-    if key in _cache:
-        return _cache[key]
-    n = int(dur * SR)
     partials = [(1.0, 1.0, 1.1), (2.0, 0.18, 0.5), (2.76, 0.10, 0.28), (5.4, 0.03, 0.12)]
-    out = zeros(n)
-    att = int(0.006 * SR)
-    for mult, amp, tau in partials:
-        f = freq * mult
-        if f > SR * 0.45:
-            continue
-        w = TAU * f / SR
-        k = math.exp(-1.0 / (tau * SR))
-        e = amp
-        for i in range(n):
-            out[i] += e * math.sin(w * i)
-            e *= k
-    for i in range(att):
-        out[i] *= i / att
-    fade_tail(out, 80)
-    _cache[key] = out
-    return out
+    return _decaying_partials(("bell", round(freq, 4), dur), freq, dur, partials, 0.006, 80)
 
 
 _PAD_TABLE = None
