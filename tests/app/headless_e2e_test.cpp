@@ -14,6 +14,7 @@
 
 #include "app/command_line.hpp"
 #include "app/headless_runner.hpp"
+#include "app/run_cli.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -36,17 +37,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
-}
-
-int CommandLine(std::vector<std::string> args, std::string& out, std::string& err) {
-  args.insert(args.begin(), "duovex");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  std::ostringstream o, e;
-  const int rc = RunCommandLine(static_cast<int>(argv.size()), argv.data(), o, e);
-  out = o.str();
-  err = e.str();
-  return rc;
 }
 
 class HeadlessRun : public ::testing::Test {
@@ -125,7 +115,8 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   EXPECT_EQ(names, (std::vector<std::string>{"start1", "level1", "start2", "fail2", "start2"}));
 
   std::string out, cliErr;
-  ASSERT_EQ(CommandLine({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0) << cliErr;
+  ASSERT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0)
+      << cliErr;
   EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\n");
 
   // A second run on the same folder goes on with level 2.

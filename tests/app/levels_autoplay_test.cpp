@@ -5,18 +5,16 @@
 #include <sstream>
 
 #include "app/command_line.hpp"
+#include "app/run_cli.hpp"
 #include "platform/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 int Duovex(std::vector<std::string> args, std::string& out) {
-  args.insert(args.begin(), "duovex");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  std::ostringstream o, e;
-  const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), o, e);
-  out = o.str() + e.str();
+  std::string err;
+  const int code = testing::RunCli(std::move(args), out, err);
+  out += err;
   return code;
 }
 

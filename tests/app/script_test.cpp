@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/run_cli.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -54,36 +55,25 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
   EXPECT_NE(LoadScript("/nonexistent/script.txt").error.find("/nonexistent/script.txt"), std::string::npos);
 }
 
-int Cli(std::vector<std::string> args, std::string& out, std::string& err) {
-  args.insert(args.begin(), "duovex");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  std::ostringstream o, e;
-  const int rc = RunCommandLine(static_cast<int>(argv.size()), argv.data(), o, e);
-  out = o.str();
-  err = e.str();
-  return rc;
-}
-
 TEST(CommandLine, UnknownFlagsAndBadValuesAreErrors) {
   std::string out, err;
-  EXPECT_NE(Cli({"--headless", "--bogus"}, out, err), 0);
+  EXPECT_NE(testing::RunCli({"--headless", "--bogus"}, out, err), 0);
   EXPECT_NE((out + err).find("--bogus"), std::string::npos);
-  EXPECT_NE(Cli({"--headless", "--frames", "-5"}, out, err), 0);
-  EXPECT_NE(Cli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
-  EXPECT_NE(Cli({"--headless", "--frames"}, out, err), 0);
+  EXPECT_NE(testing::RunCli({"--headless", "--frames", "-5"}, out, err), 0);
+  EXPECT_NE(testing::RunCli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
+  EXPECT_NE(testing::RunCli({"--headless", "--frames"}, out, err), 0);
 }
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
   std::string out, err;
-  ASSERT_EQ(Cli({"--help"}, out, err), 0);
+  ASSERT_EQ(testing::RunCli({"--help"}, out, err), 0);
   for (const char* word :
        {"--headless",    "--data-dir", "--seed",   "--frames", "--script",  "--state-out", "--log",
         "--scene-value", "--trace",    "--assets", "prefs",    "tap",       "play",        "press",
         "background",    "foreground", "quit",     "speed",    "tmp_level", "Level"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }
-  ASSERT_EQ(Cli({"prefs", "--help"}, out, err), 0);
+  ASSERT_EQ(testing::RunCli({"prefs", "--help"}, out, err), 0);
   for (const char* word : {"list", "get KEY", "set", "--text", "unset KEY"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }
