@@ -59,7 +59,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
                  "dotColliderRadius, cameraHalfHeight); repeatable");
   app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
-  app.add_flag("--autoplay", headless.autoplay, "Let the bot play with the solver's taps, level after level");
+  app.add_flag("--autoplay", headless.autoplay,
+               "Let the bot play with the solver's taps, level after level (headless or in the window)");
   app.add_option("--autoplay-levels", headless.autoplayLevels,
                  "With --autoplay: quit after clearing N levels")
       ->check(CLI::NonNegativeNumber);
@@ -130,6 +131,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   window.sceneValues = headless.sceneValues;
   window.logFile = logFile;
   window.frames = framesOption->count() > 0 ? headless.frames : -1;
+  window.autoplay = headless.autoplay;
   return RunWindow(window, err);
 }
 

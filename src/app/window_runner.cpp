@@ -5,6 +5,8 @@
 #include <ctime>
 #include <ostream>
 
+#include "app/autoplay.hpp"
+#include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
@@ -110,6 +112,11 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     log.Write(std::string("renderer ") + info.name + (window->vsync() ? " with vsync" : " without vsync") +
               " on the '" + SDL_GetCurrentVideoDriver() + "' video driver");
   }
+  std::unique_ptr<Autoplay> bot;
+  if (options.autoplay) {
+    bot = std::make_unique<Autoplay>(
+        *session, MeasureGeometry(session->game(), session->sceneValues().dotColliderRadius), log);
+  }
   platform::PointerRouter pointer;
   platform::FramePacer pacer;
   bool screenshotAsked = false;
@@ -142,7 +149,10 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
       pacer.Reset();
       continue;
     }
-    world.Frame(pacer.Tick());  // draws through the callback
+    const float realDelta = pacer.Tick();
+    if (bot) bot->BeforeFrame(presented);
+    world.Frame(bot ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
+    if (bot) bot->AfterFrame(presented);
     pointer.DeliverClicks(world);
     if (screenshotAsked) {
       screenshotAsked = false;

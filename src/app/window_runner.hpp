@@ -19,6 +19,9 @@ struct WindowOptions {
   std::vector<std::string> sceneValues;
   std::filesystem::path logFile;  // empty: the log goes to stderr
   long long frames = -1;          // quit after this many presented frames; -1: run until closed
+  // The bot plays: every presented frame is then exactly one physics step (real time at 60 Hz), so its
+  // taps land on the frames the solver planned.
+  bool autoplay = false;
 };
 
 // Returns the process exit code. Without a display it prints one line naming --headless and --screenshot
