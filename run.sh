@@ -12,9 +12,12 @@ packages=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk)
 
+# The tests also check the sources' layout.
+test_packages=(clang-format)
+
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -40,12 +43,12 @@ case "$cmd" in
     exec ./build/default/src/app/duovex "$@"
     ;;
   test)
-    install_missing
+    install_missing "${test_packages[@]}"
     build default
     ctest --preset default -j "$(nproc)"
     ;;
   test-asan)
-    install_missing
+    install_missing "${test_packages[@]}"
     build asan
     ctest --preset asan -j "$(nproc)"
     ;;
