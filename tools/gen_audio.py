@@ -443,18 +443,23 @@ def bgm2():
 # ----------------------------------------------------------------------------
 
 
+def add_glide(out, base, drop, glide_tau, attack, decay_tau, amp=0.9):
+    """Adds a sine whose pitch falls from base + drop to base, with a linear attack and exponential decay."""
+    ph = 0.0
+    for i in range(len(out)):
+        t = i / SR
+        f = base + drop * math.exp(-t / glide_tau)
+        ph += TAU * f / SR
+        e = min(1.0, t / attack) * math.exp(-t / decay_tau)
+        out[i] += amp * e * math.sin(ph)
+
+
 def shot():
     rnd = random.Random(7)
     n = int(0.15 * SR)
     out = zeros(n)
     # pop: a sine gliding down quickly
-    ph = 0.0
-    for i in range(n):
-        t = i / SR
-        f = 380.0 + 820.0 * math.exp(-t / 0.018)
-        ph += TAU * f / SR
-        e = min(1.0, t / 0.002) * math.exp(-t / 0.032)
-        out[i] += 0.9 * e * math.sin(ph)
+    add_glide(out, 380.0, 820.0, 0.018, 0.002, 0.032)
     # whoosh: band-passed noise swelling and fading
     noise = [rnd.uniform(-1.0, 1.0) for _ in range(n)]
     lo = one_pole_lowpass(noise, 2500.0, passes=2)
@@ -488,13 +493,7 @@ def fail_sound():
     n = int(0.5 * SR)
     out = zeros(n)
     # thud
-    ph = 0.0
-    for i in range(n):
-        t = i / SR
-        f = 55.0 + 110.0 * math.exp(-t / 0.06)
-        ph += TAU * f / SR
-        e = min(1.0, t / 0.003) * math.exp(-t / 0.14)
-        out[i] += 0.9 * e * math.sin(ph)
+    add_glide(out, 55.0, 110.0, 0.06, 0.003, 0.14)
     # descending soft buzz: band-limited saw with a little vibrato
     buzz = zeros(n)
     ph = 0.0
