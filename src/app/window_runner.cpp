@@ -86,6 +86,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   so.sceneOverrides = options.sceneValues;
   so.screenSize = window->pixelSize();
   so.audio = audio.get();
+  so.desktop = true;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {
     err << "duovex: " << error << "\n";

@@ -4,6 +4,7 @@
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
+#include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 
@@ -38,8 +39,10 @@ engine::Node& AddStartButton(engine::Node& canvas, std::function<void()> onClick
 GameSession::GameSession(engine::Log& log) : log_(log), localization_(log) {}
 
 GameSession::~GameSession() {
-  // The world goes first: its components still talk to the store and the texts while they are destroyed.
+  // The world goes first: its components still talk to the store, the texts and the service backends while
+  // they are destroyed.
   world_.reset();
+  backends_.reset();
 }
 
 std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, engine::Log& log,
@@ -69,11 +72,16 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   world.SetLocalization(&session->localization_);
   world.SetScreenSize(options.screenSize);
   world.SetAudioBackend(options.audio);
+  const ServiceSettings serviceSettings = LoadServiceSettings(options.assetsDir / "services.json", log);
+  session->backends_ = MakeServiceBackends(
+      world, *session->store_, log, serviceSettings,
+      {options.assetsDir, session->dataDir_, session->analytics_.get(), options.desktop});
   world.BeginLoad();
   session->values_ = values;
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
   GameSession* self = session.get();
+  session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_);
   session->startButton_ = &AddStartButton(*session->scene_.canvas, [self] { self->StartPlay(); });
   world.EndLoad();
   world.StartPending();
@@ -103,6 +111,8 @@ void GameSession::Quit() {
   if (quit_) return;
   quit_ = true;
   world_->NotifyQuit();
+  // What is still to remind goes to the desktop's service manager: the game is gone.
+  backends_->notifications->HandOverPending();
 }
 
 }  // namespace Vessik::Duovex

@@ -14,6 +14,7 @@
 #include "engine/random.hpp"
 #include "engine/world.hpp"
 #include "scene/board_scene.hpp"
+#include "scene/services_scene.hpp"
 
 namespace Vessik::Duovex {
 
@@ -24,6 +25,7 @@ struct SessionOptions {
   std::vector<std::string> sceneOverrides;  // "NAME=VALUE"
   engine::Vec2 screenSize{1080.0f, 1920.0f};
   engine::AudioBackend* audio = nullptr;  // not owned, outlives the session; null: silent
+  bool desktop = false;  // the services reach the player's desktop (see BackendPlaces)
 };
 
 class GameSession {
@@ -39,6 +41,8 @@ class GameSession {
   engine::KeyValueStore& store() { return *store_; }
   engine::Localization& localization() { return localization_; }
   const BoardScene& scene() const { return scene_; }
+  const ServicesScene& services() const { return services_; }
+  ServiceBackends& serviceBackends() { return *backends_; }
   const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -61,7 +65,9 @@ class GameSession {
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<ServiceBackends> backends_;  // used by the world's components: goes after the world
   BoardScene scene_;
+  ServicesScene services_;
   SceneValues values_;
   engine::Node* startButton_ = nullptr;  // "StartButton", until the main menu takes its place
   bool quit_ = false;

@@ -110,7 +110,8 @@ TEST_F(WindowInputTest, AReleaseAwayFromTheButtonClicksNothing) {
   Frame();
   PushMouse(SDL_MOUSEBUTTONUP, {centre.x, 5.0f});
   Frame();
-  EXPECT_FALSE(game().isGaming);
+  EXPECT_TRUE(game().isGameOver) << "play did not start";
+  EXPECT_NE(session->world().Find("StartButton"), nullptr);
 }
 
 TEST_F(WindowInputTest, SpaceEnterMouseAndTouchEachTapOnce) {
