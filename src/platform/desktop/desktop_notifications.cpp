@@ -250,6 +250,7 @@ std::vector<std::string> DesktopNotifications::TimerCommand(const Pending& p, in
           kPath,
           "--method",
           std::string(kService) + ".Notify",
+          "--",  // the arguments follow; "-1" is one of them, not an option
           quoted(options_.appName),
           "0",
           quoted(options_.icon),
