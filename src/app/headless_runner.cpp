@@ -66,7 +66,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   if (bot && frame < options.frames) {
     // The bot is done; what its last clear started (a prompt answered a frame or two later) still runs for
     // a second, untouched.
-    for (long long tail = 0; tail < kAutoplayTailFrames && ++frame < options.frames; ++tail) world.Frame(step);
+    for (long long tail = 0; tail < kAutoplayTailFrames && ++frame < options.frames; ++tail)
+      world.Frame(step);
   }
   session->Quit();
 

@@ -73,9 +73,9 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   world.SetScreenSize(options.screenSize);
   world.SetAudioBackend(options.audio);
   const ServiceSettings serviceSettings = LoadServiceSettings(options.assetsDir / "services.json", log);
-  session->backends_ = MakeServiceBackends(
-      world, *session->store_, log, serviceSettings,
-      {options.assetsDir, session->dataDir_, session->analytics_.get(), options.desktop});
+  session->backends_ =
+      MakeServiceBackends(world, *session->store_, log, serviceSettings,
+                          {options.assetsDir, session->dataDir_, session->analytics_.get(), options.desktop});
   world.BeginLoad();
   session->values_ = values;
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),

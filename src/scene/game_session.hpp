@@ -25,7 +25,7 @@ struct SessionOptions {
   std::vector<std::string> sceneOverrides;  // "NAME=VALUE"
   engine::Vec2 screenSize{1080.0f, 1920.0f};
   engine::AudioBackend* audio = nullptr;  // not owned, outlives the session; null: silent
-  bool desktop = false;  // the services reach the player's desktop (see BackendPlaces)
+  bool desktop = false;                   // the services reach the player's desktop (see BackendPlaces)
 };
 
 class GameSession {

@@ -9,13 +9,15 @@ namespace Vessik::Duovex {
 
 namespace {
 
-void Read(const nlohmann::json& root, const char* group, const char* key, std::string& out, engine::Log& log) {
+void Read(const nlohmann::json& root, const char* group, const char* key, std::string& out,
+          engine::Log& log) {
   if (!root.contains(group) || !root.at(group).is_object() || !root.at(group).contains(key)) return;
   const nlohmann::json& v = root.at(group).at(key);
   if (v.is_string()) {
     out = v.get<std::string>();
   } else {
-    log.WriteError(std::string("service settings: ") + group + "." + key + " is not a text; keeping the default");
+    log.WriteError(std::string("service settings: ") + group + "." + key +
+                   " is not a text; keeping the default");
   }
 }
 
@@ -30,7 +32,8 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file, engine::L
   }
   const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    log.WriteError("the service settings " + file.string() + " are not valid JSON; using the built-in values");
+    log.WriteError("the service settings " + file.string() +
+                   " are not valid JSON; using the built-in values");
     return s;
   }
   Read(root, "rate", "Link", s.rateLink, log);

@@ -107,8 +107,10 @@ ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& se
     if (Plus::RateUsManger::instance != nullptr) Plus::RateUsManger::instance->RateUIAutoShow();
   };
 
-  scene.notification = &services.CreateChild("Notification").AddComponentWith<Plus::Notification>(
-      [&](Plus::Notification& n) { n.service = backends.notifications.get(); });
+  scene.notification =
+      &services.CreateChild("Notification").AddComponentWith<Plus::Notification>([&](Plus::Notification& n) {
+        n.service = backends.notifications.get();
+      });
 
   engine::Node& analyticsNode = services.CreateChild("AnalyticsManager");
   scene.analytics = &analyticsNode.AddComponentWith<Plus::AnalyticsManager>([&](Plus::AnalyticsManager& a) {

@@ -23,9 +23,9 @@ class RateUsManger : public engine::Component {
  public:
   static thread_local RateUsManger* instance;  // per thread: each thread may run its own world
 
-  engine::Node* RateUI = nullptr;    // the rate window
-  engine::Node* NeverBtn = nullptr;  // shown only by the automatic prompt and the review's fallback
-  std::string Link;                  // the store page of the game
+  engine::Node* RateUI = nullptr;           // the rate window
+  engine::Node* NeverBtn = nullptr;         // shown only by the automatic prompt and the review's fallback
+  std::string Link;                         // the store page of the game
   engine::ReviewService* review = nullptr;  // the store's in-app review; not owned
   engine::UrlOpener* urlOpener = nullptr;   // not owned
   // The window's show and hide animation; without one the window just appears and disappears.

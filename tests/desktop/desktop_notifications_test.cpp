@@ -30,8 +30,9 @@ class RemindersWorld {
     texts.LoadFile(std::string(DUOVEX_ASSETS_DIR) + "/texts.tsv");
     world = std::make_unique<engine::World>(log, store);
     world->SetLocalization(&texts);
-    world->CreateNode("Notification").AddComponentWith<Vessik::Plus::Notification>(
-        [&](Vessik::Plus::Notification& n) { n.service = &service; });
+    world->CreateNode("Notification")
+        .AddComponentWith<Vessik::Plus::Notification>(
+            [&](Vessik::Plus::Notification& n) { n.service = &service; });
   }
   engine::Log log;
   engine::MemoryStore store;
@@ -142,8 +143,8 @@ TEST(NoWayToRemind, OneLineAndNothingElse) {
     EXPECT_EQ(reminders.pendingCount(), 0u);
   }
   EXPECT_EQ(commands, 0);
-  EXPECT_EQ(capture.lines(),
-            std::vector<std::string>{"reminders: no session bus and no user service manager; reminders are off"});
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{
+                                 "reminders: no session bus and no user service manager; reminders are off"});
 }
 
 TEST(NoWayToRemind, ABusThatCannotBeReachedIsOneLineAndNoCrash) {

@@ -151,7 +151,8 @@ TEST_F(DeviceIdentity, WithoutAMachineIdARandomIdIsMadeOnceAndKept) {
 TEST_F(DeviceIdentity, AMachineIdFileGivesItsAppSpecificId) {
   std::ofstream(dir / "machine-id") << "0123456789abcdef0123456789abcdef\n";
   MachineDeviceIdentity device(store, kAppId, dir / "machine-id");
-  EXPECT_EQ(device.DeviceUniqueIdentifier(), AppSpecificMachineId("0123456789abcdef0123456789abcdef", kAppId));
+  EXPECT_EQ(device.DeviceUniqueIdentifier(),
+            AppSpecificMachineId("0123456789abcdef0123456789abcdef", kAppId));
   EXPECT_FALSE(store.HasKey(kDeviceIdKey));
 }
 

@@ -30,8 +30,8 @@ class SharePanel : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("duovex_share_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
+          ("duovex_share_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -94,8 +94,8 @@ std::string ReadClipboardWithXclip() {
   GPid pid = 0;
   gint out = -1;
   if (!g_spawn_async_with_pipes(nullptr, argv, nullptr,
-                                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                                nullptr, &pid, nullptr, &out, nullptr, nullptr))
+                                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                                nullptr, nullptr, &pid, nullptr, &out, nullptr, nullptr))
     return "<xclip did not start>";
   std::string text;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -105,7 +105,8 @@ std::string ReadClipboardWithXclip() {
     SDL_Delay(5);
   }
   char buffer[4096];
-  for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(out);
   g_spawn_close_pid(pid);
   return text;
@@ -120,7 +121,8 @@ TEST_F(SharePanel, DesktopDisplayCopyPutsExactlyTheTextOnTheClipboard) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   PanelShareSheet sheet = Sheet();
-  const std::string text = "Two circles, one tap!  Google Play  https://x.example/?id=com.brelt.duovex  ¡Sí! 两个";
+  const std::string text =
+      "Two circles, one tap!  Google Play  https://x.example/?id=com.brelt.duovex  ¡Sí! 两个";
   sheet.ShareText(text);
   EXPECT_TRUE(sheet.CopyText());
   EXPECT_EQ(ReadClipboardWithXclip(), text);

@@ -34,10 +34,11 @@ using AnalyticsStartUp = ServicesWorld;
 TEST_F(AnalyticsStartUp, AvailableSwitchesCollectionOnAndNamesTheDevice) {
   testing::FakeAnalyticsSetup sdk;
   testing::FlakyDeviceIdentity device(0, "abc123");
-  auto& m = world->CreateNode("AnalyticsManager").AddComponentWith<AnalyticsManager>([&](AnalyticsManager& a) {
-    a.analytics = &sdk;
-    a.device = &device;
-  });
+  auto& m =
+      world->CreateNode("AnalyticsManager").AddComponentWith<AnalyticsManager>([&](AnalyticsManager& a) {
+        a.analytics = &sdk;
+        a.device = &device;
+      });
   Frame();
   ASSERT_EQ(sdk.checks.size(), 1u);
   EXPECT_EQ(m.dependencyStatus, DependencyStatus::UnavailableOther);
@@ -57,16 +58,18 @@ TEST_F(AnalyticsStartUp, AvailableSwitchesCollectionOnAndNamesTheDevice) {
 }
 
 TEST_F(AnalyticsStartUp, AnyOtherStatusLogsItsNameAndSetsNothing) {
-  for (DependencyStatus status : {DependencyStatus::UnavailableMissing, DependencyStatus::UnavailablePermission,
-                                  DependencyStatus::UnavailableOther}) {
+  for (DependencyStatus status :
+       {DependencyStatus::UnavailableMissing, DependencyStatus::UnavailablePermission,
+        DependencyStatus::UnavailableOther}) {
     const std::string name(engine::DependencyStatusName(status));
     SCOPED_TRACE(name);
     testing::FakeAnalyticsSetup sdk;
     testing::FlakyDeviceIdentity device(0);
-    auto& m = world->CreateNode("AnalyticsManager").AddComponentWith<AnalyticsManager>([&](AnalyticsManager& a) {
-      a.analytics = &sdk;
-      a.device = &device;
-    });
+    auto& m =
+        world->CreateNode("AnalyticsManager").AddComponentWith<AnalyticsManager>([&](AnalyticsManager& a) {
+          a.analytics = &sdk;
+          a.device = &device;
+        });
     Frame();
     sdk.Complete(status);
     capture.Clear();

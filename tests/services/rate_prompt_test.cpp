@@ -17,11 +17,11 @@ using engine::ReviewErrorCode;
 class RatePrompt : public ::testing::Test {
  protected:
   void Build(int levelPlayed, const Board::Preset& more = {}) {
-    board = std::make_unique<Board>(Duovex::testing::UniformTable(20, 1, 0, 1, 0),
-                                    [&](engine::MemoryStore& s) {
-                                      s.SetInt(keys::kLevelPlayed, levelPlayed);
-                                      if (more) more(s);
-                                    });
+    board =
+        std::make_unique<Board>(Duovex::testing::UniformTable(20, 1, 0, 1, 0), [&](engine::MemoryStore& s) {
+          s.SetInt(keys::kLevelPlayed, levelPlayed);
+          if (more) more(s);
+        });
     engine::Node& node = board->world->CreateNode("RateUsManger");
     window = &board->world->CreateNode("RateUI");
     never = &window->CreateChild("BtnNever");

@@ -20,7 +20,8 @@ engine::DependencyStatus CheckDataFolder(const std::filesystem::path& dir) {
 
 // The answer arrives on the main loop in the next frame, as an asynchronous check's would; a headless run
 // thus sees it in the same frame every time.
-engine::Routine DeliverNextFrame(engine::DependencyStatus status, std::shared_ptr<engine::DependencyCheck> check) {
+engine::Routine DeliverNextFrame(engine::DependencyStatus status,
+                                 std::shared_ptr<engine::DependencyCheck> check) {
   co_await engine::NextFrame{};
   check->status = status;
   check->isDone = true;

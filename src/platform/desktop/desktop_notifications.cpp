@@ -23,17 +23,18 @@ bool RunCommand(const std::vector<std::string>& argv, bool wait) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                              G_SPAWN_STDERR_TO_DEV_NULL);
+  const auto flags =
+      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
   GError* error = nullptr;
   if (!wait) {
-    const bool started = g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, &error);
+    const bool started =
+        g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, &error);
     g_clear_error(&error);
     return started;
   }
   gint status = 0;
-  const bool ran = g_spawn_sync(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr,
-                                &status, &error);
+  const bool ran =
+      g_spawn_sync(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr, &status, &error);
   g_clear_error(&error);
   return ran && g_spawn_check_wait_status(status, nullptr);
 }
@@ -223,10 +224,11 @@ std::size_t DesktopNotifications::pendingCount() const {
       std::count_if(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; }));
 }
 
-std::vector<std::string> DesktopNotifications::TimerCommand(const Pending& p, int index, double seconds) const {
-  const long long stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+std::vector<std::string> DesktopNotifications::TimerCommand(const Pending& p, int index,
+                                                            double seconds) const {
+  const long long stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   // gdbus reads each argument as a GVariant text: the texts go in quoted and escaped by GLib itself.
   auto quoted = [](const std::string& text) {
     gchar* printed = g_variant_print(g_variant_new_string(text.c_str()), FALSE);

@@ -108,8 +108,8 @@ std::filesystem::path PanelShareSheet::SavePicture() {
     return {};
   }
   std::string error;
-  const std::filesystem::path file = SaveWithoutOverwriting(settings_.assetsDir / picture_,
-                                                            settings_.picturesFolder, settings_.pictureStem, error);
+  const std::filesystem::path file = SaveWithoutOverwriting(
+      settings_.assetsDir / picture_, settings_.picturesFolder, settings_.pictureStem, error);
   log_.Write(file.empty() ? "share: " + error : "share: picture saved to " + file.string());
   return file;
 }
