@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/desktop/machine_device_id.hpp"
 #include "platform/desktop/store_review.hpp"
+#include "platform/store_temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -27,17 +27,10 @@ constexpr const char* kAppId = "b5ebfe0448e84e96971c4c834a14824f";
 
 class DesktopWorld : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("duovex_desktop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void Frame() { world.Frame(1.0f / 60.0f); }
 
-  fs::path dir;
+  duovex::testing::StoreTempDir temp;
+  const fs::path& dir = temp.path();
   engine::Log log;
   engine::MemoryStore store;
   engine::World world{log, store};

@@ -14,6 +14,7 @@
 
 #include "engine/log.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
+#include "platform/store_temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -41,7 +42,8 @@ class SharePanel : public ::testing::Test {
     s.picturesFolder = dir / "Pictures";
     return PanelShareSheet(log, s);
   }
-  fs::path dir;
+  duovex::testing::StoreTempDir temp;
+  const fs::path& dir = temp.path();
   engine::Log log;
 };
 
