@@ -29,13 +29,6 @@ TEST(Mailto, SubjectAndBodyArePercentEncoded) {
 
 class SharePanel : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("duovex_share_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   PanelShareSheet Sheet() {
     PanelShareSheet::Settings s;
     s.assetsDir = DUOVEX_ASSETS_DIR;
