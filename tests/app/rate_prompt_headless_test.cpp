@@ -23,10 +23,11 @@ TEST(RatePromptHeadless, TheSixthCountedClearOpensTheWindowWithTheNeverButton) {
   const std::string data = (dir / "data").string();
   std::string out, err;
   ASSERT_EQ(testing::RunCli({"--data-dir", data, "prefs", "set", "LEVEL_PLAYED", "8"}, out, err), 0) << err;
-  ASSERT_EQ(testing::RunCli({"--headless", "--autoplay", "--autoplay-levels", "6", "--data-dir", data, "--log",
-                             (dir / "log.txt").string(), "--state-out", (dir / "state.json").string()},
-                            out, err),
-            0)
+  ASSERT_EQ(
+      testing::RunCli({"--headless", "--autoplay", "--autoplay-levels", "6", "--data-dir", data, "--log",
+                       (dir / "log.txt").string(), "--state-out", (dir / "state.json").string()},
+                      out, err),
+      0)
       << err;
 
   std::ifstream log(dir / "log.txt");
