@@ -15,7 +15,7 @@ Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::
 bool Autoplay::Playing() const { return !session_.game().isGameOver; }
 
 void Autoplay::BeforeFrame(long long frame) {
-  if (!started_ && !Playing()) session_.StartPlay();  // nothing started play: start it as the menu would
+  if (!started_ && !Playing()) session_.PressPlay();  // nothing started play: press the menu's play control
   started_ = true;
   // The rate prompt holds board input off: close it as a player would, before this frame's tap.
   if (Plus::RateUsManger::instance != nullptr && Plus::RateUsManger::instance->isOpen())

@@ -34,12 +34,13 @@ class ShareManager;
 namespace Vessik::Duovex {
 
 struct BoardScene;
+struct ScreensScene;
 
 struct ServiceBackends {
   ServiceBackends();
   ~ServiceBackends();
   std::unique_ptr<engine::ReviewService> review;
-  std::unique_ptr<engine::UrlOpener> urlOpener;
+  std::unique_ptr<engine::UrlOpener> storeLinks;  // the desktop's opener, store-app links made web pages
   std::unique_ptr<platform::DesktopNotifications> notifications;
   std::unique_ptr<engine::AnalyticsSetup> analyticsSetup;
   std::unique_ptr<engine::DeviceIdentity> device;
@@ -50,6 +51,7 @@ struct BackendPlaces {
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;  // empty: none
   engine::Analytics* events = nullptr;
+  engine::UrlOpener* urls = nullptr;  // the desktop's opener; null: addresses are only logged
   // A game on the player's desktop reaches the desktop (notifications, browser, pictures folder); a
   // headless run or a test touches nothing outside its data folder.
   bool desktop = false;
@@ -67,8 +69,10 @@ struct ServicesScene {
   Plus::ShareManager* share = nullptr;
 };
 
-// Adds the service components while the world is loading, after the board.
+// Adds the service components and their windows (rate, share) while the world is loading, after the board
+// and the screens; the settings panel gains its share control and reminders switch.
 ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& settings,
-                                 ServiceBackends& backends, BoardScene& board);
+                                 ServiceBackends& backends, BoardScene& board, const ScreensScene& screens,
+                                 const std::filesystem::path& assetsDir);
 
 }  // namespace Vessik::Duovex

@@ -70,12 +70,4 @@ void Notification::CleanNotification() {
 
 bool Notification::remindersOn() const { return world().store().GetInt(kRemindersKey, 1) != 0; }
 
-void Notification::SetRemindersOn(bool on) {
-  world().store().SetInt(kRemindersKey, on ? 1 : 0);
-  world().store().Flush();
-  // Switched off while reminders are pending (none should be while the game is in front, but a quit may
-  // follow): nothing stays scheduled.
-  if (!on) CleanNotification();
-}
-
 }  // namespace Vessik::Plus

@@ -14,8 +14,8 @@ class LocalNotifications;
 
 namespace Vessik::Plus {
 
-// The store key of the reminders switch: 1 on (also when absent), 0 off.
-inline constexpr const char* kRemindersKey = "Reminders";
+// The store key of the reminders switch of the settings panel: 1 on (also when absent), 0 off.
+inline constexpr const char* kRemindersKey = "reminders";
 
 class Notification : public engine::Component {
  public:
@@ -31,8 +31,8 @@ class Notification : public engine::Component {
   // The config as filled at its first use in this run (filled now if it was not yet).
   const NotificationConfig& config();
 
+  // The settings panel's switch, read at each sending.
   bool remindersOn() const;
-  void SetRemindersOn(bool on);
 
  private:
   std::optional<NotificationConfig> config_;

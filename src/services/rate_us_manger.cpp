@@ -6,6 +6,7 @@
 #include "engine/world.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"
+#include "ui/window_anime_manager.hpp"
 
 namespace Vessik::Plus {
 
@@ -22,9 +23,18 @@ void SetBoardInput(bool on) {
 }
 }  // namespace
 
-void RateUsManger::Awake() { instance = this; }
+void RateUsManger::Awake() {
+  instance = this;
+  operations_.Serve(world().uiOperations(), "RateUsManger",
+                    {{"RateUIShow", [this] { RateUIShow(); }},
+                     {"RateUIHide", [this] { RateUIHide(); }},
+                     {"NeverShow", [this] { NeverShow(); }},
+                     {"OpenUrl", [this] { OpenUrl(); }},
+                     {"OpenReview", [this] { OpenReview(); }}});
+}
 
 void RateUsManger::OnDestroy() {
+  operations_.Withdraw();
   if (instance == this) instance = nullptr;
 }
 
@@ -53,13 +63,13 @@ void RateUsManger::RateUIShow() {
   SetBoardInput(false);
   if (RateUI != nullptr) RateUI->SetActive(true);
   open_ = true;
-  if (showAnimation) showAnimation();
+  if (anime != nullptr) anime->ShowWindowAnime();
 }
 
 void RateUsManger::RateUIHide() {
   if (NeverBtn != nullptr) NeverBtn->SetActive(false);
-  if (hideAnimation) {
-    hideAnimation();
+  if (anime != nullptr) {
+    anime->HideWindowAnime();
   } else if (RateUI != nullptr) {
     RateUI->SetActive(false);
   }
@@ -74,7 +84,7 @@ void RateUsManger::NeverShow() {
 }
 
 void RateUsManger::OpenUrl() {
-  if (urlOpener != nullptr) urlOpener->OpenUrl(Link);
+  world().urls().Open(Link);
   world().store().SetInt(keys::kAutoShowRate, 1);
   world().store().Flush();
 }

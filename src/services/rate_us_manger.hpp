@@ -4,18 +4,21 @@
 // the same window at any time. The window offers the store page and a never-ask-again choice, and holds
 // board input off while it is open.
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/component.hpp"
 #include "engine/routine.hpp"
+#include "engine/ui_operations.hpp"
 
 namespace engine {
 class Node;
 class ReviewService;
-class UrlOpener;
 }  // namespace engine
+
+namespace Vessik::Duovex {
+class WindowAnimeManager;
+}
 
 namespace Vessik::Plus {
 
@@ -27,11 +30,11 @@ class RateUsManger : public engine::Component {
   engine::Node* NeverBtn = nullptr;         // shown only by the automatic prompt and the review's fallback
   std::string Link;                         // the store page of the game
   engine::ReviewService* review = nullptr;  // the store's in-app review; not owned
-  engine::UrlOpener* urlOpener = nullptr;   // not owned
-  // The window's show and hide animation; without one the window just appears and disappears.
-  std::function<void()> showAnimation;
-  std::function<void()> hideAnimation;
+  // The window's show and hide animation, on this controller's object; without one the window just appears
+  // and disappears.
+  Duovex::WindowAnimeManager* anime = nullptr;
 
+  // Serves "RateUsManger.<operation>" for the window's buttons and the settings panel.
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -51,6 +54,7 @@ class RateUsManger : public engine::Component {
  private:
   void ShowWithNeverButton();
   bool open_ = false;
+  engine::OperationSet operations_;
 };
 
 }  // namespace Vessik::Plus

@@ -6,6 +6,17 @@
 
 namespace Vessik::Plus {
 
+void ShareManager::Awake() {
+  operations_.Serve(world().uiOperations(), "ShareManager",
+                    {{"ShareString", [this] { ShareString(); }}, {"ShareImg", [this] { ShareImg(); }}});
+  invite_.Serve(world().uiOperations(), "Share", {{"Invite", [this] { ShareString(); }}});
+}
+
+void ShareManager::OnDestroy() {
+  operations_.Withdraw();
+  invite_.Withdraw();
+}
+
 std::string ShareManager::ShareText() const {
   const engine::Localization* texts = world().localization();
   const std::string message = texts != nullptr ? texts->GetText("ShareMsg") : std::string();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.hpp"
+#include "engine/ui_operations.hpp"
 
 namespace engine {
 class ShareSheet;
@@ -26,6 +27,15 @@ class ShareManager : public engine::Component {
 
   // The text ShareString hands over.
   std::string ShareText() const;
+
+  // Serves "ShareManager.ShareString" and "ShareManager.ShareImg" for the share controls, and the
+  // invite controls' "Share.Invite" (the text).
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::OperationSet operations_;
+  engine::OperationSet invite_;
 };
 
 // No screenshot is taken: this component has no fields and no behaviour.

@@ -12,9 +12,9 @@
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "platform/desktop/desktop_analytics_setup.hpp"
-#include "platform/desktop/desktop_url_opener.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/desktop/machine_device_id.hpp"
+#include "platform/desktop/store_link_opener.hpp"
 #include "platform/desktop/store_review.hpp"
 #include "platform/store_temp_dir.hpp"
 
@@ -149,12 +149,17 @@ TEST_F(DeviceIdentity, AMachineIdFileGivesItsAppSpecificId) {
   EXPECT_FALSE(store.HasKey(kDeviceIdKey));
 }
 
-TEST(DesktopUrlOpener, AStoreAppLinkOpensTheStoresWebPage) {
-  engine::Log log;
-  DesktopUrlOpener opener(log, "https://play.google.com/store/apps/details?id=");
-  EXPECT_EQ(opener.DesktopAddress("market://details?id=com.brelt.duovex"),
-            "https://play.google.com/store/apps/details?id=com.brelt.duovex");
-  EXPECT_EQ(opener.DesktopAddress("https://example.org/x"), "https://example.org/x");
+TEST(DesktopStoreLinks, AStoreAppLinkOpensTheStoresWebPage) {
+  struct Recorder : engine::UrlOpener {
+    std::vector<std::string> opened;
+    void Open(std::string_view address) override { opened.emplace_back(address); }
+  } desktop;
+  StoreLinkOpener opener(desktop, "https://play.google.com/store/apps/details?id=");
+  opener.Open("market://details?id=com.brelt.duovex");
+  opener.Open("https://example.org/x");
+  EXPECT_EQ(desktop.opened,
+            (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.brelt.duovex",
+                                      "https://example.org/x"}));
 }
 
 }  // namespace

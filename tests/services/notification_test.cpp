@@ -103,15 +103,14 @@ TEST_F(Reminders, TheLanguageOfTheFirstUseIsKeptUntilRestart) {
   EXPECT_EQ(nextService.pending[0].text, texts.GetText("Notice03"));
 }
 
-TEST_F(Reminders, TheSwitchTurnsSendingOffAndIsKept) {
+TEST_F(Reminders, TheSettingsSwitchTurnsSendingOff) {
   Notification& n = Create();
-  EXPECT_TRUE(n.remindersOn());
-  n.SetRemindersOn(false);
-  EXPECT_EQ(std::get<int>(store.flushed().at(kRemindersKey)), 0);
+  EXPECT_TRUE(n.remindersOn()) << "on by default";
+  store.SetInt(kRemindersKey, 0);
   world->NotifyPause(true);
   world->NotifyQuit();
   EXPECT_TRUE(service.sent.empty());
-  n.SetRemindersOn(true);
+  store.SetInt(kRemindersKey, 1);
   world->NotifyPause(true);
   EXPECT_EQ(service.sent.size(), 8u);
 }

@@ -30,8 +30,8 @@ class RatePrompt : public ::testing::Test {
       r.NeverBtn = never;
       r.Link = "market://details?id=com.brelt.duovex";
       r.review = &review;
-      r.urlOpener = &opener;
     });
+    board->world->SetUrlOpener(&opener);
     board->Frame();  // the controller starts: the window is closed
     board->Play();
   }
@@ -153,13 +153,6 @@ TEST_F(RatePrompt, AfterStorePageOrNeverNoClearCountsOrPrompts) {
     EXPECT_EQ(review.clients, 0);
   }
   EXPECT_EQ(opener.opened, std::vector<std::string>{"market://details?id=com.brelt.duovex"});
-}
-
-TEST_F(RatePrompt, AStorePageThatCannotOpenStillStopsThePrompts) {
-  Build(8);
-  opener.succeed = false;
-  rate->OpenUrl();
-  EXPECT_EQ(Stored(keys::kAutoShowRate), 1);
 }
 
 TEST_F(RatePrompt, TheSettingsEntryNeverShowsTheNeverButtonNorCounts) {

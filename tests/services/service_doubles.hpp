@@ -61,11 +61,7 @@ class FakeReview : public engine::ReviewService {
 
 struct RecordingUrlOpener : engine::UrlOpener {
   std::vector<std::string> opened;
-  bool succeed = true;
-  bool OpenUrl(std::string_view url) override {
-    opened.emplace_back(url);
-    return succeed;
-  }
+  void Open(std::string_view address) override { opened.emplace_back(address); }
 };
 
 // Pending reminders as a list: Send appends, CancelAll empties it; `sent` keeps everything ever sent.
