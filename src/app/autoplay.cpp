@@ -19,7 +19,7 @@ void Autoplay::BeforeFrame(long long frame) {
   started_ = true;
   // The rate prompt holds board input off: close it as a player would, before this frame's tap.
   if (Plus::RateUsManger::instance != nullptr && Plus::RateUsManger::instance->isOpen())
-    session_.Press("BtnLater");
+    session_.Press("RateUI/BtnLater");
   // Play started between frames (the menu's play control): the level's first frame is this one.
   if (Playing() && !wasPlaying_) Plan(frame);
   wasPlaying_ = Playing();

@@ -42,6 +42,10 @@ TEST(RatePromptHeadless, TheSixthCountedClearOpensTheWindowWithTheNeverButton) {
   std::ifstream stateFile(dir / "state.json");
   const nlohmann::json state = nlohmann::json::parse(stateFile);
   EXPECT_FALSE(state["isGaming"]) << "board input is off while the window is open";
+  const nlohmann::json& ui = state["ui"];
+  EXPECT_TRUE(ui.contains("RateUI/Backdrop/Window"));
+  EXPECT_TRUE(ui.contains("RateUI/Backdrop/Window/BtnNever"));
+  EXPECT_EQ(ui["RateUI/Backdrop/Window/BtnNever"]["interactable"], true);
   fs::remove_all(dir);
 }
 
