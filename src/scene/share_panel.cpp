@@ -8,6 +8,19 @@
 
 namespace Vessik::Duovex {
 
+namespace {
+constexpr float kUnavailableAlpha = 0.35f;
+
+void Offer(engine::Node* control, bool available) {
+  if (control == nullptr) return;
+  if (auto* button = control->GetComponent<engine::Button>()) button->interactable = available;
+  auto* group = control->GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = &control->AddComponent<engine::CanvasGroup>();
+  group->alpha = available ? 1.0f : kUnavailableAlpha;
+  group->interactable = available;
+}
+}  // namespace
+
 void SharePanel::Awake() {
   operations_.Serve(world().uiOperations(), "SharePanel",
                     {{"CopyText", [this] { sheet->CopyText(); }},
@@ -47,10 +60,10 @@ void SharePanel::Refresh() {
     if (auto* image = picture->GetComponent<engine::Image>(); image != nullptr && hasPicture)
       image->picture = sheet->picture();
   }
-  // Only what fits what is shared is offered.
-  if (copyButton != nullptr) copyButton->SetActive(hasText);
-  if (emailButton != nullptr) emailButton->SetActive(hasText);
-  if (saveButton != nullptr) saveButton->SetActive(hasPicture);
+  // What does not fit what is shared stays in its place, dimmed and out of reach.
+  Offer(copyButton, hasText);
+  Offer(emailButton, hasText);
+  Offer(saveButton, hasPicture);
 }
 
 }  // namespace Vessik::Duovex

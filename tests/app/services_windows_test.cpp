@@ -81,7 +81,7 @@ TEST_F(ServicesWindows, TheInviteControlOpensTheSharePanelWithTheText) {
   ASSERT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window"));
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnCopy"));
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnEmail"));
-  EXPECT_FALSE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave")) << "no picture to save";
+  EXPECT_NE(session->Press("ShareUI/BtnSave"), "") << "no picture to save";
   auto* preview =
       session->world().Find("Canvas/ShareUI/Backdrop/Window/Preview")->GetComponent<engine::Label>();
   EXPECT_TRUE(preview->text.starts_with(session->localization().GetText("ShareMsg") + "  Google Play  "));
