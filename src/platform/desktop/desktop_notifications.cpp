@@ -190,21 +190,28 @@ DesktopNotifications::DesktopNotifications(engine::Log& log, DesktopNotification
     log_.Write("reminders: no session bus and no user service manager; reminders are off");
     return;
   }
-  if (!options_.busAddress.empty()) {
+}
+
+bool DesktopNotifications::ReachBus() {
+  // Connected at the first reminder, not at start-up: most runs never go to the background.
+  if (!shower_ && !busTried_ && !options_.busAddress.empty()) {
+    busTried_ = true;
     std::string error;
     shower_ = Shower::Connect(options_.busAddress, error);
     if (!shower_) log_.Write("reminders: cannot reach the session bus (" + error + ")");
   }
+  return shower_ != nullptr;
 }
 
 DesktopNotifications::~DesktopNotifications() = default;
 
 void DesktopNotifications::Send(const engine::LocalNotification& n) {
-  if (handedOver_ || (!shower_ && !options_.userManager)) return;
+  const bool onBus = !handedOver_ && ReachBus();
+  if (handedOver_ || (!onBus && !options_.userManager)) return;
   const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::duration<double>(n.delaySeconds * options_.delayScale));
   pending_.push_back({Clock::now() + delay, n});
-  if (shower_) shower_->Show(options_.appName, options_.icon, n, delay);
+  if (onBus) shower_->Show(options_.appName, options_.icon, n, delay);
 }
 
 void DesktopNotifications::CancelAll() {

@@ -58,11 +58,13 @@ class DesktopNotifications : public engine::LocalNotifications {
   };
   class Shower;
   std::vector<std::string> TimerCommand(const Pending& p, int index, double seconds) const;
+  bool ReachBus();
 
   engine::Log& log_;
   DesktopNotificationsOptions options_;
   std::unique_ptr<Shower> shower_;  // the thread that shows due reminders on the bus; null without a bus
   std::vector<Pending> pending_;
+  bool busTried_ = false;
   bool cancelledTimers_ = false;
   bool handedOver_ = false;
 };
