@@ -6,6 +6,8 @@
 #include "platform/desktop/data_dir.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "scene/level_edit_scene.hpp"
+#include "scene/mission_scene.hpp"
 
 namespace Vessik::Duovex {
 
@@ -71,8 +73,11 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   world.SetAudioBackend(options.audio);
   world.BeginLoad();
   session->values_ = values;
+  LevelEdit& levelEdit = AddLevelEdit(world, values);  // first: it edits the table before the first board
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
+  ConnectLevelEdit(levelEdit, *session->scene_.levelManager, values);
+  BuildMissionScene(world, *session->scene_.canvas, *session->scene_.gameManager, values);
   GameSession* self = session.get();
   session->startButton_ = &AddStartButton(*session->scene_.canvas, [self] { self->StartPlay(); });
   world.EndLoad();

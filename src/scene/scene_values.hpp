@@ -40,13 +40,18 @@ struct SceneValues {
   std::string centerBallPicture = "images/center_ball.png";
   engine::Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
+  // The level designer's tool ("LevelEdit" in the data file); both flags are off in normal play.
+  bool levelEditDoPrint = false;
+  bool levelEditDoReset = false;
+  std::string levelEditDataText;  // file of the level-data text; empty: none
 };
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 
 // Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight). Returns an error text, empty on success.
+// cameraHalfHeight, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText). Returns an error text, empty
+// on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
 
 }  // namespace Vessik::Duovex
