@@ -52,7 +52,8 @@ void ConnectLevelEdit(LevelEdit& edit, LevelManager& levels, const SceneValues& 
   engine::World* world = &edit.world();
   edit.onTableEdited = [world, manager = &levels,
                         geometry = GeometryOf(values)](const std::vector<int>& changed) {
-    world->log().Write("LevelEdit: " + std::to_string(changed.size()) + " levels changed; checking them");
+    world->log().Write("LevelEdit: " + std::to_string(changed.size()) +
+                       (changed.size() == 1 ? " level" : " levels") + " changed; checking with the solver");
     for (const std::string& warning : CheckEditedLevels(geometry, manager->levels, changed)) {
       world->log().WriteError(warning);
     }

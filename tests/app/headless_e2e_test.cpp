@@ -117,7 +117,10 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   std::string out, cliErr;
   ASSERT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0)
       << cliErr;
-  EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\n");
+  // Clearing level 1 counts for the clear missions 0 to 3, losing level 2 for mission 4.
+  EXPECT_EQ(out,
+            "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nmissionNum0\tint\t1\nmissionNum1\tint\t1\n"
+            "missionNum2\tint\t1\nmissionNum3\tint\t1\nmissionNum4\tint\t1\n");
 
   // A second run on the same folder goes on with level 2.
   std::ostringstream err2;
