@@ -25,17 +25,6 @@ std::optional<std::string> ReadDataText(const std::string& file, engine::Log& lo
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-BoardGeometry GeometryOf(const SceneValues& v) {
-  BoardSceneNumbers n;
-  n.cameraHalfHeight = v.cameraHalfHeight;
-  n.speed = v.speed;
-  n.attachDistance = v.attachDistance;
-  n.dotSize = v.dotSize;
-  n.dotColliderRadius = v.dotColliderRadius;
-  n.Level = v.Level;
-  return BoardGeometry::FromScene(n);
-}
-
 }  // namespace
 
 LevelEdit& AddLevelEdit(engine::World& world, const SceneValues& values) {
@@ -51,7 +40,8 @@ void ConnectLevelEdit(LevelEdit& edit, LevelManager& levels, const SceneValues& 
   edit.levelManager = &levels;
   engine::World* world = &edit.world();
   edit.onTableEdited = [world, manager = &levels,
-                        geometry = GeometryOf(values)](const std::vector<int>& changed) {
+                        geometry = BoardGeometry::FromScene(BoardNumbersOf(values))](
+                           const std::vector<int>& changed) {
     world->log().Write("LevelEdit: " + std::to_string(changed.size()) +
                        (changed.size() == 1 ? " level" : " levels") + " changed; checking with the solver");
     for (const std::string& warning : CheckEditedLevels(geometry, manager->levels, changed)) {

@@ -46,6 +46,17 @@ void ReadFlag(const json& node, const char* key, bool& out, engine::Log& log) {
 
 }  // namespace
 
+BoardSceneNumbers BoardNumbersOf(const SceneValues& v) {
+  BoardSceneNumbers n;
+  n.cameraHalfHeight = v.cameraHalfHeight;
+  n.speed = v.speed;
+  n.attachDistance = v.attachDistance;
+  n.dotSize = v.dotSize;
+  n.dotColliderRadius = v.dotColliderRadius;
+  n.Level = v.Level;
+  return n;
+}
+
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log) {
   SceneValues values;
   std::ifstream in(file);

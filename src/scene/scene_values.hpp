@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "game/solver/board_geometry.hpp"
 
 namespace engine {
 class Log;
@@ -45,6 +46,9 @@ struct SceneValues {
   bool levelEditDoReset = false;
   std::string levelEditDataText;  // file of the level-data text; empty: none
 };
+
+// The numbers of the values that shape the board, as the solver's model takes them.
+BoardSceneNumbers BoardNumbersOf(const SceneValues& values);
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
