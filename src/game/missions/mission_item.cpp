@@ -29,9 +29,9 @@ void MissionItem::updateMissionitem(int i) {
   // A goal index outside 0..4 can only come from a store edited by hand; show the nearest goal.
   MTag = missionInts[static_cast<std::size_t>(std::clamp(MRlv, 0, MissionData::kGoalCount - 1))];
   if (missionLable != nullptr) {
-    const std::string text = MissionManager::Instance != nullptr
-                                 ? MissionManager::Instance->MissionText(i)
-                                 : MissionTexts().Get(i, world().localization());
+    // The texts belong to the window, which reads them once; a row on its own shows the bare goal.
+    const std::string text =
+        MissionManager::Instance != nullptr ? MissionManager::Instance->MissionText(i) : "{0}";
     const std::array<std::string, 1> goal{std::to_string(MTag)};
     missionLable->text = engine::FormatPlaceholders(text, goal);
   }
