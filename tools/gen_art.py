@@ -734,6 +734,15 @@ def make_mission_tier3():
     return mission_tier(3, hex_rgb(PALETTE["DotsColors"][3]), True)
 
 
+def make_bar():
+    """A white capsule for progress bars 18 units high: 9-slice borders of 9 px keep its round ends at any
+    length."""
+    w, h = 64, 18
+    img = Image(w, h)
+    img.fill(capsule(9, 9, 55, 9, 8.8))
+    return img
+
+
 def make_mission_marker():
     """The notice marker: a vermilion dot with a light edge, so it reads on the overlay and the board."""
     s = 64
@@ -771,6 +780,7 @@ PICTURES = [
     ("mission_tier2.png", make_mission_tier2),
     ("mission_tier3.png", make_mission_tier3),
     ("mission_marker.png", make_mission_marker),
+    ("bar.png", make_bar),
     ("app_icon.png", make_app_icon),
 ]
 

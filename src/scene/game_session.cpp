@@ -55,7 +55,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   ConnectLevelEdit(levelEdit, *session->scene_.levelManager, values);
   world.SetUrlOpener(options.urls);
   session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
-  BuildMissionScene(world, *session->scene_.canvas, *session->scene_.gameManager, values);
+  BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
   world.EndLoad();
   world.StartPending();
   return session;

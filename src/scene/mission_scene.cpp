@@ -1,92 +1,132 @@
 #include "scene/mission_scene.hpp"
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/log.hpp"
+#include "engine/node.hpp"
 #include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
 #include "engine/world.hpp"
 #include "game/game_manager.hpp"
+#include "game/missions/game_ui_manager.hpp"
 #include "game/missions/mission_item.hpp"
 #include "game/missions/mission_manager.hpp"
-#include "scene/scene_values.hpp"
+#include "scene/board_scene.hpp"
+#include "scene/screens_scene.hpp"
+#include "ui/notice_marker_anime.hpp"
+#include "ui/window_anime_manager.hpp"
 
 namespace Vessik::Duovex {
 
 namespace {
 
-engine::RectTransform& Place(engine::Node& n, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
-  auto& rt = n.AddComponent<engine::RectTransform>();
-  rt.anchorMin = anchor;
-  rt.anchorMax = anchor;
-  rt.anchoredPosition = position;
-  rt.sizeDelta = size;
-  return rt;
+template <class T>
+T* ComponentAt(engine::Node& root, const char* path) {
+  engine::Node* n = root.Find(path);
+  return n != nullptr ? n->GetComponent<T>() : nullptr;
 }
 
-engine::Label& AddText(engine::Node& parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
-                       engine::Vec2 size, float fontSize, engine::Color color) {
-  engine::Node& n = parent.CreateChild(name);
-  Place(n, anchor, position, size);
-  auto& label = n.AddComponent<engine::Label>();
-  label.fontSize = fontSize;
-  label.color = color;
-  return label;
+// The bar's value drawn as the width of its fill; the slider itself is not drawn.
+engine::Slider& AddBar(engine::Node& row) {
+  engine::Node* bar = row.Find("Row/Bar");
+  engine::Node& at = bar != nullptr ? *bar : row;
+  auto& slider = at.AddComponent<engine::Slider>();
+  slider.enabled = false;
+  if (auto* fill = ComponentAt<engine::RectTransform>(at, "Fill")) {
+    slider.onValueChanged = [fill](float value) { fill->anchorMax.x = value; };
+  }
+  return slider;
 }
 
-// One row: tier picture, mission text, count and progress bar.
-engine::NodeTemplate RowTemplate(const SceneValues& v) {
+// The row template: each copy builds the row's layout and puts its MissionItem on the copy.
+engine::NodeTemplate RowTemplate(std::shared_ptr<engine::UiLayoutBuilder> builder, std::string layout) {
   engine::NodeTemplate t;
   t.name = "MissionItem";
-  t.build = [v](engine::Node& row) {
-    Place(row, {0.5f, 1.0f}, {0.0f, 0.0f}, {900.0f, 170.0f});
-    engine::Node& iconNode = row.CreateChild("Icon");
-    Place(iconNode, {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f});
-    auto& icon = iconNode.AddComponent<engine::Image>();
-    icon.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    engine::Label& text =
-        AddText(row, "Text", {0.0f, 0.5f}, {480.0f, 30.0f}, {560.0f, 70.0f}, 48.0f, v.TextColor);
-    text.alignment = engine::TextAlign::Left;
-    engine::Label& count =
-        AddText(row, "Num", {1.0f, 0.5f}, {-80.0f, 30.0f}, {140.0f, 70.0f}, 44.0f, v.TextColor);
-    engine::Node& barNode = row.CreateChild("Bar");
-    Place(barNode, {0.0f, 0.5f}, {540.0f, -40.0f}, {680.0f, 28.0f});
-    auto& bar = barNode.AddComponent<engine::Slider>();
+  t.build = [builder, layout = std::move(layout)](engine::Node& row) {
+    row.AddComponent<engine::RectTransform>();
+    builder->BuildText(layout, "mission_item.json", row);
+    auto& bar = AddBar(row);
     row.AddComponentWith<MissionItem>([&](MissionItem& item) {
-      item.missionIcon = &icon;
+      item.missionIcon = ComponentAt<engine::Image>(row, "Row/Icon");
       item.icon1 = "images/mission_tier1.png";
       item.icon2 = "images/mission_tier2.png";
       item.icon3 = "images/mission_tier3.png";
       item.Bar = &bar;
-      item.missionLable = &text;
-      item.missionNumLable = &count;
+      item.missionLable = ComponentAt<engine::Label>(row, "Row/Text");
+      item.missionNumLable = ComponentAt<engine::Label>(row, "Row/Num");
     });
   };
   return t;
 }
 
+std::string ReadLayout(const std::filesystem::path& file, engine::Log& log) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log.WriteError("cannot read the mission row " + file.string() + "; the rows stay empty");
+    return "{\"name\": \"Row\", \"stretch\": 0}";
+  }
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A window whose layout could not be built still gets a (hidden) node of its name with a backdrop image,
+// so the missions are counted and the controls are wired alike.
+engine::Node& StandIn(engine::Node& canvas) {
+  engine::Node& n = canvas.CreateChild("MissionUI");
+  n.AddComponent<engine::RectTransform>().Stretch();
+  n.AddComponent<engine::Image>();
+  n.CreateChild("Window").AddComponent<engine::RectTransform>();
+  n.Find("Window")->CreateChild("MissionList").AddComponent<engine::RectTransform>();
+  n.SetActive(false);
+  return n;
+}
+
 }  // namespace
 
-MissionManager& BuildMissionScene(engine::World& world, engine::Node& canvas, GameManager& board,
-                                  const SceneValues& values) {
-  engine::Node& window = canvas.CreateChild("MissionUI");
-  window.AddComponent<engine::RectTransform>().Stretch();
-  engine::Node& list = window.CreateChild("MissionList");
-  list.AddComponent<engine::RectTransform>().Stretch();
-  window.SetActive(false);
+MissionManager& BuildMissionScene(engine::World& world, const BoardScene& board, const ScreensScene& screens,
+                                  const std::filesystem::path& assetsDir) {
+  const std::filesystem::path dir = assetsDir / "ui";
+  engine::Node& canvas = *board.canvas;
+  engine::UiLayoutBuilder& builder = *screens.builder;
 
-  engine::Node& node = world.CreateNode("MissionManager");
-  MissionManager& missions = node.AddComponentWith<MissionManager>([&](MissionManager& m) {
-    m.UI = &window;
-    m.MissionListObj = &list;
-    m.MissionItemTemplate = RowTemplate(values);
-  });
-  engine::Node& close = window.CreateChild("BtnClose");
-  Place(close, {1.0f, 1.0f}, {-90.0f, -90.0f}, {120.0f, 120.0f});
-  close.AddComponent<engine::Button>().AddListener([&missions] { missions.UIHide(); });
+  engine::Node* built = builder.BuildFile(dir / "mission_ui.json", canvas);
+  engine::Node& window = built != nullptr ? *built : StandIn(canvas);
+  auto& anime = window.AddComponent<WindowAnimeManager>();
+  anime.MainUI = &window;
+  anime.WindowUI = window.Find("Window");
 
-  board.hooks.addMissionNum = [](int mission) {
-    if (MissionManager::Instance != nullptr) MissionManager::Instance->AddMissionNum(mission);
-  };
-  board.hooks.setMissionNum = [](int mission, int level) {
-    if (MissionManager::Instance != nullptr) MissionManager::Instance->SetMissionNum(mission, level);
-  };
+  engine::Node* marker = nullptr;
+  if (screens.gameUI != nullptr) {
+    if (engine::Node* button = builder.BuildFile(dir / "mission_button.json", screens.gameUI->node())) {
+      marker = button->Find("pointAni");
+    }
+    screens.gameUI->missionUIShow = [] {
+      if (MissionManager::Instance != nullptr) MissionManager::Instance->UIShow();
+    };
+  }
+  if (marker != nullptr) marker->AddComponent<NoticeMarkerAnime>();
+
+  std::string rowLayout = ReadLayout(dir / "mission_item.json", world.log());
+  MissionManager& missions =
+      world.CreateNode("MissionManager").AddComponentWith<MissionManager>([&](MissionManager& m) {
+        m.UI = &window;
+        m.pointAni = marker;
+        m.MissionListObj = window.Find("Window/MissionList");
+        m.MissionItemTemplate = RowTemplate(screens.builder, std::move(rowLayout));
+        m.showWindow = [&anime](bool show) { show ? anime.ShowWindowAnime() : anime.HideWindowAnime(); };
+      });
+
+  if (board.gameManager != nullptr) {
+    BoardHooks& hooks = board.gameManager->hooks;
+    hooks.addMissionNum = [](int mission) {
+      if (MissionManager::Instance != nullptr) MissionManager::Instance->AddMissionNum(mission);
+    };
+    hooks.setMissionNum = [](int mission, int level) {
+      if (MissionManager::Instance != nullptr) MissionManager::Instance->SetMissionNum(mission, level);
+    };
+  }
   return missions;
 }
 

@@ -122,16 +122,8 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
       << cliErr;
   // Clearing level 1 counts for the clear missions 0 to 3, losing level 2 for mission 4.
   EXPECT_EQ(out,
-            "LEVEL	int	2
-LEVEL_PLAYED	int	2
-missionNum0	int	1
-missionNum1	int	1
-"
-            "missionNum2	int	1
-missionNum3	int	1
-missionNum4	int	1
-userlanguage	text	English
-");
+            "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nmissionNum0\tint\t1\nmissionNum1\tint\t1\n"
+            "missionNum2\tint\t1\nmissionNum3\tint\t1\nmissionNum4\tint\t1\nuserlanguage\ttext\tEnglish\n");
 
   // A second run on the same folder goes on with level 2.
   std::ostringstream err2;

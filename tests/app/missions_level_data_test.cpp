@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,8 @@ class MissionsAndLevelData : public ::testing::Test {
     fs::create_directories(dir.path() / "assets");
     fs::copy_file(shipped / "scene.json", assets() / "scene.json");
     fs::copy_file(shipped / "texts.tsv", assets() / "texts.tsv");
+    fs::copy_file(shipped / "maker_pages.json", assets() / "maker_pages.json");
+    fs::copy(shipped / "ui", assets() / "ui", fs::copy_options::recursive);
     fs::copy_file(shipped.parent_path() / "tests/data/levels_e2e.tsv", assets() / "levels.tsv");
   }
   fs::path assets() const { return dir.path() / "assets"; }
@@ -77,12 +80,54 @@ TEST_F(MissionsAndLevelData, TenAutoplayedLevelsMoveTheClearMissions) {
 
 TEST_F(MissionsAndLevelData, ThreeLostBoardsCountThree) {
   // Level 2 of the small table has dots at both attach points: a tap right after each build fails it.
-  HeadlessOptions o = Options("0 play\n1 tap\n51 tap\n101 tap\n", assets());
-  o.frames = 200;
+  // The menu leaves and play starts at frame 41; each failed board is built again 41 frames after its end.
+  HeadlessOptions o = Options("0 play\n42 tap\n92 tap\n142 tap\n", assets());
+  o.frames = 250;
   o.sceneValues = {"tmp_level=2"};
   std::ostringstream runErr;
   ASSERT_EQ(RunHeadless(o, runErr), 0) << runErr.str();
-  EXPECT_EQ(Prefs(), "missionNum4\tint\t3\n");
+  const std::string prefs = Prefs();
+  EXPECT_NE(prefs.find("missionNum4\tint\t3\n"), std::string::npos) << prefs;
+  EXPECT_EQ(prefs.find("missionNum0"), std::string::npos) << prefs;
+}
+
+TEST_F(MissionsAndLevelData, TheMissionControlOpensTheWindowWithSixRowsAndTheCloseControlClosesIt) {
+  std::string cliOut, cliErr;
+  ASSERT_EQ(
+      testing::RunCli({"--data-dir", data().string(), "prefs", "set", "missionNum0", "10"}, cliOut, cliErr),
+      0);
+  HeadlessOptions o = Options("0 play\n100 press BtnMission\n160 quit\n", assets());
+  o.frames = 400;
+  o.stateOut = file("open.json");
+  std::ostringstream runErr;
+  ASSERT_EQ(RunHeadless(o, runErr), 0) << runErr.str();
+  EXPECT_EQ(runErr.str(), "");
+  const nlohmann::json open = nlohmann::json::parse(ReadFileBytes(file("open.json")));
+  const nlohmann::json& ui = open["ui"];
+  ASSERT_TRUE(ui.contains("MissionUI")) << ui.dump(1);
+  const std::string row = "MissionUI/Window/MissionList/MissionItem/Row/Text";
+  const char* goals[] = {"Clear level 10",  "Clear level 100", "Clear level 1000",
+                         "Clear 50 levels", "Fail 100 times",  "Skip 10 levels"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string key = i == 0 ? row : row + " #" + std::to_string(i + 1);
+    ASSERT_TRUE(ui.contains(key)) << key;
+    EXPECT_EQ(ui[key]["text"], goals[i]);
+  }
+  EXPECT_FALSE(ui.contains(row + " #7"));
+  EXPECT_EQ(ui["MissionUI/Window/MissionList/MissionItem/Row/Num"]["text"], "10");
+  EXPECT_TRUE(ui.contains("GameUI/BtnMission/pointAni"));  // the refresh reached the first goal
+  EXPECT_EQ(open["isGaming"], true);                       // the window leaves the board's input gate alone
+
+  o = Options("0 play\n100 press BtnMission\n160 press MissionUI/BtnClose\n220 quit\n", assets());
+  o.frames = 400;
+  o.stateOut = file("closed.json");
+  ASSERT_EQ(RunHeadless(o, runErr), 0) << runErr.str();
+  const nlohmann::json closed = nlohmann::json::parse(ReadFileBytes(file("closed.json")));
+  EXPECT_FALSE(closed["ui"].contains("MissionUI"));
+  EXPECT_FALSE(closed["ui"].contains("GameUI/BtnMission/pointAni"));
+  EXPECT_TRUE(closed["ui"].contains("GameUI/BtnMission"));
+  // The second opening finds 10 below the next goal, 25: no further step.
+  EXPECT_NE(Prefs().find("missionLv0\tint\t1\n"), std::string::npos) << Prefs();
 }
 
 TEST_F(MissionsAndLevelData, AnImpossibleEditFailsVerifyAndWarnsInTheGame) {

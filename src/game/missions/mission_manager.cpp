@@ -1,15 +1,21 @@
 #include "game/missions/mission_manager.hpp"
 
 #include "engine/node.hpp"
+#include "engine/ui_layout.hpp"
 #include "game/missions/mission_item.hpp"
 
 namespace Vessik::Duovex {
 
 thread_local MissionManager* MissionManager::Instance = nullptr;
 
-void MissionManager::Awake() { Instance = this; }
+void MissionManager::Awake() {
+  Instance = this;
+  operations_.Serve(world().uiOperations(), "MissionManager",
+                    {{"UIShow", [this] { UIShow(); }}, {"UIHide", [this] { UIHide(); }}});
+}
 
 void MissionManager::OnDestroy() {
+  operations_.Withdraw();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -29,6 +35,7 @@ void MissionManager::UpdateMissionList() {
     row.SetLocalScale({1.0f, 1.0f, 1.0f});
     if (auto* item = row.GetComponent<MissionItem>()) MissionList.push_back(item);
   }
+  if (auto* grid = MissionListObj->GetComponent<engine::GridLayout>()) grid->Arrange();
 }
 
 void MissionManager::RefreshRow(int i) {

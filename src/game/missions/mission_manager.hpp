@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/ui_operations.hpp"
 #include "engine/world.hpp"
 #include "game/missions/mission_data.hpp"
 
@@ -23,7 +24,7 @@ class MissionManager : public engine::Component {
   engine::Node* UI = nullptr;                // the window
   engine::Node* pointAni = nullptr;          // the notice marker
   engine::NodeTemplate MissionItemTemplate;  // one row, with a MissionItem on its top node
-  engine::Node* MissionListObj = nullptr;    // the rows go under it
+  engine::Node* MissionListObj = nullptr;    // the rows go under it; a grid layout on it places them
   std::vector<MissionItem*> MissionList;     // row i shows mission i
   // Shows or hides the window; the scene hands it to the pop-up animation. Unset: the window is shown or
   // hidden at once.
@@ -40,6 +41,7 @@ class MissionManager : public engine::Component {
   const std::string& MissionText(int i);
   void ShowMarker(bool show);
 
+  // Serves "MissionManager.UIShow" and ".UIHide" to the window's controls.
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -48,6 +50,7 @@ class MissionManager : public engine::Component {
   void RefreshRow(int i);
 
   MissionTexts missionText_;
+  engine::OperationSet operations_;
 };
 
 }  // namespace Vessik::Duovex
