@@ -115,6 +115,9 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadFlag(levelEdit, "DoPrint", values.levelEditDoPrint, log);
   ReadFlag(levelEdit, "DoReset", values.levelEditDoReset, log);
   ReadText(levelEdit, "DataText", values.levelEditDataText);
+  // A file named in the data file sits beside it; one given on the command line is the shell's.
+  if (!values.levelEditDataText.empty() && std::filesystem::path(values.levelEditDataText).is_relative())
+    values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
   return values;
 }
 

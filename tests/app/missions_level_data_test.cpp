@@ -159,6 +159,16 @@ TEST_F(MissionsAndLevelData, AnImpossibleEditFailsVerifyAndWarnsInTheGame) {
   o.sceneValues = {"LevelEdit.DoReset=true", "LevelEdit.DataText=" + file("levels.txt").string()};
   ASSERT_EQ(RunHeadless(o, runErr), 0) << runErr.str();
   EXPECT_EQ(ReadFileBytes(file("log.txt")).find("LevelEdit"), std::string::npos);
+
+  // Set in the scene's data file, the text is found beside it.
+  fs::copy_file(file("edited.txt"), assets() / "edited.txt");
+  nlohmann::json scene = nlohmann::json::parse(ReadFileBytes(assets() / "scene.json"));
+  scene["LevelEdit"] = {{"DoReset", true}, {"DataText", "edited.txt"}};
+  WriteFileBytes(assets() / "scene.json", scene.dump());
+  o.sceneValues.clear();
+  ASSERT_EQ(RunHeadless(o, runErr), 0) << runErr.str();
+  EXPECT_NE(ReadFileBytes(file("log.txt")).find("LevelEdit: level 3 after the edit is unwinnable"),
+            std::string::npos);
 }
 
 TEST_F(MissionsAndLevelData, BadLevelDataIsOneLineAndAnExitCode) {
