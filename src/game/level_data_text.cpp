@@ -51,6 +51,14 @@ LevelDataLine ParseLevelDataLine(std::string_view line) {
       return result;
     }
   }
+  // As in the level table: a board cannot hold a negative number of dots.
+  for (std::size_t i = 1; i < 5; ++i) {
+    if (*targets[i] < 0) {
+      result.error =
+          std::string(kFieldNames[i]) + " " + std::to_string(*targets[i]) + " is a negative dot count";
+      return result;
+    }
+  }
   result.row = row;
   return result;
 }

@@ -5,7 +5,7 @@
 //
 // Lines end at every carriage return and every line feed (so CR LF leaves an empty line, which is skipped).
 // Each field is a 32-bit decimal integer with an optional sign and surrounding spaces; fields after the
-// sixth are ignored.
+// sixth are ignored. A negative dot count makes the line no row, as in the level table.
 
 #include <memory>
 #include <optional>

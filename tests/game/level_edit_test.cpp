@@ -79,7 +79,7 @@ TEST(LevelDataText, RowsFieldsAndLineBreaks) {
       {"CR LF", "h\r\n5\t3\t0\t4\t1\t90\r\n6\t1\t1\t1\t1\t0\r\n", {{5, 3, 0, 4, 1, 90}, {6, 1, 1, 1, 1, 0}}},
       {"CR alone", "h\r5\t3\t0\t4\t1\t90", {{5, 3, 0, 4, 1, 90}}},
       {"seventh field ignored", "h\n5\t3\t0\t4\t1\t90\tword", {{5, 3, 0, 4, 1, 90}}},
-      {"signs and spaces", "h\n +5 \t-3\t 0\t4 \t+1\t-90", {{5, -3, 0, 4, 1, -90}}},
+      {"signs and spaces", "h\n +5 \t+3\t 0\t4 \t+1\t-90", {{5, 3, 0, 4, 1, -90}}},
       {"no final line break", "h\n1\t2\t3\t4\t5\t6", {{1, 2, 3, 4, 5, 6}}},
   };
   for (const Case& c : cases) {
@@ -103,6 +103,7 @@ TEST(LevelDataText, ABadLineStopsTheImportAndNamesItsLine) {
       {"h\n1\t2\t3\t4\t5\t\n", "line 2: AngleSet ''", 0},
       {"h\n1\t2\t+-3\t4\t5\t6\n", "line 2: DotsOnTop", 0},
       {"h\n1 2 3 4 5 6\n", "line 2: expected 6 tab-separated fields, found 1", 0},
+      {"h\n1\t2\t3\t-4\t5\t6\n", "line 2: DotsToBtmList -4 is a negative dot count", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
