@@ -7,6 +7,8 @@
 #include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "scene/level_edit_scene.hpp"
+#include "scene/mission_scene.hpp"
 #include "scene/ui_lookup.hpp"
 #include "ui/main_ui_controller.hpp"
 
@@ -54,10 +56,13 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
       {options.assetsDir, session->dataDir_, session->analytics_.get(), options.urls, options.desktop});
   world.BeginLoad();
   session->values_ = values;
+  LevelEdit& levelEdit = AddLevelEdit(world, values);  // first: it edits the table before the first board
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
+  ConnectLevelEdit(levelEdit, *session->scene_.levelManager, values);
   world.SetUrlOpener(session->backends_->storeLinks.get());
   session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
+  BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
   session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
                                           session->screens_, options.assetsDir);
   world.EndLoad();

@@ -35,7 +35,27 @@ void ReadText(const json& node, const char* key, std::string& out) {
   if (node.contains(key) && node.at(key).is_string()) out = node.at(key).get<std::string>();
 }
 
+void ReadFlag(const json& node, const char* key, bool& out, engine::Log& log) {
+  if (!node.contains(key)) return;
+  if (!node.at(key).is_boolean()) {
+    log.WriteError(std::string("scene values: ") + key + " is not true or false; keeping the default");
+    return;
+  }
+  out = node.at(key).get<bool>();
+}
+
 }  // namespace
+
+BoardSceneNumbers BoardNumbersOf(const SceneValues& v) {
+  BoardSceneNumbers n;
+  n.cameraHalfHeight = v.cameraHalfHeight;
+  n.speed = v.speed;
+  n.attachDistance = v.attachDistance;
+  n.dotSize = v.dotSize;
+  n.dotColliderRadius = v.dotColliderRadius;
+  n.Level = v.Level;
+  return n;
+}
 
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log) {
   SceneValues values;
@@ -91,6 +111,13 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadNumber(canvas, "referenceWidth", values.referenceResolution.x, log);
   ReadNumber(canvas, "referenceHeight", values.referenceResolution.y, log);
   ReadNumber(canvas, "matchWidthOrHeight", values.matchWidthOrHeight, log);
+  const json& levelEdit = root.value("LevelEdit", empty);
+  ReadFlag(levelEdit, "DoPrint", values.levelEditDoPrint, log);
+  ReadFlag(levelEdit, "DoReset", values.levelEditDoReset, log);
+  ReadText(levelEdit, "DataText", values.levelEditDataText);
+  // A file named in the data file sits beside it; one given on the command line is the shell's.
+  if (!values.levelEditDataText.empty() && std::filesystem::path(values.levelEditDataText).is_relative())
+    values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
   return values;
 }
 
@@ -130,6 +157,24 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     values.*f.field = v;
     return {};
   }
+  struct FlagField {
+    const char* name;
+    bool SceneValues::*field;
+  };
+  static constexpr FlagField kFlags[] = {{"LevelEdit.DoPrint", &SceneValues::levelEditDoPrint},
+                                         {"LevelEdit.DoReset", &SceneValues::levelEditDoReset}};
+  for (const FlagField& f : kFlags) {
+    if (name != f.name) continue;
+    if (value != "true" && value != "false")
+      return "scene value " + std::string(name) + " needs true or false";
+    values.*f.field = value == "true";
+    return {};
+  }
+  if (name == "LevelEdit.DataText") {
+    if (value.empty()) return "scene value LevelEdit.DataText needs a file name";
+    values.levelEditDataText = std::string(value);
+    return {};
+  }
   for (const IntField& f : kInts) {
     if (name != f.name) continue;
     int v = 0;
@@ -138,7 +183,8 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     return {};
   }
   return "unknown scene value '" + std::string(name) +
-         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight)";
+         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
+         "LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
 }
 
 }  // namespace Vessik::Duovex

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "game/solver/board_geometry.hpp"
 
 namespace engine {
 class Log;
@@ -40,13 +41,21 @@ struct SceneValues {
   std::string centerBallPicture = "images/center_ball.png";
   engine::Vec2 referenceResolution{720.0f, 1280.0f};
   float matchWidthOrHeight = 0.0f;  // chosen again by the canvas fit when the screen is known
+  // The level designer's tool ("LevelEdit" in the data file); both flags are off in normal play.
+  bool levelEditDoPrint = false;
+  bool levelEditDoReset = false;
+  std::string levelEditDataText;  // file of the level-data text; empty: none
 };
+
+// The numbers of the values that shape the board, as the solver's model takes them.
+BoardSceneNumbers BoardNumbersOf(const SceneValues& values);
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 
 // Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight). Returns an error text, empty on success.
+// cameraHalfHeight, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText). Returns an error text, empty
+// on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
 
 }  // namespace Vessik::Duovex

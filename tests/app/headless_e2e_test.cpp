@@ -127,7 +127,10 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
       << cliErr;
   // A machine without a machine id keeps a random device id in the store.
   if (out.starts_with("DeviceID\t")) out.erase(0, out.find('\n') + 1);
-  EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nuserlanguage\ttext\tEnglish\n");
+  // Clearing level 1 counts for the clear missions 0 to 3, losing level 2 for mission 4.
+  EXPECT_EQ(out,
+            "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nmissionNum0\tint\t1\nmissionNum1\tint\t1\n"
+            "missionNum2\tint\t1\nmissionNum3\tint\t1\nmissionNum4\tint\t1\nuserlanguage\ttext\tEnglish\n");
 
   // A second run on the same folder goes on with level 2.
   std::ostringstream err2;
