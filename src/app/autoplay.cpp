@@ -4,6 +4,7 @@
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "game/solver/assessment.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "scene/game_session.hpp"
 
 namespace Vessik::Duovex {
@@ -17,6 +18,7 @@ bool Autoplay::Playing() const {
 }
 
 void Autoplay::BeforeFrame(long long frame) {
+  CloseInterstitial();
   if (!started_ && !Playing()) session_.StartPlay();  // nothing started play: start it as the menu would
   started_ = true;
   // Play started between frames (the menu's play control): the level's first frame is this one.
@@ -28,6 +30,13 @@ void Autoplay::BeforeFrame(long long frame) {
     session_.world().input().RecordPointerDown({0.5f * screen.x, 0.5f * screen.y});
     ++next_;
   }
+}
+
+void Autoplay::CloseInterstitial() {
+  // As a player would: the close control as soon as it works. A rewarded video is left to run to its end.
+  platform::HouseAds& ads = session_.ads();
+  if (ads.showing() != platform::HouseAdFormat::Interstitial || !ads.CanClose()) return;
+  if (!session_.Press("AdInterstitial/BtnClose")) ads.Close();
 }
 
 void Autoplay::AfterFrame(long long frame) {

@@ -57,7 +57,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option("--log", logFile, "Write the debug log to FILE instead of stderr");
   app.add_option("--scene-value", headless.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
-                 "dotColliderRadius, cameraHalfHeight); repeatable");
+                 "dotColliderRadius, cameraHalfHeight, adFillRate); repeatable");
   app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
   app.add_flag("--autoplay", headless.autoplay,
                "Let the bot play with the solver's taps, level after level (headless or in the window)");

@@ -9,6 +9,7 @@
 #include "app/log_sinks.hpp"
 #include "app/script.hpp"
 #include "app/script_actions.hpp"
+#include "scene/ads_driver.hpp"
 #include "scene/board_state.hpp"
 #include "scene/game_session.hpp"
 
@@ -67,7 +68,9 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       err << "duovex: cannot write the state file " << options.stateOut.string() << "\n";
       return 2;
     }
-    out << ToJson(CaptureBoardState(session->game())).dump(2) << "\n";
+    nlohmann::json state = ToJson(CaptureBoardState(session->game()));
+    state["ads"] = AdsStateJson(&session->ads());
+    out << state.dump(2) << "\n";
   }
   return 0;
 }

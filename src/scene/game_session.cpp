@@ -4,6 +4,7 @@
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 
@@ -64,6 +65,13 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
 
+  std::optional<std::string> appList = ReadAppList(options.assetsDir, log);
+  platform::HouseAdsSettings adSettings;
+  adSettings.fillRate = values.adFillRate;
+  adSettings.seed = options.seed ^ 0xad5ad5ull;  // its own sequence: ads never shift the game's draws
+  session->ads_ =
+      std::make_unique<platform::HouseAds>(HouseAdCatalogue(appList, options.assetsDir), adSettings, log);
+
   session->world_ = std::make_unique<engine::World>(log, *session->store_, options.seed);
   engine::World& world = *session->world_;
   world.SetLocalization(&session->localization_);
@@ -73,6 +81,8 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   session->values_ = values;
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
+  session->services_ =
+      BuildServicesScene(world, session->scene_, *session->ads_, std::move(appList), options.assetsDir);
   GameSession* self = session.get();
   session->startButton_ = &AddStartButton(*session->scene_.canvas, [self] { self->StartPlay(); });
   world.EndLoad();

@@ -14,6 +14,11 @@
 #include "engine/random.hpp"
 #include "engine/world.hpp"
 #include "scene/board_scene.hpp"
+#include "scene/services_scene.hpp"
+
+namespace platform {
+class HouseAds;
+}
 
 namespace Vessik::Duovex {
 
@@ -39,6 +44,8 @@ class GameSession {
   engine::KeyValueStore& store() { return *store_; }
   engine::Localization& localization() { return localization_; }
   const BoardScene& scene() const { return scene_; }
+  const ServicesScene& services() const { return services_; }
+  platform::HouseAds& ads() { return *ads_; }
   const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -60,8 +67,10 @@ class GameSession {
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
+  std::unique_ptr<platform::HouseAds> ads_;  // outlives the world: its ad objects call back into it
   std::unique_ptr<engine::World> world_;
   BoardScene scene_;
+  ServicesScene services_;
   SceneValues values_;
   engine::Node* startButton_ = nullptr;  // "StartButton", until the main menu takes its place
   bool quit_ = false;

@@ -55,6 +55,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   const json& colors = root.value("colors", empty);
   const json& pictures = root.value("pictures", empty);
   const json& canvas = root.value("canvas", empty);
+  const json& ads = root.value("ads", empty);
   ReadNumber(camera, "orthographicSize", values.cameraHalfHeight, log);
   ReadNumber(board, "speed", values.speed, log);
   ReadNumber(board, "Level", values.Level, log);
@@ -91,6 +92,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadNumber(canvas, "referenceWidth", values.referenceResolution.x, log);
   ReadNumber(canvas, "referenceHeight", values.referenceResolution.y, log);
   ReadNumber(canvas, "matchWidthOrHeight", values.matchWidthOrHeight, log);
+  ReadNumber(ads, "fillRate", values.adFillRate, log);
   return values;
 }
 
@@ -120,7 +122,8 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
                                            {"attachDistance", &SceneValues::attachDistance},
                                            {"dotSize", &SceneValues::dotSize},
                                            {"dotColliderRadius", &SceneValues::dotColliderRadius},
-                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight}};
+                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight},
+                                           {"adFillRate", &SceneValues::adFillRate}};
   static constexpr IntField kInts[] = {{"Level", &SceneValues::Level},
                                        {"tmp_level", &SceneValues::tmp_level}};
   for (const FloatField& f : kFloats) {
@@ -138,7 +141,8 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     return {};
   }
   return "unknown scene value '" + std::string(name) +
-         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight)";
+         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
+         "adFillRate)";
 }
 
 }  // namespace Vessik::Duovex

@@ -40,13 +40,14 @@ struct SceneValues {
   std::string centerBallPicture = "images/center_ball.png";
   engine::Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
+  float adFillRate = 1.0f;  // chance that a house ad loads; 0: no ads at all
 };
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 
 // Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight). Returns an error text, empty on success.
+// cameraHalfHeight, adFillRate). Returns an error text, empty on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
 
 }  // namespace Vessik::Duovex
