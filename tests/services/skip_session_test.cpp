@@ -1,0 +1,107 @@
+// A whole session with the desktop's house ads: a rewarded video watched from the skip window skips the
+// level, one closed early skips nothing, and the game stands still while a video covers it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/log.hpp"
+#include "game/game_manager.hpp"
+#include "platform/desktop/house_ads.hpp"
+#include "scene/game_session.hpp"
+#include "services/rad.hpp"
+#include "services/unlock_manager.hpp"
+
+namespace Vessik::Duovex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SkipSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options.assetsDir = DUOVEX_ASSETS_DIR;
+    options.dataDir = fs::temp_directory_path() / ("duovex_skip_" + std::to_string(::getpid()));
+    fs::remove_all(options.dataDir);
+  }
+  void TearDown() override {
+    session.reset();
+    fs::remove_all(options.dataDir);
+  }
+  // A session whose board is level `levelPlayed`, in play, with its ads loaded.
+  void Open(int levelPlayed) {
+    std::string error;
+    {
+      auto first = GameSession::Create(options, log, error);
+      ASSERT_NE(first, nullptr) << error;
+      first->store().SetInt("LEVEL_PLAYED", levelPlayed);
+      first->Quit();
+    }
+    session = GameSession::Create(options, log, error);
+    ASSERT_NE(session, nullptr) << error;
+    session->game().hooks.addMissionNum = [this](int mission) { missions.push_back(mission); };
+    session->StartPlay();
+    Run(0.6);
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) session->world().Frame(1.0f / 60.0f);
+  }
+
+  SessionOptions options;
+  engine::Log log;
+  engine::LogCapture capture{log};
+  std::unique_ptr<GameSession> session;
+  std::vector<int> missions;
+};
+
+TEST_F(SkipSession, AVideoWatchedToItsEndSkipsTheLevel) {
+  Open(7);
+  ASSERT_TRUE(Plus::RAD::RADs->HasLoadedVideo());
+  UnlockManager::Instance->UIShow();
+  UnlockManager::Instance->WatchRewardVedio();
+  EXPECT_EQ(session->ads().showing(), platform::HouseAdFormat::Rewarded);
+  Run(1.0);
+  EXPECT_EQ(session->world().time().timeScale, 0.0f) << "the game stands still under the video";
+  EXPECT_FALSE(session->game().isGaming);
+  Run(15.0);
+  EXPECT_TRUE(capture.Contains("关卡胜利7"));
+  EXPECT_TRUE(capture.Contains("关卡开始8"));
+  EXPECT_EQ(session->store().GetInt("LEVEL_PLAYED", 0), 8);
+  EXPECT_EQ(session->store().GetInt("Adstimes", 0), 1);
+  EXPECT_EQ(session->game().failCount, 0);
+  EXPECT_FALSE(session->services().unlockUI->activeSelf());
+  EXPECT_TRUE(session->game().isGaming);
+  EXPECT_EQ(session->world().time().timeScale, 1.0f);
+  EXPECT_EQ(missions, (std::vector<int>{5, 3})) << "one skip, then one level passed";
+  EXPECT_NE(std::find(capture.lines().begin(), capture.lines().end(), "house ad closed: rewarded (reward earned)"),
+            capture.lines().end());
+}
+
+TEST_F(SkipSession, AVideoClosedEarlySkipsNothing) {
+  Open(7);
+  UnlockManager::Instance->UIShow();
+  UnlockManager::Instance->WatchRewardVedio();
+  Run(5.0);
+  session->ads().Close();
+  Run(16.0);
+  EXPECT_FALSE(capture.Contains("关卡胜利7"));
+  EXPECT_EQ(session->store().GetInt("LEVEL_PLAYED", 0), 7);
+  EXPECT_FALSE(session->store().HasKey("Adstimes"));
+  EXPECT_TRUE(session->services().unlockUI->activeSelf()) << "the window stays open";
+  EXPECT_TRUE(session->game().isGaming);
+  EXPECT_TRUE(capture.Contains("HandleRewardedAdClosed event received"));
+}
+
+TEST_F(SkipSession, WithNoFillThereIsNoVideoToWatch) {
+  options.sceneOverrides = {"adFillRate=0"};
+  Open(7);
+  Run(2.0);
+  EXPECT_FALSE(Plus::RAD::RADs->HasLoadedVideo());
+  UnlockManager::Instance->WatchRewardVedio();
+  EXPECT_TRUE(capture.Contains("Reward based video ad is not ready yet"));
+  EXPECT_EQ(session->ads().showing(), platform::HouseAdFormat::None);
+  EXPECT_EQ(session->ads().banner(), nullptr);
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex
