@@ -9,6 +9,11 @@
 
 namespace Vessik::Duovex {
 
+namespace {
+constexpr int kTapsOnAStuckLevel = 60;
+constexpr int kFramesBetweenStuckTaps = 20;
+}  // namespace
+
 Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::Log& log)
     : session_(session), geometry_(geometry), log_(log) {}
 
@@ -68,7 +73,17 @@ void Autoplay::Plan(long long firstFrame) {
   }
   due_.clear();
   next_ = 0;
-  for (int tap : found->second) due_.push_back(firstFrame + tap);
+  if (!found->second.empty()) {
+    for (int tap : found->second) due_.push_back(firstFrame + tap);
+    return;
+  }
+  // Stuck as a player can be: once the skip button is up, watch the video to its end; until then keep
+  // tapping, which loses the level again.
+  if (session_.Press("GameUI/LockBtn") && session_.Press("UnlockUI/BtnWatch")) {
+    log_.Write("autoplay: skipping level " + std::to_string(n) + " with a video");
+    return;
+  }
+  for (int k = 0; k < kTapsOnAStuckLevel; ++k) due_.push_back(firstFrame + k * kFramesBetweenStuckTaps);
 }
 
 }  // namespace Vessik::Duovex

@@ -15,9 +15,9 @@ class HouseAdsTest : public ::testing::Test {
   HouseAds& Make(double fillRate = 1.0) {
     HouseAdsSettings s;
     s.fillRate = fillRate;
-    ads = std::make_unique<HouseAds>(std::vector<HouseAd>{{"One", "images/apps/one.png", "https://one"},
-                                                          {"Two", "", "https://two"}},
-                                     s, log);
+    ads = std::make_unique<HouseAds>(
+        std::vector<HouseAd>{{"One", "images/apps/one.png", "https://one"}, {"Two", "", "https://two"}}, s,
+        log);
     return *ads;
   }
   void Run(double seconds) {

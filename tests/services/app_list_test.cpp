@@ -1,9 +1,9 @@
 // The cross-promotion list text and the icon lookup.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "services/app_button.hpp"
 #include "services/app_parse_manager.hpp"
@@ -30,7 +30,9 @@ TEST(AppParseManager, ParsesTheListByItsRules) {
       {"no text", std::nullopt, {}},
       {"only the header", header, {}},
       {"only the header, with its line end", header + "\n", {}},
-      {"the first line is skipped whatever it holds", "1\tA\ta.png\thttp://a\tx\n2\tB\tb.png\thttp://b\ty", {"B"}},
+      {"the first line is skipped whatever it holds",
+       "1\tA\ta.png\thttp://a\tx\n2\tB\tb.png\thttp://b\ty",
+       {"B"}},
       {"LF", header + "\n1\tA\ta\thttp://a\tia\n2\tB\tb\thttp://b\tib\n", {"A", "B"}},
       {"CR LF", header + "\r\n1\tA\ta\thttp://a\tia\r\n2\tB\tb\thttp://b\tib\r\n", {"A", "B"}},
       {"CR alone", header + "\r1\tA\ta\thttp://a\tia\r2\tB\tb\thttp://b\tib", {"A", "B"}},
@@ -75,7 +77,8 @@ TEST_F(IconLookup, FindsIconsOnlyInsideTheImageFolder) {
   const fs::path assets = root / "assets";
   EXPECT_EQ(IconPicture(assets, "apps/a.png"), "images/apps/a.png");
   EXPECT_EQ(IconPicture(assets, "apps/./a.png"), "images/apps/a.png");
-  for (const std::string& bad : std::vector<std::string>{"", "apps/missing.png", "../secret.png", "apps/../../secret.png",
+  for (const std::string& bad :
+       std::vector<std::string>{"", "apps/missing.png", "../secret.png", "apps/../../secret.png",
                                 (root / "secret.png").string(), "/etc/passwd", "apps", "apps/link.png"}) {
     EXPECT_EQ(IconPicture(assets, bad), "") << bad;
   }

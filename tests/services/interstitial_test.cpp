@@ -24,7 +24,8 @@ TEST(Interstitial, StartsWithThresholdThreeAndFillsSixSlotsInPreferenceOrder) {
   EXPECT_EQ(w.iad->numShow, 3);
   EXPECT_EQ(w.iad->blockNum, 0);
   EXPECT_TRUE(w.ads.consent);
-  EXPECT_EQ(Units(w.ads.interstitials), (std::vector<std::string>{"high", "high", "middle", "middle", "all", "all"}));
+  EXPECT_EQ(Units(w.ads.interstitials),
+            (std::vector<std::string>{"high", "high", "middle", "middle", "all", "all"}));
   for (const auto& ad : w.ads.interstitials) EXPECT_EQ(ad->loadCalls, 1);
   EXPECT_EQ(w.iad->AdToShow, nullptr);
 }
@@ -110,7 +111,8 @@ TEST(Interstitial, NoLoadedAdWhenTheRuleSaysShowRefillsAndKeepsTheCount) {
 TEST(Interstitial, AShownAdHidesTheStripAndNoShowLeavesIt) {
   AdsWorld w(SeedWithFirstCoin(0));
   engine::Node& strip = w.world->CreateNode("Strip");
-  w.world->CreateNode("Apps").AddComponentWith<RandomAppsManager>([&](RandomAppsManager& m) { m.holder = &strip; });
+  w.world->CreateNode("Apps").AddComponentWith<RandomAppsManager>(
+      [&](RandomAppsManager& m) { m.holder = &strip; });
   w.Start();
   w.ads.interstitials[0]->FinishLoad();
   w.iad->ShowInterstitialAd();

@@ -73,8 +73,9 @@ TEST_F(SkipSession, AVideoWatchedToItsEndSkipsTheLevel) {
   EXPECT_TRUE(session->game().isGaming);
   EXPECT_EQ(session->world().time().timeScale, 1.0f);
   EXPECT_EQ(missions, (std::vector<int>{5, 3})) << "one skip, then one level passed";
-  EXPECT_NE(std::find(capture.lines().begin(), capture.lines().end(), "house ad closed: rewarded (reward earned)"),
-            capture.lines().end());
+  EXPECT_NE(
+      std::find(capture.lines().begin(), capture.lines().end(), "house ad closed: rewarded (reward earned)"),
+      capture.lines().end());
 }
 
 TEST_F(SkipSession, AVideoClosedEarlySkipsNothing) {

@@ -1,0 +1,132 @@
+#include "scene/house_ads_view.hpp"
+
+#include <cmath>
+
+#include "engine/node.hpp"
+#include "engine/ui.hpp"
+#include "engine/world.hpp"
+#include "platform/desktop/house_ads.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+template <class T>
+T* ComponentAt(engine::Node* root, const char* path) {
+  engine::Node* n = root != nullptr ? root->Find(path) : nullptr;
+  return n != nullptr ? n->GetComponent<T>() : nullptr;
+}
+
+constexpr float kDimmed = 0.35f;       // the close control before it works
+constexpr double kOrbitSeconds = 2.4;  // one turn of the video's dots
+constexpr float kOrbitRadius = 0.34f;  // of the video area's smaller side
+constexpr double kPulseSeconds = 1.2;  // the icon's beat
+
+}  // namespace
+
+HouseAdsView::Window HouseAdsView::Bind(engine::Node* root) {
+  Window w;
+  w.root = root;
+  if (root == nullptr) return w;
+  w.icon = ComponentAt<engine::Image>(root, "Icon");
+  w.name = ComponentAt<engine::Label>(root, "Name");
+  w.close = ComponentAt<engine::Button>(root, "BtnClose");
+  w.closeGroup = ComponentAt<engine::CanvasGroup>(root, "BtnClose");
+  w.countdown = ComponentAt<engine::Label>(root, "Countdown");
+  w.hero = ComponentAt<engine::RectTransform>(root, "Video/Hero");
+  for (int i = 0;; ++i) {
+    auto* dot = ComponentAt<engine::RectTransform>(root, ("Video/Dot" + std::to_string(i)).c_str());
+    if (dot == nullptr) break;
+    w.orbit.push_back(dot);
+  }
+  if (w.close != nullptr) {
+    w.close->AddListener([this] {
+      if (ads != nullptr) ads->Close();
+    });
+  }
+  if (auto* open = ComponentAt<engine::Button>(root, "BtnOpen")) open->AddListener([this] { Open(); });
+  return w;
+}
+
+void HouseAdsView::Start() {
+  banner_ = Bind(banner);
+  interstitial_ = Bind(interstitial);
+  rewarded_ = Bind(rewarded);
+  // The whole banner is its link.
+  if (banner != nullptr) {
+    if (auto* tap = banner->GetComponent<engine::Button>()) {
+      tap->AddListener([this] {
+        if (ads != nullptr && ads->banner() != nullptr && openLink) openLink(ads->banner()->link);
+      });
+    }
+  }
+  Update();
+}
+
+void HouseAdsView::Fill(Window& w, const platform::HouseAd& ad) {
+  if (w.shown == ad.name) return;
+  w.shown = ad.name;
+  if (w.icon != nullptr) w.icon->picture = ad.icon;
+  if (w.name != nullptr) w.name->text = ad.name;
+  if (w.hero != nullptr) {
+    if (auto* image = w.hero->node().GetComponent<engine::Image>()) image->picture = ad.icon;
+  }
+}
+
+void HouseAdsView::AnimateVideo(Window& w, double seconds) {
+  const double turn = 2.0 * M_PI * seconds / kOrbitSeconds;
+  const std::size_t n = w.orbit.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    engine::RectTransform* dot = w.orbit[i];
+    const engine::Node* area = dot->node().parent();
+    const auto* areaRect = area != nullptr ? area->GetComponent<engine::RectTransform>() : nullptr;
+    const float side = areaRect != nullptr ? std::min(areaRect->sizeDelta.x, areaRect->sizeDelta.y) : 400.0f;
+    // Every other dot turns the other way, as the board's two rims do.
+    const double a =
+        (i % 2 == 0 ? turn : -turn) + 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+    dot->anchoredPosition = {static_cast<float>(std::cos(a)) * kOrbitRadius * side,
+                             static_cast<float>(std::sin(a)) * kOrbitRadius * side};
+  }
+  if (w.hero != nullptr) {
+    const float beat = 1.0f + 0.08f * static_cast<float>(std::sin(2.0 * M_PI * seconds / kPulseSeconds));
+    w.hero->node().SetLocalScale({beat, beat, 1.0f});
+  }
+}
+
+void HouseAdsView::Open() {
+  if (ads == nullptr || ads->showingAd() == nullptr || !openLink) return;
+  openLink(ads->showingAd()->link);
+}
+
+void HouseAdsView::Update() {
+  if (ads == nullptr) return;
+  const platform::HouseAdFormat showing = ads->showing();
+  if (banner_.root != nullptr) {
+    const platform::HouseAd* ad = ads->banner();
+    banner_.root->SetActive(ad != nullptr);
+    if (ad != nullptr) Fill(banner_, *ad);
+  }
+  if (interstitial_.root != nullptr) {
+    const bool on = showing == platform::HouseAdFormat::Interstitial;
+    interstitial_.root->SetActive(on);
+    if (on) {
+      Fill(interstitial_, *ads->showingAd());
+      if (interstitial_.close != nullptr) interstitial_.close->interactable = ads->CanClose();
+      if (interstitial_.closeGroup != nullptr)
+        interstitial_.closeGroup->alpha = ads->CanClose() ? 1.0f : kDimmed;
+    }
+  }
+  if (rewarded_.root != nullptr) {
+    const bool on = showing == platform::HouseAdFormat::Rewarded;
+    rewarded_.root->SetActive(on);
+    if (on) {
+      Fill(rewarded_, *ads->showingAd());
+      if (rewarded_.countdown != nullptr) {
+        rewarded_.countdown->text = std::to_string(static_cast<int>(std::ceil(ads->rewardedSecondsLeft())));
+      }
+      AnimateVideo(rewarded_, ads->showingSeconds());
+    }
+  }
+}
+
+}  // namespace Vessik::Duovex
