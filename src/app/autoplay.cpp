@@ -24,7 +24,7 @@ bool Autoplay::Playing() const {
 
 void Autoplay::BeforeFrame(long long frame) {
   CloseInterstitial();
-  if (!started_ && !Playing()) session_.StartPlay();  // nothing started play: start it as the menu would
+  if (!started_ && !Playing()) session_.PressPlay();  // nothing started play: press the menu's play control
   started_ = true;
   // Play started between frames (the menu's play control): the level's first frame is this one.
   if (Playing() && !wasPlaying_) Plan(frame);
@@ -41,7 +41,8 @@ void Autoplay::CloseInterstitial() {
   // As a player would: the close control as soon as it works. A rewarded video is left to run to its end.
   platform::HouseAds& ads = session_.ads();
   if (ads.showing() != platform::HouseAdFormat::Interstitial || !ads.CanClose()) return;
-  if (!session_.Press("AdInterstitial/BtnClose")) ads.Close();
+  // Pressed as soon as it works; until its window has caught up with the ad, the press waits a frame.
+  (void)session_.Press("AdInterstitial/BtnClose");
 }
 
 void Autoplay::AfterFrame(long long frame) {
@@ -79,7 +80,7 @@ void Autoplay::Plan(long long firstFrame) {
   }
   // Stuck as a player can be: once the skip button is up, watch the video to its end; until then keep
   // tapping, which loses the level again.
-  if (session_.Press("GameUI/LockBtn") && session_.Press("UnlockUI/BtnWatch")) {
+  if (session_.Press("GameUI/LockBtn").empty() && session_.Press("UnlockUI/BtnWatch").empty()) {
     log_.Write("autoplay: skipping level " + std::to_string(n) + " with a video");
     return;
   }

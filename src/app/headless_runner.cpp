@@ -9,9 +9,11 @@
 #include "app/log_sinks.hpp"
 #include "app/script.hpp"
 #include "app/script_actions.hpp"
+#include "platform/sdl/device_language.hpp"
 #include "scene/ads_driver.hpp"
 #include "scene/board_state.hpp"
 #include "scene/game_session.hpp"
+#include "scene/ui_lookup.hpp"
 
 namespace Vessik::Duovex {
 
@@ -34,6 +36,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   so.assetsDir = options.assetsDir;
   so.dataDir = options.dataDir;
   so.seed = options.seed;
+  so.deviceLanguage = platform::DeviceLanguageName();
   so.sceneOverrides = options.sceneValues;
   std::string error;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
@@ -69,6 +72,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       return 2;
     }
     nlohmann::json state = ToJson(CaptureBoardState(session->game()));
+    state["screen"] = session->screen();
+    state["ui"] = UiState(session->world().root());
     state["ads"] = AdsStateJson(&session->ads());
     out << state.dump(2) << "\n";
   }

@@ -9,12 +9,14 @@
 #include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
 #include "platform/sdl/asset_preload.hpp"
+#include "platform/sdl/device_language.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_init.hpp"
+#include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/window.hpp"
 #include "scene/game_session.hpp"
 
@@ -83,9 +85,12 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   so.assetsDir = options.assetsDir;
   so.dataDir = options.dataDir;
   so.seed = options.seed;
+  so.deviceLanguage = platform::DeviceLanguageName();
   so.sceneOverrides = options.sceneValues;
   so.screenSize = window->pixelSize();
   so.audio = audio.get();
+  platform::SdlUrlOpener urls(log);
+  so.urls = &urls;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {
     err << "duovex: " << error << "\n";

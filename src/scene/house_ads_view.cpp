@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/ads.hpp"
 #include "engine/node.hpp"
 #include "engine/ui.hpp"
+#include "engine/url_opener.hpp"
 #include "engine/world.hpp"
 #include "platform/desktop/house_ads.hpp"
 
@@ -11,10 +13,26 @@ namespace Vessik::Duovex {
 
 namespace {
 
+engine::Node* FindByName(engine::Node* root, std::string_view name) {
+  if (root == nullptr) return nullptr;
+  for (std::size_t i = 0; i < root->childCount(); ++i) {
+    engine::Node* child = root->GetChild(i);
+    if (child->name() == name) return child;
+    if (engine::Node* found = FindByName(child, name)) return found;
+  }
+  return nullptr;
+}
+
 template <class T>
-T* ComponentAt(engine::Node* root, const char* path) {
-  engine::Node* n = root != nullptr ? root->Find(path) : nullptr;
+T* ComponentAt(engine::Node* root, const std::string& name) {
+  engine::Node* n = FindByName(root, name);
   return n != nullptr ? n->GetComponent<T>() : nullptr;
+}
+
+void ShowPicture(engine::Image* image, const std::string& picture) {
+  if (image == nullptr) return;
+  image->picture = picture;
+  image->color = {1.0f, 1.0f, 1.0f, picture.empty() ? 0.0f : 1.0f};  // no icon: nothing, not a blank square
 }
 
 constexpr float kDimmed = 0.35f;       // the close control before it works
@@ -33,9 +51,9 @@ HouseAdsView::Window HouseAdsView::Bind(engine::Node* root) {
   w.close = ComponentAt<engine::Button>(root, "BtnClose");
   w.closeGroup = ComponentAt<engine::CanvasGroup>(root, "BtnClose");
   w.countdown = ComponentAt<engine::Label>(root, "Countdown");
-  w.hero = ComponentAt<engine::RectTransform>(root, "Video/Hero");
+  w.hero = ComponentAt<engine::RectTransform>(root, "Hero");
   for (int i = 0;; ++i) {
-    auto* dot = ComponentAt<engine::RectTransform>(root, ("Video/Dot" + std::to_string(i)).c_str());
+    auto* dot = ComponentAt<engine::RectTransform>(root, "Dot" + std::to_string(i));
     if (dot == nullptr) break;
     w.orbit.push_back(dot);
   }
@@ -44,7 +62,9 @@ HouseAdsView::Window HouseAdsView::Bind(engine::Node* root) {
       if (ads != nullptr) ads->Close();
     });
   }
-  if (auto* open = ComponentAt<engine::Button>(root, "BtnOpen")) open->AddListener([this] { Open(); });
+  if (auto* open = ComponentAt<engine::Button>(root, "BtnOpen")) {
+    open->AddListener([this] { Open(ads != nullptr ? ads->showingAd() : nullptr); });
+  }
   return w;
 }
 
@@ -55,9 +75,7 @@ void HouseAdsView::Start() {
   // The whole banner is its link.
   if (banner != nullptr) {
     if (auto* tap = banner->GetComponent<engine::Button>()) {
-      tap->AddListener([this] {
-        if (ads != nullptr && ads->banner() != nullptr && openLink) openLink(ads->banner()->link);
-      });
+      tap->AddListener([this] { Open(ads != nullptr ? ads->banner() : nullptr); });
     }
   }
   Update();
@@ -66,11 +84,9 @@ void HouseAdsView::Start() {
 void HouseAdsView::Fill(Window& w, const platform::HouseAd& ad) {
   if (w.shown == ad.name) return;
   w.shown = ad.name;
-  if (w.icon != nullptr) w.icon->picture = ad.icon;
+  ShowPicture(w.icon, ad.icon);
   if (w.name != nullptr) w.name->text = ad.name;
-  if (w.hero != nullptr) {
-    if (auto* image = w.hero->node().GetComponent<engine::Image>()) image->picture = ad.icon;
-  }
+  if (w.hero != nullptr) ShowPicture(w.hero->node().GetComponent<engine::Image>(), ad.icon);
 }
 
 void HouseAdsView::AnimateVideo(Window& w, double seconds) {
@@ -93,9 +109,21 @@ void HouseAdsView::AnimateVideo(Window& w, double seconds) {
   }
 }
 
-void HouseAdsView::Open() {
-  if (ads == nullptr || ads->showingAd() == nullptr || !openLink) return;
-  openLink(ads->showingAd()->link);
+void HouseAdsView::Open(const platform::HouseAd* ad) {
+  if (ad != nullptr && !ad->link.empty()) world().urls().Open(ad->link);
+}
+
+void HouseAdsView::FitBannerHeight() {
+  // The service draws its banner in screen pixels; the canvas counts in its own units.
+  auto* rect = banner->GetComponent<engine::RectTransform>();
+  const engine::Canvas* canvas = nullptr;
+  for (engine::Node* n = banner->parent(); n != nullptr && canvas == nullptr; n = n->parent()) {
+    canvas = n->GetComponent<engine::Canvas>();
+  }
+  if (rect == nullptr || canvas == nullptr) return;
+  const engine::Vec2 screen = world().screenSize();
+  const float scale = canvas->ScaleFactor(screen);
+  if (scale > 0.0f) rect->sizeDelta.y = engine::SmartBannerHeightPixels(screen) / scale;
 }
 
 void HouseAdsView::Update() {
@@ -104,7 +132,10 @@ void HouseAdsView::Update() {
   if (banner_.root != nullptr) {
     const platform::HouseAd* ad = ads->banner();
     banner_.root->SetActive(ad != nullptr);
-    if (ad != nullptr) Fill(banner_, *ad);
+    if (ad != nullptr) {
+      Fill(banner_, *ad);
+      FitBannerHeight();
+    }
   }
   if (interstitial_.root != nullptr) {
     const bool on = showing == platform::HouseAdFormat::Interstitial;

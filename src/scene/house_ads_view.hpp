@@ -3,7 +3,8 @@
 // "AdBanner", the interstitial "AdInterstitial" and the rewarded video "AdRewarded". Each frame it shows the
 // window of what covers the game and fills it (icon, name, countdown, the video's moving picture), lets the
 // interstitial's close control work once the service allows it, and binds the controls: "BtnClose" to the
-// service's close, "BtnOpen" and a tap on the banner to the game's link.
+// service's close, "BtnOpen" and a tap on the banner to the game's link. Parts are found by name anywhere
+// inside their window.
 
 #include <functional>
 #include <string>
@@ -29,11 +30,10 @@ namespace Vessik::Duovex {
 
 class HouseAdsView : public engine::Component {
  public:
-  platform::HouseAds* ads = nullptr;                         // not owned
-  engine::Node* banner = nullptr;                            // "AdBanner"
-  engine::Node* interstitial = nullptr;                      // "AdInterstitial"
-  engine::Node* rewarded = nullptr;                          // "AdRewarded"
-  std::function<void(const std::string& address)> openLink;  // the platform's opener; may be empty
+  platform::HouseAds* ads = nullptr;     // not owned
+  engine::Node* banner = nullptr;        // "AdBanner"
+  engine::Node* interstitial = nullptr;  // "AdInterstitial"
+  engine::Node* rewarded = nullptr;      // "AdRewarded"
 
   void Start() override;
   void Update() override;
@@ -46,14 +46,15 @@ class HouseAdsView : public engine::Component {
     engine::Button* close = nullptr;  // "BtnClose"
     engine::CanvasGroup* closeGroup = nullptr;
     engine::Label* countdown = nullptr;         // "Countdown"
-    std::vector<engine::RectTransform*> orbit;  // "Video/Dot0".. : the video's moving dots
-    engine::RectTransform* hero = nullptr;      // "Video/Hero": the game's icon in the video
+    std::vector<engine::RectTransform*> orbit;  // "Dot0", "Dot1", ...: the video's moving dots
+    engine::RectTransform* hero = nullptr;      // "Hero": the game's icon in the video
     std::string shown;                          // name of the game the window was last filled with
   };
   Window Bind(engine::Node* root);
   void Fill(Window& w, const platform::HouseAd& ad);
   void AnimateVideo(Window& w, double seconds);
-  void Open();
+  void Open(const platform::HouseAd* ad);
+  void FitBannerHeight();
 
   Window banner_;
   Window interstitial_;

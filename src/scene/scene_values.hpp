@@ -38,9 +38,9 @@ struct SceneValues {
   std::string dotPicture = "images/dot.png";
   std::string linePicture = "images/line.png";
   std::string centerBallPicture = "images/center_ball.png";
-  engine::Vec2 referenceResolution{1080.0f, 1920.0f};
-  float matchWidthOrHeight = 0.5f;
-  float adFillRate = 1.0f;  // chance that a house ad loads; 0: no ads at all
+  engine::Vec2 referenceResolution{720.0f, 1280.0f};
+  float matchWidthOrHeight = 0.0f;  // chosen again by the canvas fit when the screen is known
+  float adFillRate = 1.0f;          // chance that a house ad loads; 0: no ads at all
 };
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.

@@ -5,10 +5,13 @@
 
 #include "engine/log.hpp"
 #include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
 #include "engine/world.hpp"
 #include "game/game_manager.hpp"
+#include "game/missions/game_ui_manager.hpp"
 #include "platform/desktop/house_ads.hpp"
 #include "scene/ads_driver.hpp"
+#include "scene/house_ads_view.hpp"
 #include "services/app_button.hpp"
 #include "services/app_parse_manager.hpp"
 #include "services/bad.hpp"
@@ -16,6 +19,7 @@
 #include "services/rad.hpp"
 #include "services/random_apps_manager.hpp"
 #include "services/unlock_manager.hpp"
+#include "ui/window_anime_manager.hpp"
 
 namespace Vessik::Duovex {
 
@@ -51,9 +55,17 @@ std::vector<platform::HouseAd> HouseAdCatalogue(const std::optional<std::string>
   return catalogue;
 }
 
-ServicesScene BuildServicesScene(engine::World& world, const BoardScene& board, platform::HouseAds& ads,
-                                 std::optional<std::string> appList, const std::filesystem::path& assetsDir) {
+ServicesScene BuildServicesScene(engine::World& world, const BoardScene& board, const ScreensScene& screens,
+                                 platform::HouseAds& ads, std::optional<std::string> appList,
+                                 const std::filesystem::path& assetsDir) {
   ServicesScene scene;
+  engine::Node& canvas = *board.canvas;
+  const std::filesystem::path dir = assetsDir / "ui";
+  const std::shared_ptr<engine::UiLayoutBuilder> builder = screens.builder;
+  const auto build = [&](const char* file, engine::Node& parent) -> engine::Node* {
+    return builder != nullptr ? builder->BuildFile(dir / file, parent) : nullptr;
+  };
+
   engine::Node& node = world.CreateNode("Ads");
   node.AddComponent<AdsDriver>().ads = &ads;
   node.AddComponentWith<Plus::BAD>([&](Plus::BAD& b) {
@@ -73,34 +85,55 @@ ServicesScene BuildServicesScene(engine::World& world, const BoardScene& board, 
     r.adUnitIdAll = kAllUnit;
   });
 
-  engine::Node& unlock = board.canvas->CreateChild("UnlockUI");
-  unlock.AddComponent<engine::RectTransform>().Stretch();
-  unlock.AddComponentWith<UnlockManager>([&](UnlockManager& u) { u.UI = &unlock; });
-  unlock.SetActive(false);
-  scene.unlockUI = &unlock;
-
-  engine::Node& strip = board.canvas->CreateChild("RandomApps");
-  strip.AddComponent<engine::RectTransform>();
-  strip.SetActive(false);
-  scene.strip = &strip;
+  // The overlay's skip control and the strip of the maker's games live in the overlay's bottom band.
+  engine::Node* overlay = screens.gameUI != nullptr ? &screens.gameUI->node() : &canvas;
+  engine::Node* lockButton = build("lock_button.json", *overlay);
+  if (screens.gameUI != nullptr) {
+    screens.gameUI->LockBtn = lockButton;
+    screens.gameUI->rewardedVideoReady = [] {
+      return Plus::RAD::RADs != nullptr && Plus::RAD::RADs->HasLoadedVideo();
+    };
+    screens.gameUI->unlockUIShow = [] {
+      if (UnlockManager::Instance != nullptr) UnlockManager::Instance->UIShow();
+    };
+  }
+  scene.strip = build("app_strip.json", *overlay);
   engine::Node& apps = world.CreateNode("RandomAppsManager");
   apps.AddComponentWith<Plus::RandomAppsManager>([&](Plus::RandomAppsManager& m) {
-    m.holder = &strip;
+    m.holder = scene.strip;
     m.textAsset = std::move(appList);
     m.assetsDir = assetsDir;
     m.buttonTemplate.name = "AppButton";
-    m.buttonTemplate.build = [](engine::Node& button) {
-      button.AddComponent<engine::RectTransform>();
-      auto& image = button.AddComponent<engine::Image>();
-      auto& label = button.CreateChild("Name").AddComponent<engine::Label>();
-      auto& tap = button.AddComponent<engine::Button>();
-      auto& app = button.AddComponentWith<Plus::AppButton>([&](Plus::AppButton& a) {
-        a.img = &image;
-        a.text = &label;
-        a.btn = &tap;
-      });
-      tap.AddListener([&app] { app.OpenLinkNotice(); });
+    m.buttonTemplate.build = [builder, file = dir / "app_button.json"](engine::Node& n) {
+      n.AddComponent<engine::RectTransform>().Stretch();
+      engine::Node* button = builder != nullptr ? builder->BuildFile(file, n) : nullptr;
+      auto& app = n.AddComponent<Plus::AppButton>();
+      if (button == nullptr) return;
+      if (engine::Node* icon = button->Find("Icon")) app.img = icon->GetComponent<engine::Image>();
+      if (engine::Node* name = button->Find("Name")) app.text = name->GetComponent<engine::Label>();
+      app.btn = button->GetComponent<engine::Button>();
+      if (app.btn != nullptr) app.btn->AddListener([&app] { app.OpenLinkNotice(); });
     };
+  });
+
+  // The skip window, a pop-up over the screens.
+  engine::Node* unlock = build("unlock_ui.json", canvas);
+  if (unlock == nullptr) {
+    unlock = &canvas.CreateChild("UnlockUI");
+    unlock->AddComponent<engine::RectTransform>().Stretch();
+  }
+  auto& anime = unlock->AddComponent<WindowAnimeManager>();
+  anime.MainUI = unlock->Find("Backdrop");
+  anime.WindowUI = unlock->Find("Backdrop/Window");
+  unlock->AddComponentWith<UnlockManager>([&](UnlockManager& u) { u.UI = unlock; });
+  scene.unlockUI = unlock;
+
+  // What the house ads put on screen, over everything else.
+  node.AddComponentWith<HouseAdsView>([&](HouseAdsView& v) {
+    v.ads = &ads;
+    v.banner = build("ad_banner.json", canvas);
+    v.interstitial = build("ad_interstitial.json", canvas);
+    v.rewarded = build("ad_rewarded.json", canvas);
   });
 
   GameManager& g = *board.gameManager;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scene/board_scene.hpp"
+#include "scene/screens_scene.hpp"
 
 namespace platform {
 class HouseAds;
@@ -27,8 +28,10 @@ std::optional<std::string> ReadAppList(const std::filesystem::path& assetsDir, e
 std::vector<platform::HouseAd> HouseAdCatalogue(const std::optional<std::string>& appList,
                                                 const std::filesystem::path& assetsDir);
 
-// Adds the services while the world is loading, after the board.
-ServicesScene BuildServicesScene(engine::World& world, const BoardScene& board, platform::HouseAds& ads,
-                                 std::optional<std::string> appList, const std::filesystem::path& assetsDir);
+// Adds the services while the world is loading, after the board and the screens: their windows are layouts
+// of assets/ui built with the screens' builder, on top of the screens.
+ServicesScene BuildServicesScene(engine::World& world, const BoardScene& board, const ScreensScene& screens,
+                                 platform::HouseAds& ads, std::optional<std::string> appList,
+                                 const std::filesystem::path& assetsDir);
 
 }  // namespace Vessik::Duovex

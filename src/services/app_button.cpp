@@ -5,6 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
+#include "ui/link_manager.hpp"
 
 namespace Vessik::Plus {
 
@@ -28,7 +29,7 @@ std::string IconPicture(const fs::path& assetsDir, const std::string& name) {
   return (fs::path("images") / inside).generic_string();
 }
 
-void AppButton::Start() {}
+void AppButton::Start() { LM = Duovex::LinkManager::instance; }
 
 void AppButton::SetInfo(const AppInfo& info) {
   _info = info;
@@ -41,6 +42,11 @@ void AppButton::SetInfo(const AppInfo& info) {
   }
 }
 
-void AppButton::OpenLinkNotice() {}
+void AppButton::OpenLinkNotice() {
+  if (LM == nullptr) return;
+  LM->UIShow();
+  LM->Address = _info.aaddres;
+  if (img != nullptr) LM->SetImg(*img);
+}
 
 }  // namespace Vessik::Plus

@@ -13,10 +13,15 @@ class Image;
 class Label;
 }  // namespace engine
 
+namespace Vessik::Duovex {
+class LinkManager;
+}
+
 namespace Vessik::Plus {
 
 class AppButton : public engine::Component {
  public:
+  Duovex::LinkManager* LM = nullptr;  // the link notice, taken when the button first shows
   engine::Image* img = nullptr;
   engine::Label* text = nullptr;
   engine::Button* btn = nullptr;

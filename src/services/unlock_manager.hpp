@@ -3,6 +3,7 @@
 // pays out, skips the level being played.
 
 #include "engine/component.hpp"
+#include "engine/ui_operations.hpp"
 
 namespace engine {
 class Node;
@@ -14,8 +15,9 @@ class UnlockManager : public engine::Component {
  public:
   static thread_local UnlockManager* Instance;  // the live skip window
 
-  engine::Node* UI = nullptr;  // the window's root
+  engine::Node* UI = nullptr;  // the window's root; its WindowAnimeManager slides it
 
+  // Serves "UnlockManager.UIShow", ".UIHide" and ".WatchRewardVedio" to the window's controls.
   void Awake() override;
   void OnDestroy() override;
 
@@ -25,6 +27,9 @@ class UnlockManager : public engine::Component {
   void WatchRewardVedio();
   // The video paid out: close the window at once and skip the level.
   void UnlockNextLevel();
+
+ private:
+  engine::OperationSet operations_;
 };
 
 }  // namespace Vessik::Duovex
