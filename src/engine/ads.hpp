@@ -34,7 +34,7 @@ struct BannerSize {
 };
 
 // Height in pixels of a smart banner on a screen of `screenPixels`: 32, 50 or 90 density-independent
-// pixels by the screen's height in them, with the density taken from a 360-unit-wide phone.
+// pixels by the screen's height in them, with the density taken from a phone whose narrow side is 360 units.
 float SmartBannerHeightPixels(Vec2 screenPixels);
 
 class BannerView {

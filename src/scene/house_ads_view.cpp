@@ -123,7 +123,22 @@ void HouseAdsView::FitBannerHeight() {
   if (rect == nullptr || canvas == nullptr) return;
   const engine::Vec2 screen = world().screenSize();
   const float scale = canvas->ScaleFactor(screen);
-  if (scale > 0.0f) rect->sizeDelta.y = engine::SmartBannerHeightPixels(screen) / scale;
+  if (scale <= 0.0f) return;
+  const float height = engine::SmartBannerHeightPixels(screen) / scale;
+  rect->sizeDelta.y = height;
+  // The icon stays square and the name starts after it, whatever the banner's height.
+  const float side = height * 0.8f;
+  if (banner_.icon != nullptr) {
+    if (auto* icon = banner_.icon->node().GetComponent<engine::RectTransform>()) {
+      icon->sizeDelta = {side, side};
+      icon->anchoredPosition.x = height * 0.1f;
+    }
+  }
+  if (banner_.name != nullptr) {
+    if (auto* name = banner_.name->node().GetComponent<engine::RectTransform>()) {
+      name->anchoredPosition.x = height * 0.1f + side + 16.0f;
+    }
+  }
 }
 
 void HouseAdsView::Update() {

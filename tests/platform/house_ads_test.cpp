@@ -137,7 +137,7 @@ TEST(SmartBanner, HeightFollowsThePhonesSize) {
   EXPECT_FLOAT_EQ(engine::SmartBannerHeightPixels({1080.0f, 1920.0f}), 150.0f);  // 640 units high: 50
   EXPECT_FLOAT_EQ(engine::SmartBannerHeightPixels({1080.0f, 2340.0f}), 270.0f);  // 780 units high: 90
   EXPECT_FLOAT_EQ(engine::SmartBannerHeightPixels({540.0f, 960.0f}), 75.0f);
-  EXPECT_FLOAT_EQ(engine::SmartBannerHeightPixels({1280.0f, 720.0f}), 32.0f * 1280.0f / 360.0f);
+  EXPECT_FLOAT_EQ(engine::SmartBannerHeightPixels({1280.0f, 720.0f}), 64.0f);  // held sideways: 360 high, 32
 }
 
 }  // namespace
