@@ -13,20 +13,18 @@ namespace Vessik::Duovex {
 
 namespace {
 
-engine::Node* FindByName(engine::Node* root, std::string_view name) {
+// The first node named `name` under `root` that carries a T (a button's "Icon" glyph is no picture).
+template <class T>
+T* ComponentAt(engine::Node* root, std::string_view name) {
   if (root == nullptr) return nullptr;
   for (std::size_t i = 0; i < root->childCount(); ++i) {
     engine::Node* child = root->GetChild(i);
-    if (child->name() == name) return child;
-    if (engine::Node* found = FindByName(child, name)) return found;
+    if (child->name() == name) {
+      if (T* found = child->GetComponent<T>()) return found;
+    }
+    if (T* found = ComponentAt<T>(child, name)) return found;
   }
   return nullptr;
-}
-
-template <class T>
-T* ComponentAt(engine::Node* root, const std::string& name) {
-  engine::Node* n = FindByName(root, name);
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
 }
 
 void ShowPicture(engine::Image* image, const std::string& picture) {
@@ -36,8 +34,8 @@ void ShowPicture(engine::Image* image, const std::string& picture) {
 }
 
 constexpr float kDimmed = 0.35f;       // the close control before it works
-constexpr double kOrbitSeconds = 2.4;  // one turn of the video's dots
-constexpr float kOrbitRadius = 0.34f;  // of the video area's smaller side
+constexpr double kOrbitSeconds = 4.0;  // one turn of the video's rims
+constexpr float kRingRadius = 0.969f;  // where the rim picture's ring runs, of its half size
 constexpr double kPulseSeconds = 1.2;  // the icon's beat
 
 }  // namespace
@@ -90,18 +88,25 @@ void HouseAdsView::Fill(Window& w, const platform::HouseAd& ad) {
 }
 
 void HouseAdsView::AnimateVideo(Window& w, double seconds) {
+  // The dots of each rim sit on its ring, evenly spread, and turn with it: the upper rim one way, the lower
+  // one the other, as on the board.
   const double turn = 2.0 * M_PI * seconds / kOrbitSeconds;
-  const std::size_t n = w.orbit.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < w.orbit.size(); ++i) {
     engine::RectTransform* dot = w.orbit[i];
-    const engine::Node* area = dot->node().parent();
-    const auto* areaRect = area != nullptr ? area->GetComponent<engine::RectTransform>() : nullptr;
-    const float side = areaRect != nullptr ? std::min(areaRect->sizeDelta.x, areaRect->sizeDelta.y) : 400.0f;
-    // Every other dot turns the other way, as the board's two rims do.
-    const double a =
-        (i % 2 == 0 ? turn : -turn) + 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
-    dot->anchoredPosition = {static_cast<float>(std::cos(a)) * kOrbitRadius * side,
-                             static_cast<float>(std::sin(a)) * kOrbitRadius * side};
+    engine::Node* rim = dot->node().parent();
+    const auto* rimRect = rim != nullptr ? rim->GetComponent<engine::RectTransform>() : nullptr;
+    if (rimRect == nullptr) continue;
+    std::size_t onRim = 0, index = 0;
+    for (std::size_t k = 0; k < w.orbit.size(); ++k) {
+      if (w.orbit[k]->node().parent() != rim) continue;
+      if (k == i) index = onRim;
+      ++onRim;
+    }
+    const float radius = kRingRadius * 0.5f * std::min(rimRect->sizeDelta.x, rimRect->sizeDelta.y);
+    const double direction = rimRect->anchoredPosition.y >= 0.0f ? -1.0 : 1.0;
+    const double a = direction * turn + 2.0 * M_PI * static_cast<double>(index) / static_cast<double>(onRim);
+    dot->anchoredPosition = {radius * static_cast<float>(std::cos(a)),
+                             radius * static_cast<float>(std::sin(a))};
   }
   if (w.hero != nullptr) {
     const float beat = 1.0f + 0.08f * static_cast<float>(std::sin(2.0 * M_PI * seconds / kPulseSeconds));

@@ -36,6 +36,8 @@ void AppButton::SetInfo(const AppInfo& info) {
   if (text != nullptr) text->text = info.name;
   if (img == nullptr) return;
   img->picture = IconPicture(assetsDir, info.icon);
+  img->color = {1.0f, 1.0f, 1.0f,
+                img->picture.empty() ? 0.0f : 1.0f};  // no icon: nothing, not a blank square
   if (img->picture.empty()) {
     world().log().WriteError("cross-promotion: no icon '" + info.icon + "' in the image folder for " +
                              info.name);
