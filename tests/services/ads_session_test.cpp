@@ -1,16 +1,22 @@
-// A whole session with the desktop's house ads: a rewarded video watched from the skip window skips the
-// level, one closed early skips nothing, and the game stands still while a video covers it.
+// A whole session with the desktop's house ads: interstitials from level 11 on, covering and pausing the
+// game until their close control works; a rewarded video watched from the skip window skips the level, one
+// closed early skips nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/log.hpp"
+#include "engine/ui.hpp"
 #include "game/game_manager.hpp"
 #include "platform/desktop/house_ads.hpp"
 #include "scene/game_session.hpp"
+#include "services/app_button.hpp"
+#include "services/iad.hpp"
 #include "services/rad.hpp"
+#include "services/random_apps_manager.hpp"
 #include "services/unlock_manager.hpp"
+#include "ui/link_manager.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -91,6 +97,53 @@ TEST_F(SkipSession, AVideoClosedEarlySkipsNothing) {
   EXPECT_TRUE(session->services().unlockUI->activeSelf()) << "the window stays open";
   EXPECT_TRUE(session->game().isGaming);
   EXPECT_TRUE(capture.Contains("HandleRewardedAdClosed event received"));
+}
+
+TEST_F(SkipSession, InterstitialsAreOfferedFromLevelElevenOn) {
+  Open(10);
+  session->game().ShowAds();
+  EXPECT_EQ(Plus::IAD::IADs->blockNum, 0) << "not entered at level 10";
+  session.reset();
+  Open(11);
+  session->game().ShowAds();
+  EXPECT_EQ(Plus::IAD::IADs->blockNum, 1);
+}
+
+TEST_F(SkipSession, AnInterstitialPausesTheGameAndClosesAfterTwoSeconds) {
+  Open(40);
+  ASSERT_TRUE(Plus::IAD::IADs->AdToShow && Plus::IAD::IADs->AdToShow->IsLoaded());
+  Plus::IAD::IADs->AdToShow->Show();
+  Run(1.0);
+  engine::World& world = session->world();
+  EXPECT_EQ(world.time().timeScale, 0.0f);
+  EXPECT_FALSE(session->game().isGaming);
+  ASSERT_NE(world.Find("AdInterstitial"), nullptr);
+  EXPECT_NE(session->Press("AdInterstitial/BtnClose"), "") << "the close control waits two seconds";
+  Run(1.1);
+  EXPECT_EQ(session->Press("AdInterstitial/BtnClose"), "");
+  Run(0.1);
+  EXPECT_EQ(world.Find("AdInterstitial"), nullptr);
+  EXPECT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_TRUE(session->game().isGaming);
+  EXPECT_TRUE(capture.Contains("house ad closed: interstitial"));
+}
+
+TEST_F(SkipSession, AGameOfTheStripOpensTheLinkNoticeWithItsIconAndLink) {
+  Open(31);
+  Plus::RandomAppsManager& apps = *Plus::RandomAppsManager::Instance;
+  ASSERT_EQ(apps.uiList.size(), 4u);
+  apps.RandomAppsShow();
+  Run(0.1);  // the shown button starts and takes the notice
+  Plus::AppButton* shown = nullptr;
+  for (Plus::AppButton* b : apps.uiList) {
+    if (b->node().activeSelf()) shown = b;
+  }
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->img->picture.rfind("images/apps/", 0), 0u);
+  shown->btn->Click();
+  EXPECT_EQ(LinkManager::instance->Address, shown->info().aaddres);
+  EXPECT_EQ(LinkManager::instance->iconimg->picture, shown->img->picture);
+  EXPECT_TRUE(LinkManager::instance->UI->Find("Backdrop")->activeSelf());
 }
 
 TEST_F(SkipSession, WithNoFillThereIsNoVideoToWatch) {
