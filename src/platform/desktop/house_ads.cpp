@@ -111,24 +111,15 @@ void HouseAds::SetMediationConsent(bool) {}
 
 std::shared_ptr<engine::BannerView> HouseAds::CreateBanner(const std::string&, engine::BannerSize,
                                                            engine::BannerPosition) {
-  auto banner = std::make_shared<HouseBanner>();
-  banner->service = this;
-  objects_.push_back(banner);
-  return banner;
+  return Track(std::make_shared<HouseBanner>());
 }
 
 std::shared_ptr<engine::InterstitialAd> HouseAds::CreateInterstitial(const std::string&) {
-  auto ad = std::make_shared<HouseInterstitial>();
-  ad->service = this;
-  objects_.push_back(ad);
-  return ad;
+  return Track(std::make_shared<HouseInterstitial>());
 }
 
 std::shared_ptr<engine::RewardedAd> HouseAds::CreateRewarded(const std::string&) {
-  auto ad = std::make_shared<HouseRewarded>();
-  ad->service = this;
-  objects_.push_back(ad);
-  return ad;
+  return Track(std::make_shared<HouseRewarded>());
 }
 
 void HouseAds::StartLoad(Object& o) {

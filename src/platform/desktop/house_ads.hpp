@@ -78,6 +78,13 @@ class HouseAds : public engine::AdsService {
  private:
   friend struct HouseAdsAccess;
   void StartLoad(Object& object);
+  // Serves a new object from now on; the game holds it, this service only watches it.
+  template <class Ad>
+  std::shared_ptr<Ad> Track(std::shared_ptr<Ad> ad) {
+    ad->service = this;
+    objects_.push_back(ad);
+    return ad;
+  }
   void Queue(std::function<void()> notification);
   void Finish(bool rewardEarned);
 
