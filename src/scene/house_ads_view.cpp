@@ -67,6 +67,11 @@ HouseAdsView::Window HouseAdsView::Bind(engine::Node* root) {
 }
 
 void HouseAdsView::Start() {
+  for (engine::Node* screen : keptAboveBanner) {
+    if (auto* rect = screen != nullptr ? screen->GetComponent<engine::RectTransform>() : nullptr) {
+      screens_.push_back({rect, rect->anchoredPosition, rect->sizeDelta});
+    }
+  }
   banner_ = Bind(banner);
   interstitial_ = Bind(interstitial);
   rewarded_ = Bind(rewarded);
@@ -118,17 +123,17 @@ void HouseAdsView::Open(const platform::HouseAd* ad) {
   if (ad != nullptr && !ad->link.empty()) world().urls().Open(ad->link);
 }
 
-void HouseAdsView::FitBannerHeight() {
+float HouseAdsView::FitBannerHeight() {
   // The service draws its banner in screen pixels; the canvas counts in its own units.
   auto* rect = banner->GetComponent<engine::RectTransform>();
   const engine::Canvas* canvas = nullptr;
   for (engine::Node* n = banner->parent(); n != nullptr && canvas == nullptr; n = n->parent()) {
     canvas = n->GetComponent<engine::Canvas>();
   }
-  if (rect == nullptr || canvas == nullptr) return;
+  if (rect == nullptr || canvas == nullptr) return 0.0f;
   const engine::Vec2 screen = world().screenSize();
   const float scale = canvas->ScaleFactor(screen);
-  if (scale <= 0.0f) return;
+  if (scale <= 0.0f) return 0.0f;
   const float height = engine::SmartBannerHeightPixels(screen) / scale;
   rect->sizeDelta.y = height;
   // The icon stays square and the name starts after it, whatever the banner's height.
@@ -144,6 +149,14 @@ void HouseAdsView::FitBannerHeight() {
       name->anchoredPosition.x = height * 0.1f + side + 16.0f;
     }
   }
+  return height;
+}
+
+void HouseAdsView::KeepScreensAbove(float bannerHeight) {
+  for (const Placement& p : screens_) {
+    p.rect->sizeDelta = {p.sizeDelta.x, p.sizeDelta.y - bannerHeight};
+    p.rect->anchoredPosition = {p.anchoredPosition.x, p.anchoredPosition.y + bannerHeight * p.rect->pivot.y};
+  }
 }
 
 void HouseAdsView::Update() {
@@ -152,10 +165,12 @@ void HouseAdsView::Update() {
   if (banner_.root != nullptr) {
     const platform::HouseAd* ad = ads->banner();
     banner_.root->SetActive(ad != nullptr);
+    float height = 0.0f;
     if (ad != nullptr) {
       Fill(banner_, *ad);
-      FitBannerHeight();
+      height = FitBannerHeight();
     }
+    KeepScreensAbove(height);
   }
   if (interstitial_.root != nullptr) {
     const bool on = showing == platform::HouseAdFormat::Interstitial;

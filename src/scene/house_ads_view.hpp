@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/math.hpp"
 
 namespace engine {
 class Button;
@@ -34,6 +35,8 @@ class HouseAdsView : public engine::Component {
   engine::Node* banner = nullptr;        // "AdBanner"
   engine::Node* interstitial = nullptr;  // "AdInterstitial"
   engine::Node* rewarded = nullptr;      // "AdRewarded"
+  // Screens whose controls stay above the banner: while it shows, their bottom edge rises by its height.
+  std::vector<engine::Node*> keptAboveBanner;
 
   void Start() override;
   void Update() override;
@@ -54,11 +57,19 @@ class HouseAdsView : public engine::Component {
   void Fill(Window& w, const platform::HouseAd& ad);
   void AnimateVideo(Window& w, double seconds);
   void Open(const platform::HouseAd* ad);
-  void FitBannerHeight();
+  // Sizes the banner for the screen; returns its height in canvas units.
+  float FitBannerHeight();
+  void KeepScreensAbove(float bannerHeight);
 
   Window banner_;
   Window interstitial_;
   Window rewarded_;
+  struct Placement {
+    engine::RectTransform* rect;
+    engine::Vec2 anchoredPosition;
+    engine::Vec2 sizeDelta;
+  };
+  std::vector<Placement> screens_;  // as their layouts placed them
 };
 
 }  // namespace Vessik::Duovex

@@ -86,7 +86,9 @@ ServicesScene BuildServicesScene(engine::World& world, const BoardScene& board, 
   });
 
   // The overlay's skip control and the strip of the maker's games live in the overlay's bottom band.
-  engine::Node* overlay = screens.gameUI != nullptr ? &screens.gameUI->node() : &canvas;
+  engine::Node* gameUI = screens.gameUI != nullptr ? &screens.gameUI->node() : &canvas;
+  engine::Node* band = build("above_banner.json", *gameUI);
+  engine::Node* overlay = band != nullptr ? band : gameUI;
   engine::Node* lockButton = build("lock_button.json", *overlay);
   if (screens.gameUI != nullptr) {
     screens.gameUI->LockBtn = lockButton;
@@ -134,6 +136,7 @@ ServicesScene BuildServicesScene(engine::World& world, const BoardScene& board, 
     v.banner = build("ad_banner.json", canvas);
     v.interstitial = build("ad_interstitial.json", canvas);
     v.rewarded = build("ad_rewarded.json", canvas);
+    v.keptAboveBanner = {canvas.Find("MainUI"), band};
   });
 
   GameManager& g = *board.gameManager;
