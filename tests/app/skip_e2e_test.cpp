@@ -36,7 +36,7 @@ class SkipRun : public ::testing::Test {
       fs::copy_file(shipped / file, dir / "assets" / file);
     }
     fs::copy(shipped / "ui", dir / "assets/ui");
-    fs::copy_file(shipped.parent_path() / "tests/data/levels_skip.tsv", dir / "assets/levels.tsv");
+    UseLevels("levels_skip.tsv");
     std::string out, err;
     EXPECT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "set", "LEVEL_PLAYED", "7"},
                               out, err),
@@ -44,6 +44,10 @@ class SkipRun : public ::testing::Test {
         << err;
   }
   void TearDown() override { fs::remove_all(dir); }
+  void UseLevels(const char* table) {
+    const fs::path tests = fs::path(DUOVEX_ASSETS_DIR).parent_path() / "tests/data";
+    fs::copy_file(tests / table, dir / "assets/levels.tsv", fs::copy_options::overwrite_existing);
+  }
 
   // Plays from the menu and taps every frame until the fifth loss of level 7 (frames 46, 96, 146, 196 and
   // 246), then asks for the skip at the sixth board (built at frame 287); `frames` in all.
@@ -109,6 +113,29 @@ TEST_F(SkipRun, WithNoFillTheSkipButtonNeverShows) {
   const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
   EXPECT_EQ(state["failCount"], 5);
   EXPECT_EQ(state["ads"]["rewardedLoaded"], false);
+}
+
+// Level 2 of this table has twenty dots on its upper rim: no shot gets through. The bot loses it until the
+// skip button comes, then watches the video to its end and plays on.
+TEST_F(SkipRun, TheBotSkipsALevelItCannotClear) {
+  UseLevels("levels_stuck.tsv");
+  std::string out, err;
+  ASSERT_EQ(
+      testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "set", "LEVEL_PLAYED", "1"}, out, err),
+      0);
+  ASSERT_EQ(testing::RunCli({"--headless", "--assets", (dir / "assets").string(), "--data-dir",
+                             (dir / "data").string(), "--autoplay", "--autoplay-levels", "3", "--frames",
+                             "5000", "--log", (dir / "log.txt").string()},
+                            out, err),
+            0)
+      << err;
+  const std::string log = ReadFile(dir / "log.txt");
+  EXPECT_NE(log.find("autoplay: skipping level 2 with a video"), std::string::npos);
+  EXPECT_NE(log.find("house ad closed: rewarded (reward earned)"), std::string::npos);
+  EXPECT_NE(log.find("关卡胜利3"), std::string::npos);
+  ASSERT_EQ(
+      testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "get", "LEVEL_PLAYED"}, out, err), 0);
+  EXPECT_EQ(out, "int 4\n");
 }
 
 }  // namespace

@@ -146,6 +146,14 @@ TEST_F(SkipSession, AGameOfTheStripOpensTheLinkNoticeWithItsIconAndLink) {
   EXPECT_TRUE(LinkManager::instance->UI->Find("Backdrop")->activeSelf());
 }
 
+TEST_F(SkipSession, TheBannerShowsAGameAndOpensItsLinkOnAClick) {
+  Open(1);
+  const platform::HouseAd* ad = session->ads().banner();
+  ASSERT_NE(ad, nullptr);
+  EXPECT_EQ(session->Press("AdBanner"), "");
+  EXPECT_TRUE(capture.Contains("open link " + ad->link));
+}
+
 TEST_F(SkipSession, WithNoFillThereIsNoVideoToWatch) {
   options.sceneOverrides = {"adFillRate=0"};
   Open(7);
