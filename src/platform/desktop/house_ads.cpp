@@ -80,7 +80,9 @@ class HouseRewarded final : public engine::RewardedAd, public HouseAds::Object {
 
 // The ad classes reach the service's private steps through these.
 struct HouseAdsAccess {
-  static void Load(HouseAds::Object& o) { o.service->StartLoad(o); }
+  static void Load(HouseAds::Object& o) {
+    if (o.service != nullptr) o.service->StartLoad(o);
+  }
   static void Show(HouseAds::Object& o);
 };
 
