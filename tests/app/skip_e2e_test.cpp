@@ -11,18 +11,14 @@
 
 #include "app/headless_runner.hpp"
 #include "app/run_cli.hpp"
+#include "platform/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const fs::path& file) { return duovex::testing::ReadFileBytes(file); }
 
 class SkipRun : public ::testing::Test {
  protected:

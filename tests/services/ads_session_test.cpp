@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/ui.hpp"
 #include "game/game_manager.hpp"
+#include "game/missions/game_ui_manager.hpp"
 #include "platform/desktop/house_ads.hpp"
 #include "scene/game_session.hpp"
 #include "services/app_button.hpp"
@@ -49,6 +50,13 @@ class SkipSession : public ::testing::Test {
     session->StartPlay();
     Run(0.6);
   }
+  // Builds the next board after `failures` losses in a row.
+  void BuildAfter(int failures) {
+    GameManager& g = session->game();
+    g.failCount = failures;
+    g.CleanDots();
+    g.CreateGame();
+  }
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) session->world().Frame(1.0f / 60.0f);
   }
@@ -59,6 +67,37 @@ class SkipSession : public ::testing::Test {
   std::unique_ptr<GameSession> session;
   std::vector<int> missions;
 };
+
+// The skip button is decided each time a board is built: shown from the fifth loss in a row while a
+// rewarded video is ready, left as it was when none is, hidden below five.
+TEST_F(SkipSession, TheSkipButtonShowsFromTheFifthLossWhileAVideoIsReady) {
+  Open(7);
+  engine::Node* button = GameUIManager::Instance->LockBtn;
+  ASSERT_NE(button, nullptr);
+  BuildAfter(4);
+  EXPECT_FALSE(button->activeSelf());
+  BuildAfter(5);
+  EXPECT_TRUE(button->activeSelf());
+  EXPECT_EQ(session->Press("GameUI/LockBtn"), "");
+  EXPECT_TRUE(session->services().unlockUI->Find("Backdrop")->activeSelf()) << "the skip window opens";
+  BuildAfter(0);  // a cleared level
+  EXPECT_FALSE(button->activeSelf());
+}
+
+TEST_F(SkipSession, WithoutAVideoTheSkipButtonKeepsTheStateItHad) {
+  Open(7);
+  engine::Node* button = GameUIManager::Instance->LockBtn;
+  const auto video = Plus::RAD::RADs->AdToShow;
+  Plus::RAD::RADs->AdToShow = nullptr;
+  BuildAfter(5);
+  EXPECT_FALSE(button->activeSelf()) << "hidden before, hidden still";
+  Plus::RAD::RADs->AdToShow = video;
+  BuildAfter(5);
+  ASSERT_TRUE(button->activeSelf());
+  Plus::RAD::RADs->AdToShow = nullptr;
+  BuildAfter(6);
+  EXPECT_TRUE(button->activeSelf()) << "a sixth loss with no video leaves the button up";
+}
 
 TEST_F(SkipSession, AVideoWatchedToItsEndSkipsTheLevel) {
   Open(7);
