@@ -128,7 +128,7 @@ TEST_F(SkipSession, AVideoClosedEarlySkipsNothing) {
   UnlockManager::Instance->UIShow();
   UnlockManager::Instance->WatchRewardVedio();
   Run(5.0);
-  session->ads().Close();
+  EXPECT_EQ(session->Press("AdRewarded/BtnClose"), "");
   Run(16.0);
   EXPECT_FALSE(capture.Contains("关卡胜利7"));
   EXPECT_EQ(session->store().GetInt("LEVEL_PLAYED", 0), 7);
@@ -171,6 +171,13 @@ TEST_F(SkipSession, AGameOfTheStripOpensTheLinkNoticeWithItsIconAndLink) {
   Open(31);
   Plus::RandomAppsManager& apps = *Plus::RandomAppsManager::Instance;
   ASSERT_EQ(apps.uiList.size(), 4u);
+  // Every restart throws the dice.
+  session->game().DOGameOver();
+  Run(1.0);
+  const auto& lines = capture.lines();
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("num:", 0) == 0; }),
+      1);
   apps.RandomAppsShow();
   Run(0.1);  // the shown button starts and takes the notice
   Plus::AppButton* shown = nullptr;
