@@ -5,6 +5,7 @@
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/level_edit_scene.hpp"
@@ -45,6 +46,13 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
 
+  std::optional<std::string> appList = ReadAppList(options.assetsDir, log);
+  platform::HouseAdsSettings adSettings;
+  adSettings.fillRate = values.adFillRate;
+  adSettings.seed = options.seed ^ 0xad5ad5ull;  // its own sequence: ads never shift the game's draws
+  session->ads_ =
+      std::make_unique<platform::HouseAds>(HouseAdCatalogue(appList, options.assetsDir), adSettings, log);
+
   session->world_ = std::make_unique<engine::World>(log, *session->store_, options.seed);
   engine::World& world = *session->world_;
   world.SetLocalization(&session->localization_);
@@ -65,6 +73,9 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
   session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
                                           session->screens_, options.assetsDir);
+  // Ads last: their covers draw over every other window.
+  session->adsScene_ = BuildAdsScene(world, session->scene_, session->screens_, *session->ads_,
+                                     std::move(appList), options.assetsDir);
   world.EndLoad();
   world.StartPending();
   return session;

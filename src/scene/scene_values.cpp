@@ -75,6 +75,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   const json& colors = root.value("colors", empty);
   const json& pictures = root.value("pictures", empty);
   const json& canvas = root.value("canvas", empty);
+  const json& ads = root.value("ads", empty);
   ReadNumber(camera, "orthographicSize", values.cameraHalfHeight, log);
   ReadNumber(board, "speed", values.speed, log);
   ReadNumber(board, "Level", values.Level, log);
@@ -118,6 +119,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   // A file named in the data file sits beside it; one given on the command line is the shell's.
   if (!values.levelEditDataText.empty() && std::filesystem::path(values.levelEditDataText).is_relative())
     values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
+  ReadNumber(ads, "fillRate", values.adFillRate, log);
   return values;
 }
 
@@ -147,7 +149,8 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
                                            {"attachDistance", &SceneValues::attachDistance},
                                            {"dotSize", &SceneValues::dotSize},
                                            {"dotColliderRadius", &SceneValues::dotColliderRadius},
-                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight}};
+                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight},
+                                           {"adFillRate", &SceneValues::adFillRate}};
   static constexpr IntField kInts[] = {{"Level", &SceneValues::Level},
                                        {"tmp_level", &SceneValues::tmp_level}};
   for (const FloatField& f : kFloats) {
@@ -184,7 +187,7 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   }
   return "unknown scene value '" + std::string(name) +
          "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
-         "LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
+         "adFillRate, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
 }
 
 }  // namespace Vessik::Duovex

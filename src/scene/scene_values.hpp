@@ -45,6 +45,7 @@ struct SceneValues {
   bool levelEditDoPrint = false;
   bool levelEditDoReset = false;
   std::string levelEditDataText;  // file of the level-data text; empty: none
+  float adFillRate = 1.0f;        // chance that a house ad loads; 0: no ads at all
 };
 
 // The numbers of the values that shape the board, as the solver's model takes them.
@@ -54,8 +55,8 @@ BoardSceneNumbers BoardNumbersOf(const SceneValues& values);
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 
 // Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText). Returns an error text, empty
-// on success.
+// cameraHalfHeight, adFillRate, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText). Returns an error
+// text, empty on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
 
 }  // namespace Vessik::Duovex
