@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk)
+  libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
+  fonts-material-design-icons-iconfont)
 
 # The tests also check the sources' layout.
 test_packages=(clang-format)
