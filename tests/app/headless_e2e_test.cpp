@@ -49,6 +49,7 @@ class HeadlessRun : public ::testing::Test {
     // The device language is the environment's: English here, whatever the machine's own.
     ::setenv("LANGUAGE", "en_US", 1);
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    ::setenv("LANG", "en_US.UTF-8", 1);
     // The game's own scene values and texts, with a fixed three-level table so that the tap frames below
     // keep their meaning whatever the shipped table holds.
     const fs::path shipped = DUOVEX_ASSETS_DIR;

@@ -29,6 +29,7 @@ class HeadlessScreens : public ::testing::Test {
     // The device language is the environment's: English here, whatever the machine's own.
     ::setenv("LANGUAGE", "en_US", 1);
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    ::setenv("LANG", "en_US.UTF-8", 1);
   }
   void TearDown() override { fs::remove_all(dir); }
 
