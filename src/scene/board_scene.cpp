@@ -140,7 +140,7 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   overlay.AddComponent<engine::CanvasGroup>();
   overlay.SetActive(false);
   engine::Label& caption =
-      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 80.0f}, 56.0f, v.TextColor);
+      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {440.0f, 80.0f}, 56.0f, v.TextColor);
   // Each counter by its own queue's front, on the side its queue leaves free (the top queue runs right,
   // the bottom one left) and a row away from both queues, so that no queued or flying dot is under it.
   engine::Label& topCount =

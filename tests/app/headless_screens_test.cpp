@@ -67,7 +67,7 @@ TEST_F(HeadlessScreens, PressSaysWhyANameReachesNoButton) {
             std::string::npos)
       << err;
   EXPECT_NE(err.find("script line 2: press: no node is named 'Nope'"), std::string::npos) << err;
-  EXPECT_NE(err.find("script line 3: press: 'Icon' is ambiguous: MainUI/Bottom/SlotStart/BtnStart/Icon, "),
+  EXPECT_NE(err.find("script line 3: press: 'Icon' is ambiguous: MainUI/Top/SlotLanguage/BtnLanguage/Icon, "),
             std::string::npos)
       << err;
   EXPECT_NE(err.find("script line 4: press: 'MainUI/Top' is not a button"), std::string::npos) << err;

@@ -186,7 +186,7 @@ TEST(Screens, StartUpLanguage) {
 
 TEST(Screens, ALanguageEntryChangesEveryBoundLabelAndStoresItsName) {
   Screens s;
-  s.Click("MainUI/Bottom/SlotLanguage/BtnLanguage");
+  s.Click("MainUI/Top/SlotLanguage/BtnLanguage");
   EXPECT_TRUE(s.Shown("TransUI"));
   EXPECT_FALSE(s.g().isGaming);
   s.Frames(1);  // the entries start
