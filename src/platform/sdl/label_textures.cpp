@@ -1,5 +1,7 @@
 #include "platform/sdl/label_textures.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/log.hpp"
@@ -8,6 +10,11 @@
 #include "platform/sdl/text/text_renderer.hpp"
 
 namespace platform {
+
+int FitPixelSize(int pixelSize, int textWidth, float boxWidth) {
+  if (textWidth <= 0 || static_cast<float>(textWidth) <= boxWidth) return pixelSize;
+  return std::max(1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * boxWidth / textWidth)));
+}
 
 LabelTextures::LabelTextures(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log) {}
 

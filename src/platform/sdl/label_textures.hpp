@@ -23,6 +23,10 @@ namespace platform {
 class FontLibrary;
 class TtfLibrary;
 
+// A label that does not wrap is drawn smaller when its text is wider than its box (a long word of some
+// language): the pixel size that makes `textWidth` (drawn at `pixelSize`) fit `boxWidth`, never below 1.
+int FitPixelSize(int pixelSize, int textWidth, float boxWidth);
+
 class LabelTextures {
  public:
   LabelTextures(SDL_Renderer* renderer, engine::Log& log);

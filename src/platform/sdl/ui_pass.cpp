@@ -113,7 +113,12 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
   style.maxWidth = label.wrap ? static_cast<int>(std::floor(at.rect.w)) : 0;
   style.align = ToTextAlign(label.alignment);
   style.language = ctx.language;
-  const LabelTextures::Text& text = ctx.labels->Get(label.text, style);
+  const LabelTextures::Text* fitted = &ctx.labels->Get(label.text, style);
+  if (!label.wrap && static_cast<float>(fitted->width) > at.rect.w + 1.0f) {
+    style.pixelSize = FitPixelSize(style.pixelSize, fitted->width, at.rect.w);
+    fitted = &ctx.labels->Get(label.text, style);
+  }
+  const LabelTextures::Text& text = *fitted;
   if (text.texture == nullptr) return;
   const float w = static_cast<float>(text.width);
   const float h = static_cast<float>(text.height);
