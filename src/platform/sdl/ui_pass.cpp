@@ -162,10 +162,14 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
 }  // namespace
 
 void DrawUi(const UiDrawContext& ctx, engine::World& world) {
-  std::vector<const engine::Canvas*> canvases;
+  // Kept between frames: a frame of the UI allocates nothing once its texts are drawn.
+  static thread_local std::vector<const engine::Canvas*> canvases;
+  canvases.clear();
   world.ForEachActive<engine::Canvas>([&](const engine::Canvas& c) { canvases.push_back(&c); });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+  // Few canvases: an insertion sort keeps equal orders in creation order and allocates nothing.
+  for (std::size_t i = 1; i < canvases.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   const engine::Vec2 screen = world.screenSize();
   for (const engine::Canvas* canvas : canvases) DrawElement(ctx, canvas->node(), screen);
 }
