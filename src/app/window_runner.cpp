@@ -9,6 +9,8 @@
 #include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
 #include "engine/ui_navigation.hpp"
+#include "platform/desktop/data_dir.hpp"
+#include "platform/desktop/run_logs.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/device_language.hpp"
 #include "platform/sdl/frame_pacer.hpp"
@@ -41,16 +43,31 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
   return dir / name;
 }
 
+// A player's terminal shows only what went wrong; the whole log of the run is kept in the state folder.
+bool RouteWindowLog(LogSinks& sinks, const WindowOptions& options, std::ostream& err) {
+  if (!options.logFile.empty()) {
+    if (sinks.Route(options.logFile)) return true;
+    err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
+    return false;
+  }
+  std::string error = "no state folder: set XDG_STATE_HOME or HOME to an absolute path";
+  const std::optional<std::filesystem::path> dir = platform::DefaultStateDir();
+  const std::filesystem::path file = dir ? platform::StartRunLog(*dir, platform::kRunLogsKept, error) : "";
+  if (!file.empty() && sinks.RouteQuietly(file, options.verbose)) return true;
+  // Without a log file the lines still reach the terminal: nothing is lost.
+  err << "duovex: " << (file.empty() ? error : "cannot write the log file " + file.string())
+      << "; logging to the terminal\n";
+  sinks.UseStderr();
+  return true;
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
   engine::Log log;
   LogSinks sinks(log, nullptr);
-  if (!sinks.Route(options.logFile)) {
-    err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
-    return 2;
-  }
+  if (!RouteWindowLog(sinks, options, err)) return 2;
 
   // Without any of these there is no display to find, and SDL's probing would only add noise of its own.
   if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
@@ -197,6 +214,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
       log.Write("first frame presented after " + std::to_string(static_cast<int>(ms.count())) + " ms");
     }
     if (options.frames >= 0 && presented >= options.frames) break;
+    if (bot && options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
     // Vsync paces already; this keeps a faster display, or none, to the game's target rate.
     pacer.WaitForNext(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
   }

@@ -51,6 +51,7 @@ class Window {
   engine::Vec2 FromWindowPoint(int x, int y) const;
   engine::Vec2 Centre() const;
   void UpdateBackground(std::vector<WindowEvent>& out);
+  void ToggleFillScreen();
 
   WindowPtr window_;
   RendererPtr renderer_;
@@ -62,6 +63,8 @@ class Window {
   bool fingerDown_ = false;
   bool keyDown_ = false;
   std::vector<ControllerPtr> controllers_;  // every gamepad plugged in
+  bool filling_ = false;  // covering the display by itself, for want of a window manager
+  SDL_Rect windowed_{};   // place and size to return to
 };
 
 }  // namespace platform
