@@ -62,9 +62,10 @@ class Window {
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;
   bool keyDown_ = false;
-  std::vector<ControllerPtr> controllers_;  // every gamepad plugged in
   bool filling_ = false;  // covering the display by itself, for want of a window manager
   SDL_Rect windowed_{};   // place and size to return to
+
+  std::vector<ControllerPtr> controllers_;  // every gamepad plugged in
 };
 
 }  // namespace platform
