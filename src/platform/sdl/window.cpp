@@ -29,34 +29,17 @@ SDL_Point DefaultWindowSize() {
 bool IsTapKey(SDL_Keycode key) { return key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER; }
 
 // Arrow keys and the D-pad as a direction in screen terms (y down); zero for anything else.
+engine::Vec2 Direction(bool up, bool down, bool left, bool right) {
+  return {(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (down ? 1.0f : 0.0f) - (up ? 1.0f : 0.0f)};
+}
+
 engine::Vec2 KeyDirection(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_UP:
-      return {0.0f, -1.0f};
-    case SDLK_DOWN:
-      return {0.0f, 1.0f};
-    case SDLK_LEFT:
-      return {-1.0f, 0.0f};
-    case SDLK_RIGHT:
-      return {1.0f, 0.0f};
-    default:
-      return {};
-  }
+  return Direction(key == SDLK_UP, key == SDLK_DOWN, key == SDLK_LEFT, key == SDLK_RIGHT);
 }
 
 engine::Vec2 PadDirection(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return {0.0f, -1.0f};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return {0.0f, 1.0f};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return {-1.0f, 0.0f};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return {1.0f, 0.0f};
-    default:
-      return {};
-  }
+  return Direction(button == SDL_CONTROLLER_BUTTON_DPAD_UP, button == SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                   button == SDL_CONTROLLER_BUTTON_DPAD_LEFT, button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 }
 
 }  // namespace
