@@ -14,10 +14,11 @@ packages=(build-essential cmake ninja-build pkg-config git
   libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
-  fonts-material-design-icons-iconfont)
+  libglib2.0-dev libglib2.0-bin fonts-material-design-icons-iconfont)
 
-# The tests also check the sources' layout.
-test_packages=(clang-format)
+# The tests also check the sources' layout, and run the desktop services on a session bus of their own
+# under a virtual X display.
+test_packages=(clang-format dbus xvfb xauth xclip)
 # Release builds with both compilers, the package and its checks, the window on a bare X server.
 release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appstream lintian xvfb xdotool
   x11-utils)
