@@ -140,11 +140,17 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   overlay.AddComponent<engine::CanvasGroup>();
   overlay.SetActive(false);
   engine::Label& caption =
-      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 80.0f}, 56.0f, v.TextColor);
+      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {440.0f, 80.0f}, 56.0f, v.TextColor);
+  // Each counter by its own queue's front, on the side its queue leaves free (the top queue runs right,
+  // the bottom one left) and a row away from both queues, so that no queued or flying dot is under it.
   engine::Label& topCount =
-      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-220.0f, 47.0f}, {146.0f, 60.0f}, 43.0f, v.TextColor);
+      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {}, {110.0f, 56.0f}, 40.0f, v.TextColor);
+  topCount.node().AddComponent<engine::WorldAnchor>().worldPoint = {-1.9f * v.dotSize, 1.75f * v.dotSize,
+                                                                    0.0f};
   engine::Label& bottomCount =
-      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {220.0f, -47.0f}, {146.0f, 60.0f}, 43.0f, v.TextColor);
+      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {}, {110.0f, 56.0f}, 40.0f, v.TextColor);
+  bottomCount.node().AddComponent<engine::WorldAnchor>().worldPoint = {1.9f * v.dotSize, -1.75f * v.dotSize,
+                                                                       0.0f};
 
   engine::Node& controller = world.CreateNode("GameManager");
   auto& levelManager = controller.AddComponent<LevelManager>();

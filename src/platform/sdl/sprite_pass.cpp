@@ -41,13 +41,22 @@ void CopyVisiblePart(SDL_Renderer* renderer, const TextureCache::Picture& pictur
 
 void DrawSprites(SDL_Renderer* renderer, engine::World& world, const WorldView& view,
                  TextureCache& textures) {
-  std::vector<const engine::SpriteRenderer*> sprites;
-  world.ForEachActive<engine::SpriteRenderer>(
-      [&](const engine::SpriteRenderer& s) { sprites.push_back(&s); });
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+  // Kept between frames and sorted in place, by order and then creation: a frame allocates nothing.
+  struct Entry {
+    int order;
+    std::size_t created;
+    const engine::SpriteRenderer* sprite;
+    bool operator<(const Entry& o) const { return order != o.order ? order < o.order : created < o.created; }
+  };
+  static thread_local std::vector<Entry> sprites;
+  sprites.clear();
+  world.ForEachActive<engine::SpriteRenderer>([&](const engine::SpriteRenderer& s) {
+    sprites.push_back({s.sortingOrder, sprites.size(), &s});
+  });
+  std::sort(sprites.begin(), sprites.end());
 
-  for (const engine::SpriteRenderer* s : sprites) {
+  for (const Entry& entry : sprites) {
+    const engine::SpriteRenderer* s = entry.sprite;
     if (s->picture.empty() || s->color.a <= 0.0f) continue;
     const TextureCache::Picture& picture = textures.Get(s->picture);
     if (picture.texture == nullptr) continue;
