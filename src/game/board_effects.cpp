@@ -35,7 +35,7 @@ constexpr float kArrive = 0.22f;
 constexpr float kCaptionZoom = 0.32f;
 constexpr float kCelebrate = 0.4f;
 constexpr float kHintPeriod = 1.2f;
-constexpr int kParticlesPerDot = 6;
+constexpr int kParticlesPerDot = 8;
 constexpr float kPi = 3.14159265f;
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
@@ -174,7 +174,7 @@ void BoardEffects::Burst() {
       const float c = std::cos(spread);
       const float s = std::sin(spread);
       const engine::Vec2 dir{outward.x * c - outward.y * s, outward.x * s + outward.y * c};
-      const float speed = 4.0f + 7.0f * NextRandom();
+      const float speed = 7.0f + 10.0f * NextRandom();
       p.position = at;
       p.velocity = dir * speed;
       p.color = colour;
@@ -346,12 +346,12 @@ void BoardEffects::Emit() {
     s.bFollows = false;
     s.b = t.samples[0];
     s.radius = dotRadius * 0.78f;
-    s.color = WithAlpha(t.color, 0.22f * fadeOut);
+    s.color = WithAlpha(t.color, 0.3f * fadeOut);
     out.push_back(s);
     if (!room()) continue;
     s.b = t.samples[static_cast<std::size_t>(t.count / 2)];
     s.radius = dotRadius * 0.5f;
-    s.color = WithAlpha(t.color, 0.45f * fadeOut);
+    s.color = WithAlpha(t.color, 0.6f * fadeOut);
     out.push_back(s);
   }
   for (const Pop& p : pops_) {
@@ -412,7 +412,7 @@ void BoardEffects::EmitMarks() {
   const float zoom = reduceMotion_ ? 1.0f : 0.5f + 0.5f * EaseOutBack(Clamp01(t / kMarksZoom));
   const float alpha = 1.0f - Clamp01((outcomeAge_ - 0.55f) / 0.15f);
   const engine::Vec2 at = cleared_ || !touchedKnown_ ? engine::Vec2{0.0f, 0.0f} : touchPoint_;
-  const float size = cleared_ ? 1.5f : 0.75f;
+  const float size = cleared_ ? 1.5f : 1.0f;
   // A check: a short stroke down to the right, a long one up to the right; a cross: two diagonals.
   const engine::Vec2 strokes[2][2] = {
       {cleared_ ? engine::Vec2{-0.55f, 0.05f} : engine::Vec2{-0.6f, -0.6f},
@@ -438,7 +438,7 @@ void BoardEffects::EmitHint() {
     return;
   std::vector<engine::DrawnShape>& out = layer->shapes;
   if (out.size() + 2 > out.capacity()) return;
-  const engine::Vec2 tip{0.0f, game->CircleBOTTOM->position().y - rimRadius - 2.6f};
+  const engine::Vec2 tip{0.0f, game->CircleBOTTOM->position().y - rimRadius - 2.4f};
   const float phase = std::fmod(hintAge_, kHintPeriod) / kHintPeriod;
   // The hand comes down in the first fifth of the period, rests, and lifts; a ring spreads from the tap.
   const float press = reduceMotion_ ? 0.0f : std::sin(kPi * Clamp01(phase / 0.3f));
@@ -448,7 +448,7 @@ void BoardEffects::EmitHint() {
     engine::DrawnShape ring;
     ring.kind = engine::DrawnShape::Kind::Ring;
     ring.a = tip;
-    ring.radius = 0.35f + 1.2f * EaseOutCubic(t);
+    ring.radius = 0.4f + 1.5f * EaseOutCubic(t);
     ring.width = 0.12f;
     ring.color = WithAlpha(markColor, 0.7f * (1.0f - t) * appear);
     out.push_back(ring);
@@ -456,7 +456,7 @@ void BoardEffects::EmitHint() {
   engine::DrawnShape hand;
   hand.kind = engine::DrawnShape::Kind::Picture;
   hand.picture = &handPicture;
-  const float size = 1.6f * (1.0f - 0.08f * press);
+  const float size = 2.1f * (1.0f - 0.08f * press);
   // The picture's fingertip sits a little right of its middle and near its top.
   hand.a = {tip.x + 0.25f * size, tip.y - 0.62f * size + 0.25f * press};
   hand.radius = size;

@@ -55,7 +55,7 @@ class BoardEffects : public engine::Component {
   int liveParticles() const;
   bool shaking() const;
 
-  static constexpr int kParticles = 192;
+  static constexpr int kParticles = 256;
 
  private:
   struct Pop {

@@ -21,7 +21,6 @@ namespace {
 // Drawing order of the world's sprites.
 enum Layer : int {
   kBackdrop = -10,
-  kPlate = -1,
   kCircleBody = 0,
   kRim = 1,
   kLine = 2,
@@ -66,9 +65,6 @@ Circle BuildCircle(engine::World& world, const SceneValues& v, const std::string
   engine::Node& center = circle.CreateChild("Center" + side);
   auto& ball = AddShape(center, SpriteShape::Disc, kWhite, {v.centerBallSize, v.centerBallSize},
                         v.BackgroundColor, kCenterBall);
-  // The plate fills the circle inside its rim, so the circle reads as one shape.
-  engine::Node& plate = circle.CreateChild("Plate" + side);
-  AddShape(plate, SpriteShape::Disc, v.plateShade, {v.rimWidth, v.rimWidth}, v.BackgroundColor, kPlate);
   return {&circle, &rim, &ball};
 }
 

@@ -85,7 +85,6 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadColor(colors, "TextColor", values.TextColor, log);
   const json& shades = root.value("shades", empty);
   ReadColor(shades, "backdrop", values.backdropShade, log);
-  ReadColor(shades, "plate", values.plateShade, log);
   ReadColor(shades, "body", values.bodyShade, log);
   ReadColor(shades, "rim", values.rimShade, log);
   ReadText(pictures, "hand", values.handPicture);

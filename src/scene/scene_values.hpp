@@ -33,12 +33,11 @@ struct SceneValues {
   engine::Color BackgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color ClearColor{0.13f, 0.14f, 0.17f, 1.0f};
   engine::Color TextColor{0.95f, 0.96f, 0.98f, 1.0f};
-  // The board's own shades, which BackgroundColor (and a flash) multiplies: the backdrop, the plate that
-  // fills each circle, the inner disc, the rim. Dots, lines and centre balls are white and take their
+  // The board's own shades, which BackgroundColor (and a flash) multiplies: the backdrop, the inner disc,
+  // the rim. Dots, lines and centre balls are white and take their
   // palette colour.
   engine::Color backdropShade{0.098f, 0.117f, 0.167f, 1.0f};
-  engine::Color plateShade{0.131f, 0.153f, 0.220f, 1.0f};
-  engine::Color bodyShade{0.187f, 0.221f, 0.327f, 1.0f};
+  engine::Color bodyShade{0.204f, 0.243f, 0.368f, 1.0f};
   engine::Color rimShade{1.0f, 1.0f, 1.0f, 1.0f};
   bool effectsEnabled = true;  // "Effects.enabled": the board's visual effects (motion, marks, hints)
   std::string handPicture = "images/hand.png";  // the tapping hand of the first levels' hint

@@ -101,8 +101,8 @@ TEST_P(RenderBoardTest, LinesOfRimDotsReachTheirCentreAsTheRimsTurn) {
     const engine::Vec3 from = dot.position();
     const engine::Vec3 to = rim->parent()->position();
     for (float t : {0.3f, 0.7f}) {
-      // Beyond the inner disc the line crosses the plate, inside it the disc.
-      const SDL_Color beside = ToPixel(Shaded(g.BackgroundColor, t < 0.5f ? v.plateShade : v.bodyShade));
+      // Beyond the inner disc the line crosses the backdrop, inside it the disc.
+      const SDL_Color beside = ToPixel(Shaded(g.BackgroundColor, t < 0.5f ? v.backdropShade : v.bodyShade));
       const engine::Vec2 p = d.View().ToScreen(from + (to - from) * t);
       // The closest of the pixels around the point: the line is only a few pixels wide.
       int best = 1 << 30;
