@@ -151,6 +151,8 @@ TEST_P(RenderBoardTest, FlashesTintTheWholeBoard) {
   for (const Flash& f : flashes) {
     SCOPED_TRACE(f.name);
     DrawnSession d(GetParam());
+    // The flash alone: the effects' sparks and shake would cross the sampled points.
+    d.session->world().Find("Effects")->SetActive(false);
     d.session->StartPlay();
     d.Frames(2);
     Vessik::Duovex::GameManager& g = d.session->game();
