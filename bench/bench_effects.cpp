@@ -57,7 +57,11 @@ struct DrawnBoard {
     session = Vessik::Duovex::GameSession::Create(so, log, error);
     target = platform::OffscreenTarget::Create(540, 960, error);
     renderer = std::make_unique<platform::SceneRenderer>(target->renderer(), DUOVEX_ASSETS_DIR, log);
-    session->world().SetDrawCallback([this] { renderer->Draw(session->world()); });
+    session->world().SetDrawCallback([this] {
+      const long long before = allocationCount.load();
+      renderer->Draw(session->world());
+      drawAllocations += allocationCount.load() - before;
+    });
     session->StartPlay();
     fx = session->world().Find("Effects")->GetComponent<BoardEffects>();
   }
@@ -67,7 +71,8 @@ struct DrawnBoard {
   void Provoke(int round) {
     GameManager& g = session->game();
     engine::Node* top = g.CircleBorderTOP->childCount() > 0 ? g.CircleBorderTOP->GetChild(0) : nullptr;
-    engine::Node* bottom = g.CircleBorderBOTTOM->childCount() > 0 ? g.CircleBorderBOTTOM->GetChild(0) : nullptr;
+    engine::Node* bottom =
+        g.CircleBorderBOTTOM->childCount() > 0 ? g.CircleBorderBOTTOM->GetChild(0) : nullptr;
     if (top == nullptr || bottom == nullptr || g.DotsTop.empty() || g.DotsBottom.empty()) return;
     DotManager* a = top->GetComponent<DotManager>();
     DotManager* b = bottom->GetComponent<DotManager>();
@@ -85,6 +90,7 @@ struct DrawnBoard {
   std::unique_ptr<platform::OffscreenTarget> target;
   std::unique_ptr<platform::SceneRenderer> renderer;
   BoardEffects* fx = nullptr;
+  long long drawAllocations = 0;  // of the drawing alone
 };
 
 void BM_DrawnFrame(benchmark::State& state) {
@@ -96,17 +102,22 @@ void BM_DrawnFrame(benchmark::State& state) {
     b.Frame();
   }
   const long long before = allocationCount.load();
+  const long long drawBefore = b.drawAllocations;
   long long frames = 0;
   std::size_t shapes = 0;
   for (auto _ : state) {
     if (effects && frames % 40 == 0) b.Provoke(static_cast<int>(frames / 40));
     b.Frame();
-    shapes += b.fx->enabled ? b.session->world().Find("Effects")->GetComponent<engine::ShapeLayer>()->shapes.size() : 0;
+    shapes += b.fx->enabled
+                  ? b.session->world().Find("Effects")->GetComponent<engine::ShapeLayer>()->shapes.size()
+                  : 0;
     ++frames;
   }
   const long long allocations = allocationCount.load() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["draw_allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(b.drawAllocations - drawBefore) / static_cast<double>(state.iterations()));
   state.counters["effect_shapes"] = static_cast<double>(shapes) / static_cast<double>(frames);
   state.counters["particles"] = b.fx->liveParticles();
   state.SetLabel(effects ? "every effect" : "plain board");

@@ -18,15 +18,15 @@ class Node;
 struct DrawnShape {
   enum class Kind : std::uint8_t { Disc, Ring, Bar, Picture };
   Kind kind = Kind::Disc;
-  Vec2 a;              // centre (Disc, Ring, Picture) or first end (Bar), world units
-  Vec2 b;              // second end (Bar)
+  Vec2 a;               // centre (Disc, Ring, Picture) or first end (Bar), world units
+  Vec2 b;               // second end (Bar)
   float radius = 0.0f;  // Disc, Ring: radius (a Ring's centre line); Bar: half its width; Picture: half size
   float width = 0.0f;   // Ring: line width
   Color color;
   // When set, `a` and `b` are offsets from this node's world position, read when the frame is drawn (the
   // node may move after the owner's update). The owner clears it before the node goes.
   const Node* follow = nullptr;
-  bool bFollows = true;  // false: `b` is a world point even when `a` follows a node
+  bool bFollows = true;                  // false: `b` is a world point even when `a` follows a node
   const std::string* picture = nullptr;  // Picture: asset name, owned by the layer's owner
 };
 

@@ -20,7 +20,7 @@ enum class SpriteShape { Picture, Rect, Disc, Ring, Bar };
 
 class SpriteRenderer : public Component {
  public:
-  std::string picture;     // asset name, e.g. "images/dot.png"; unused by shapes
+  std::string picture;  // asset name, e.g. "images/dot.png"; unused by shapes
   SpriteShape shape = SpriteShape::Picture;
   Color shapeColor{};      // a shape's own colour, which the tint multiplies as it would a picture's pixels
   float lineWidth = 0.0f;  // Ring: world units at scale 1

@@ -35,7 +35,7 @@ constexpr float kArrive = 0.22f;
 constexpr float kCaptionZoom = 0.32f;
 constexpr float kCelebrate = 0.4f;
 constexpr float kHintPeriod = 1.2f;
-constexpr int kParticlesPerDot = 8;
+constexpr int kParticlesPerDot = 6;
 constexpr float kPi = 3.14159265f;
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
@@ -108,7 +108,8 @@ void BoardEffects::StartTrail(Trail& trail, const DotManager* dot) {
 void BoardEffects::OnDotsLanded(DotManager* bottom, DotManager* top) {
   if (!enabled) return;
   for (Trail& t : trails_) {
-    if (t.dot != nullptr && ((bottom != nullptr && t.dot == &bottom->node()) || (top != nullptr && t.dot == &top->node())))
+    if (t.dot != nullptr &&
+        ((bottom != nullptr && t.dot == &bottom->node()) || (top != nullptr && t.dot == &top->node())))
       t.fading = 0.0f;
   }
   for (const DotManager* d : {bottom, top}) {
@@ -195,7 +196,8 @@ void BoardEffects::Burst() {
       spawn(dot.position().xy(), out, DotColour(dot), kParticlesPerDot);
     }
     // And a ring of sparks from the centre ball, in its colour.
-    const engine::SpriteRenderer* ball = rim == game->CircleBorderTOP ? game->CircleCenterSprite : game->CircleCenterSprite2;
+    const engine::SpriteRenderer* ball =
+        rim == game->CircleBorderTOP ? game->CircleCenterSprite : game->CircleCenterSprite2;
     if (ball != nullptr) {
       for (int k = 0; k < 8; ++k) {
         const float a = 2.0f * kPi * static_cast<float>(k) / 8.0f;
@@ -287,6 +289,8 @@ void BoardEffects::AnimateCaption() {
   float scale = 1.0f;
   if (captionAge_ >= 0.0f) scale = 0.7f + 0.3f * EaseOutBack(Clamp01(captionAge_ / kCaptionZoom));
   if (celebrateAge_ >= 0.0f) scale *= 1.0f + 0.22f * std::sin(kPi * Clamp01(celebrateAge_ / kCelebrate));
+  // In steps of a twentieth: each size is a text rendered once and kept, not a new one every frame.
+  scale = std::round(scale * 20.0f) / 20.0f;
   engine::Node& caption = game->levelText->node();
   if (caption.localScale().x != scale) caption.SetLocalScale({scale, scale, 1.0f});
 }
@@ -298,7 +302,8 @@ void BoardEffects::PlaceView() {
   float fade = 0.0f;
   if (shaking()) {
     const float k = kShakeAmplitude * (1.0f - outcomeAge_ / kShake);
-    offset = {k * std::sin(outcomeAge_ * 2.0f * kPi * 22.0f), 0.4f * k * std::sin(outcomeAge_ * 2.0f * kPi * 31.0f)};
+    offset = {k * std::sin(outcomeAge_ * 2.0f * kPi * 22.0f),
+              0.4f * k * std::sin(outcomeAge_ * 2.0f * kPi * 31.0f)};
   }
   if (outcomeAge_ >= kLeaveFrom) {
     const float t = Clamp01((outcomeAge_ - kLeaveFrom) / (kLeaveUntil - kLeaveFrom));
@@ -414,11 +419,10 @@ void BoardEffects::EmitMarks() {
   const engine::Vec2 at = cleared_ || !touchedKnown_ ? engine::Vec2{0.0f, 0.0f} : touchPoint_;
   const float size = cleared_ ? 1.5f : 1.0f;
   // A check: a short stroke down to the right, a long one up to the right; a cross: two diagonals.
-  const engine::Vec2 strokes[2][2] = {
-      {cleared_ ? engine::Vec2{-0.55f, 0.05f} : engine::Vec2{-0.6f, -0.6f},
-       cleared_ ? engine::Vec2{-0.15f, -0.4f} : engine::Vec2{0.6f, 0.6f}},
-      {cleared_ ? engine::Vec2{-0.15f, -0.4f} : engine::Vec2{-0.6f, 0.6f},
-       cleared_ ? engine::Vec2{0.6f, 0.45f} : engine::Vec2{0.6f, -0.6f}}};
+  const engine::Vec2 strokes[2][2] = {{cleared_ ? engine::Vec2{-0.55f, 0.05f} : engine::Vec2{-0.6f, -0.6f},
+                                       cleared_ ? engine::Vec2{-0.15f, -0.4f} : engine::Vec2{0.6f, 0.6f}},
+                                      {cleared_ ? engine::Vec2{-0.15f, -0.4f} : engine::Vec2{-0.6f, 0.6f},
+                                       cleared_ ? engine::Vec2{0.6f, 0.45f} : engine::Vec2{0.6f, -0.6f}}};
   const float k = size * zoom;
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& stroke : strokes) {
@@ -434,7 +438,8 @@ void BoardEffects::EmitMarks() {
 }
 
 void BoardEffects::EmitHint() {
-  if (hintAge_ < 0.0f || game == nullptr || !game->isGaming || game->isGameOver || game->CircleBOTTOM == nullptr)
+  if (hintAge_ < 0.0f || game == nullptr || !game->isGaming || game->isGameOver ||
+      game->CircleBOTTOM == nullptr)
     return;
   std::vector<engine::DrawnShape>& out = layer->shapes;
   if (out.size() + 2 > out.capacity()) return;

@@ -19,8 +19,9 @@ struct Outputs {
 };
 
 // `prefs` are stored first ("KEY VALUE" pairs for `duovex prefs set`); `extra` go to the run.
-Outputs Play(const duovex::testing::StoreTempDir& dir, const std::string& name, const std::vector<std::string>& extra,
-         const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
+Outputs Play(const duovex::testing::StoreTempDir& dir, const std::string& name,
+             const std::vector<std::string>& extra,
+             const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
   const std::string data = (dir.path() / (name + "-data")).string();
   const std::string state = (dir.path() / (name + "-state.json")).string();
   const std::string log = (dir.path() / (name + "-log.txt")).string();
@@ -28,7 +29,8 @@ Outputs Play(const duovex::testing::StoreTempDir& dir, const std::string& name, 
   for (const auto& [key, value] : prefs) {
     EXPECT_EQ(testing::RunCli({"--data-dir", data, "prefs", "set", key, value}, out, err), 0) << err;
   }
-  std::vector<std::string> args = {"--headless", "--data-dir", data, "--state-out", state, "--log", log, "--trace"};
+  std::vector<std::string> args = {"--headless", "--data-dir", data, "--state-out",
+                                   state,        "--log",      log,  "--trace"};
   args.insert(args.end(), extra.begin(), extra.end());
   EXPECT_EQ(testing::RunCli(args, out, err), 0) << err;
   return {duovex::testing::ReadFileBytes(state), duovex::testing::ReadFileBytes(log)};
@@ -52,7 +54,8 @@ TEST(EffectsIdentity, StateAndLogAreTheSameWithEffectsOnAndOff) {
     std::vector<std::string> off = kind.args;
     off.insert(off.end(), {"--scene-value", "Effects.enabled=false"});
     const Outputs on = Play(dir, std::string(kind.name) + "-on", kind.args);
-    const Outputs calm = Play(dir, std::string(kind.name) + "-calm", kind.args, {{"reduceMotion", "1"}, {"outcomeCue", "0"}});
+    const Outputs calm =
+        Play(dir, std::string(kind.name) + "-calm", kind.args, {{"reduceMotion", "1"}, {"outcomeCue", "0"}});
     const Outputs none = Play(dir, std::string(kind.name) + "-off", off);
     ASSERT_FALSE(on.state.empty());
     // The run must have seen outcomes, or it proves little.

@@ -50,7 +50,8 @@ std::size_t SceneRenderer::Draw(engine::World& world) {
   const engine::Camera* camera = world.mainCamera();
   std::size_t triangles = 0;
   if (camera != nullptr) {
-    triangles = sprites_.Draw(renderer_, world, WorldView::Of(*camera, screen), textures_, camera->clearColor);
+    triangles =
+        sprites_.Draw(renderer_, world, WorldView::Of(*camera, screen), textures_, camera->clearColor);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

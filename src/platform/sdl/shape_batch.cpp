@@ -15,10 +15,11 @@ SDL_Color Clear(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
 }  // namespace
 
 int CircleSegments(float radiusPixels) {
-  if (radiusPixels <= 1.0f) return 8;
-  // The chord of a segment of angle t strays r (1 - cos(t / 2)) from the arc.
-  const float t = 2.0f * std::acos(std::max(0.0f, 1.0f - 0.25f / radiusPixels));
-  return std::clamp(static_cast<int>(std::ceil(kTwoPi / t)), 8, 160);
+  if (radiusPixels <= 2.0f) return 6;
+  // The chord of a segment of angle t strays r (1 - cos(t / 2)) from the arc; under half a pixel hides in
+  // the soft edge.
+  const float t = 2.0f * std::acos(std::max(0.0f, 1.0f - 0.5f / radiusPixels));
+  return std::clamp(static_cast<int>(std::ceil(kTwoPi / t)), 6, 128);
 }
 
 int ShapeBatch::AddVertex(engine::Vec2 p, SDL_Color c) {
@@ -93,7 +94,7 @@ void ShapeBatch::Bar(engine::Vec2 a, engine::Vec2 b, float halfWidth, SDL_Color 
     return;
   }
   const engine::Vec2 u{ab.x / length, ab.y / length};  // along
-  const engine::Vec2 v{-u.y, u.x};                      // across
+  const engine::Vec2 v{-u.y, u.x};                     // across
   // A grid of 4 x 4 vertices: across, the two feathered sides; along, the two ends, feathered when square
   // and plain when a round cap covers them.
   const float across[4] = {-halfWidth - kFeather, -halfWidth + kFeather, halfWidth - kFeather,
@@ -133,7 +134,8 @@ void ShapeBatch::Bar(engine::Vec2 a, engine::Vec2 b, float halfWidth, SDL_Color 
         const float cu = std::sin(t) * sign;
         const float cv = std::cos(t) * sign;
         const engine::Vec2 d{u.x * cu + v.x * cv, u.y * cu + v.y * cv};
-        AddVertex({c.x + d.x * std::max(0.0f, halfWidth - kFeather), c.y + d.y * std::max(0.0f, halfWidth - kFeather)},
+        AddVertex({c.x + d.x * std::max(0.0f, halfWidth - kFeather),
+                   c.y + d.y * std::max(0.0f, halfWidth - kFeather)},
                   solid);
         AddVertex({c.x + d.x * (halfWidth + kFeather), c.y + d.y * (halfWidth + kFeather)}, Clear(color));
       }
@@ -151,8 +153,8 @@ void ShapeBatch::Bar(engine::Vec2 a, engine::Vec2 b, float halfWidth, SDL_Color 
 void ShapeBatch::Flush(SDL_Renderer* renderer) {
   if (!indices_.empty()) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
   }
   vertices_.clear();
   indices_.clear();

@@ -34,7 +34,7 @@ class ShapeBatch {
   std::vector<int> indices_;
 };
 
-// Segments enough that a circle of `radiusPixels` strays under a quarter pixel from the true curve.
+// Segments enough that a circle of `radiusPixels` strays under half a pixel from the true curve.
 int CircleSegments(float radiusPixels);
 
 }  // namespace platform

@@ -50,11 +50,24 @@ bool OffScreen(engine::Vec2 at, float reach, engine::Vec2 screen) {
 // An unturned rectangle that covers the whole screen.
 bool CoversScreen(const engine::SpriteRenderer& s, const WorldView& view) {
   if (s.shape != engine::SpriteShape::Rect || std::fmod(s.node().rotation(), 360.0f) != 0.0f) return false;
-  const engine::Vec2 lo = view.ToScreen(s.node().TransformPoint({-s.pivot.x * s.size.x, -s.pivot.y * s.size.y, 0}));
+  const engine::Vec2 lo =
+      view.ToScreen(s.node().TransformPoint({-s.pivot.x * s.size.x, -s.pivot.y * s.size.y, 0}));
   const engine::Vec2 hi = view.ToScreen(
       s.node().TransformPoint({(1.0f - s.pivot.x) * s.size.x, (1.0f - s.pivot.y) * s.size.y, 0}));
-  return std::min(lo.x, hi.x) <= 0.0f && std::max(lo.x, hi.x) >= view.screen.x && std::min(lo.y, hi.y) <= 0.0f &&
-         std::max(lo.y, hi.y) >= view.screen.y;
+  return std::min(lo.x, hi.x) <= 0.0f && std::max(lo.x, hi.x) >= view.screen.x &&
+         std::min(lo.y, hi.y) <= 0.0f && std::max(lo.y, hi.y) >= view.screen.y;
+}
+
+// Stable and allocation-free (std::stable_sort takes a heap buffer): an insertion sort, quick on the
+// nearly sorted lists a frame has.
+template <class T>
+void SortByOrder(std::vector<const T*>& items) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    const T* item = items[i];
+    std::size_t j = i;
+    for (; j > 0 && items[j - 1]->sortingOrder > item->sortingOrder; --j) items[j] = items[j - 1];
+    items[j] = item;
+  }
 }
 
 }  // namespace
@@ -62,19 +75,19 @@ bool CoversScreen(const engine::SpriteRenderer& s, const WorldView& view) {
 SDL_Color SpritePass::Faded(const engine::Color& c) const {
   if (fade_ <= 0.0f) return ToSdlColor(c);
   const float k = std::clamp(fade_, 0.0f, 1.0f);
-  return ToSdlColor({c.r + (fadeTo_.r - c.r) * k, c.g + (fadeTo_.g - c.g) * k, c.b + (fadeTo_.b - c.b) * k, c.a});
+  return ToSdlColor(
+      {c.r + (fadeTo_.r - c.r) * k, c.g + (fadeTo_.g - c.g) * k, c.b + (fadeTo_.b - c.b) * k, c.a});
 }
 
 std::size_t SpritePass::Draw(SDL_Renderer* renderer, engine::World& world, const WorldView& baseView,
                              TextureCache& textures, engine::Color clear) {
   sprites_.clear();
   layers_.clear();
-  world.ForEachActive<engine::SpriteRenderer>([&](const engine::SpriteRenderer& s) { sprites_.push_back(&s); });
+  world.ForEachActive<engine::SpriteRenderer>(
+      [&](const engine::SpriteRenderer& s) { sprites_.push_back(&s); });
   world.ForEachActive<engine::ShapeLayer>([&](const engine::ShapeLayer& l) { layers_.push_back(&l); });
-  std::stable_sort(sprites_.begin(), sprites_.end(),
-                   [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
-  std::stable_sort(layers_.begin(), layers_.end(),
-                   [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+  SortByOrder(sprites_);
+  SortByOrder(layers_);
 
   // The backdrop is the clear colour: one fill of the target instead of a blended copy over it.
   std::size_t first = 0;
@@ -134,14 +147,15 @@ void SpritePass::DrawSprite(SDL_Renderer* renderer, const engine::SpriteRenderer
         batch_.Disc(at, w * 0.5f, color);
         return;
       case engine::SpriteShape::Ring:
-        batch_.Ring(at, w * 0.5f, std::max(kMinLinePixels, std::fabs(view.pixels(s.lineWidth * scale.x))), color);
+        batch_.Ring(at, w * 0.5f, std::max(kMinLinePixels, std::fabs(view.pixels(s.lineWidth * scale.x))),
+                    color);
         return;
       case engine::SpriteShape::Rect:
       case engine::SpriteShape::Bar: {
         // Along the sprite's longer side, through its middle.
         const bool upright = std::fabs(s.size.y * scale.y) >= std::fabs(s.size.x * scale.x);
-        const engine::Vec3 half = upright ? engine::Vec3{0.0f, 0.5f * s.size.y, 0.0f}
-                                          : engine::Vec3{0.5f * s.size.x, 0.0f, 0.0f};
+        const engine::Vec3 half =
+            upright ? engine::Vec3{0.0f, 0.5f * s.size.y, 0.0f} : engine::Vec3{0.5f * s.size.x, 0.0f, 0.0f};
         const engine::Vec3 m{(0.5f - s.pivot.x) * s.size.x, (0.5f - s.pivot.y) * s.size.y, 0.0f};
         const bool round = s.shape == engine::SpriteShape::Bar;
         // A round end reaches past the bar's end by its half width: pull the ends in to keep the length.
@@ -202,13 +216,11 @@ void SpritePass::DrawLayer(SDL_Renderer* renderer, const engine::ShapeLayer& lay
         if (!OffScreen(a, r + width, view.screen)) batch_.Ring(a, r, width, color);
         break;
       }
-      case engine::DrawnShape::Kind::Bar:
-      {
+      case engine::DrawnShape::Kind::Bar: {
         const engine::Vec2 bBase = d.bFollows ? base : engine::Vec2{};
-        batch_.Bar(a, view.ToScreen({bBase.x + d.b.x, bBase.y + d.b.y, 0.0f}), std::max(0.5f * kMinLinePixels, r),
-                   color, true);
-      }
-        break;
+        batch_.Bar(a, view.ToScreen({bBase.x + d.b.x, bBase.y + d.b.y, 0.0f}),
+                   std::max(0.5f * kMinLinePixels, r), color, true);
+      } break;
       case engine::DrawnShape::Kind::Picture: {
         if (d.picture == nullptr || OffScreen(a, r, view.screen)) break;
         const TextureCache::Picture& picture = textures.Get(*d.picture);
