@@ -68,10 +68,9 @@ void BM_FontsAndFirstLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_FontsAndFirstLabel)->Unit(benchmark::kMillisecond);
 
-// Decoding the pictures of the first frame.
+// Decoding the pictures of the first frame (the board itself is drawn as shapes, from no picture).
 void BM_DecodeFirstFramePictures(benchmark::State& state) {
-  const char* pictures[] = {"backdrop.png", "circle.png",      "rim.png",   "dot.png",
-                            "line.png",     "center_ball.png", "button.png"};
+  const char* pictures[] = {"button.png", "hand.png", "icon_settings.png"};
   for (auto _ : state) {
     for (const char* name : pictures) {
       platform::SurfacePtr s(IMG_Load((std::filesystem::path(DUOVEX_ASSETS_DIR) / "images" / name).c_str()));

@@ -34,15 +34,14 @@ struct SceneValues {
   engine::Color ClearColor{0.13f, 0.14f, 0.17f, 1.0f};
   engine::Color TextColor{0.95f, 0.96f, 0.98f, 1.0f};
   // The board's own shades, which BackgroundColor (and a flash) multiplies: the backdrop, the inner disc,
-  // the rim. Dots, lines and centre balls are white and take their
-  // palette colour.
+  // the rim. Dots, lines and centre balls are white and take their palette colour.
   engine::Color backdropShade{0.098f, 0.117f, 0.167f, 1.0f};
   engine::Color bodyShade{0.204f, 0.243f, 0.368f, 1.0f};
   engine::Color rimShade{1.0f, 1.0f, 1.0f, 1.0f};
   bool effectsEnabled = true;  // "Effects.enabled": the board's visual effects (motion, marks, hints)
   std::string handPicture = "images/hand.png";  // the tapping hand of the first levels' hint
-  engine::Vec2 referenceResolution{1080.0f, 1920.0f};
-  float matchWidthOrHeight = 0.5f;
+  engine::Vec2 referenceResolution{720.0f, 1280.0f};
+  float matchWidthOrHeight = 0.0f;  // chosen again by the canvas fit when the screen is known
 };
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
