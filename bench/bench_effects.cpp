@@ -24,6 +24,7 @@
 #include "scene/game_session.hpp"
 
 #include "allocation_counter.hpp"
+#include "temp_dir.hpp"
 
 using bench::allocationCount;
 
@@ -33,17 +34,7 @@ using Vessik::Duovex::BoardEffects;
 using Vessik::Duovex::DotManager;
 using Vessik::Duovex::GameManager;
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "duovex-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using bench::TempDir;
 
 // A level-218 board in play (five queued and two fixed dots a side), drawn at 540 x 960.
 struct DrawnBoard {

@@ -19,19 +19,11 @@
 #include "platform/sdl/text/text_renderer.hpp"
 #include "scene/game_session.hpp"
 
+#include "temp_dir.hpp"
+
 namespace {
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "duovex-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using bench::TempDir;
 
 std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log, const std::filesystem::path& dir,
                                                          engine::Vec2 screen) {

@@ -2,7 +2,7 @@
 """CPU of a drawn frame of the board against a bare clear-and-present loop, under software GL.
 
 Starts a virtual X display (Xvfb) with Mesa's software OpenGL, then runs, interleaved, the bare loop
-(build/default/bench/bare_loop) and the game's window (build/default/src/app/duovex --frames N) with the
+(build/default/bench/bare_sdl --frames N) and the game's window (build/default/src/app/duovex --frames N) with the
 bot playing (landings, clears, failures: every effect), each once with a short and once with a long run;
 the difference of their CPU times over the difference of their frames is the CPU of one frame, free of
 start-up and exit. Music and sound are switched off in the game's data folder, so the figure is the
@@ -51,7 +51,7 @@ def start_display():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--game", default=os.path.join(ROOT, "build/default/src/app/duovex"))
-    parser.add_argument("--bare", default=os.path.join(ROOT, "build/default/bench/bare_loop"))
+    parser.add_argument("--bare", default=os.path.join(ROOT, "build/default/bench/bare_sdl"))
     parser.add_argument("--frames", type=int, default=600, help="frames measured (beyond a short run of 60)")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("game_args", nargs="*", help="more arguments for the game (after --)")
@@ -74,7 +74,7 @@ def main():
             return [args.game, "--data-dir", data, "--autoplay", "--frames", str(frames)] + args.game_args
 
         def bare(frames):
-            return [args.bare, str(frames)]
+            return [args.bare, "--frames", str(frames)]
 
         per_frame = {"bare": [], "game": []}
         for _ in range(args.runs):
