@@ -38,9 +38,18 @@ void ShapeBatch::AddQuad(int a, int b, int c, int d) {
   AddTriangle(a, c, d);
 }
 
-void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color) {
+void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float hardBelow) {
   if (radius <= 0.0f || color.a == 0) return;
   const int n = CircleSegments(radius);
+  if (radius < hardBelow) {
+    const int middle = AddVertex(centre, color);
+    for (int i = 0; i < n; ++i) {
+      const float t = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
+      AddVertex({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius}, color);
+    }
+    for (int i = 0; i < n; ++i) AddTriangle(middle, middle + 1 + i, middle + 1 + (i + 1) % n);
+    return;
+  }
   const float inner = std::max(0.0f, radius - kFeather);
   const float outer = radius + kFeather;
   // A disc thinner than the feather is only as opaque as it covers.

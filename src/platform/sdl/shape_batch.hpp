@@ -14,7 +14,9 @@ namespace platform {
 
 class ShapeBatch {
  public:
-  void Disc(engine::Vec2 centre, float radius, SDL_Color color);
+  // A disc under `hardBelow` pixels across its radius gets no soft edge: a spark that small and that quick
+  // shows no steps, and the edge would triple its triangles.
+  void Disc(engine::Vec2 centre, float radius, SDL_Color color, float hardBelow = 0.0f);
   // The outline of a circle: `radius` is its centre line, `width` its thickness.
   void Ring(engine::Vec2 centre, float radius, float width, SDL_Color color);
   // A straight band from `a` to `b`, `halfWidth` on either side; round ends reach `halfWidth` beyond a and

@@ -15,7 +15,8 @@ namespace platform {
 
 namespace {
 
-constexpr float kMinLinePixels = 2.0f;  // no line thinner than this many physical pixels
+constexpr float kMinLinePixels = 2.0f;    // no line thinner than this many physical pixels
+constexpr float kHardSparkPixels = 4.0f;  // effect discs smaller than this have no soft edge
 
 // Copies only the whole texels of `picture` that reach the screen: SDL's software renderer scales the whole
 // target first, which for a picture several screens large is most of a frame's work.
@@ -209,7 +210,7 @@ void SpritePass::DrawLayer(SDL_Renderer* renderer, const engine::ShapeLayer& lay
     const SDL_Color color = Faded(d.color);
     switch (d.kind) {
       case engine::DrawnShape::Kind::Disc:
-        if (!OffScreen(a, r + 1.0f, view.screen)) batch_.Disc(a, r, color);
+        if (!OffScreen(a, r + 1.0f, view.screen)) batch_.Disc(a, r, color, kHardSparkPixels);
         break;
       case engine::DrawnShape::Kind::Ring: {
         const float width = std::max(kMinLinePixels, view.pixels(d.width));
