@@ -85,6 +85,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadNumber(board, "dotColliderRadius", values.dotColliderRadius, log);
   ReadNumber(board, "lineWidth", values.lineWidth, log);
   ReadNumber(board, "rimWidth", values.rimWidth, log);
+  ReadNumber(board, "rimLineWidth", values.rimLineWidth, log);
   ReadNumber(board, "centerBallSize", values.centerBallSize, log);
   if (colors.contains("DotsColors") && colors.at("DotsColors").is_array()) {
     std::vector<engine::Color> palette;
@@ -103,12 +104,14 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadColor(colors, "BackgroundColor", values.BackgroundColor, log);
   ReadColor(colors, "ClearColor", values.ClearColor, log);
   ReadColor(colors, "TextColor", values.TextColor, log);
-  ReadText(pictures, "backdrop", values.backdropPicture);
-  ReadText(pictures, "circle", values.circlePicture);
-  ReadText(pictures, "rim", values.rimPicture);
-  ReadText(pictures, "dot", values.dotPicture);
-  ReadText(pictures, "line", values.linePicture);
-  ReadText(pictures, "centerBall", values.centerBallPicture);
+  const json& shades = root.value("shades", empty);
+  ReadColor(shades, "backdrop", values.backdropShade, log);
+  ReadColor(shades, "body", values.bodyShade, log);
+  ReadColor(shades, "rim", values.rimShade, log);
+  ReadText(pictures, "hand", values.handPicture);
+  const json& effects = root.value("Effects", empty);
+  if (effects.contains("enabled") && effects.at("enabled").is_boolean())
+    values.effectsEnabled = effects.at("enabled").get<bool>();
   ReadNumber(canvas, "referenceWidth", values.referenceResolution.x, log);
   ReadNumber(canvas, "referenceHeight", values.referenceResolution.y, log);
   ReadNumber(canvas, "matchWidthOrHeight", values.matchWidthOrHeight, log);
@@ -153,6 +156,16 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
                                            {"adFillRate", &SceneValues::adFillRate}};
   static constexpr IntField kInts[] = {{"Level", &SceneValues::Level},
                                        {"tmp_level", &SceneValues::tmp_level}};
+  if (name == "Effects.enabled") {
+    if (value == "true" || value == "1") {
+      values.effectsEnabled = true;
+    } else if (value == "false" || value == "0") {
+      values.effectsEnabled = false;
+    } else {
+      return "scene value Effects.enabled needs true or false";
+    }
+    return {};
+  }
   for (const FloatField& f : kFloats) {
     if (name != f.name) continue;
     float v = 0.0f;
@@ -187,7 +200,7 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   }
   return "unknown scene value '" + std::string(name) +
          "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
-         "adFillRate, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
+         "adFillRate, Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
 }
 
 }  // namespace Vessik::Duovex
