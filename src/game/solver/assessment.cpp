@@ -70,6 +70,10 @@ LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, i
     a.windows = ComputeWindows(model, a.solution.taps);
     a.narrowest = NarrowestWindow(a.windows);
     a.fair = a.winnable && a.narrowest >= a.bound;
+    if (a.winnable) {
+      a.plan = CentreTaps(model, a.solution.taps);
+      a.odds = ComputeClearOdds(model, a.plan);
+    }
   }
   a.difficulty = MeasureDifficulty(model, a.narrowest);
   return a;
