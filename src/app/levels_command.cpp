@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/levels_report.hpp"
+#include "app/levels_targets.hpp"
 #include "app/levels_verify.hpp"
 #include "engine/log.hpp"
 #include "game/level_manager.hpp"
@@ -81,25 +82,31 @@ int Verify(const Setup& setup, int from, int to, int jobs, std::ostream& out) {
     const std::string problem = c.Problem();
     if (!problem.empty()) out << problem << "\n";
   }
+  const std::vector<std::string> missed = MissedTargets(checks, setup.values);
+  for (const std::string& line : missed) out << line << "\n";
   out << "levels " << from << "-" << to << ": " << checks.size() << " checked, " << unwinnable
       << " unwinnable, " << unfair << " unfair (" << std::fixed << std::setprecision(1) << seconds << " s, "
       << jobs << (jobs == 1 ? " thread" : " threads") << ")\n";
-  return unwinnable + unfair == 0 ? 0 : 1;
+  out << "design targets: " << missed.size() << (missed.size() == 1 ? " miss" : " misses") << "\n";
+  return unwinnable + unfair == 0 && missed.empty() ? 0 : 1;
 }
 
 // One row per level with the measures behind the plot, for a closer look in a spreadsheet.
 std::string MeasuresTsv(const std::vector<LevelCheck>& checks, int tableSize) {
   std::ostringstream tsv;
   tsv << "level\ttarget\tdifficulty\tload\tcrowding\tspeed\ttiming\tpeakDegreesPerSecond\tnarrowest\tbound\t"
-         "taps\tclearSeconds\n";
+         "taps\tclearSeconds\tclear_p1\tclear_p2\tclear_p3\ttries_p1\ttries_p2\ttries_p3\n";
   tsv << std::fixed << std::setprecision(3);
   for (const LevelCheck& c : checks) {
     const LevelAssessment& a = c.assessment;
     const LevelDifficulty& d = a.difficulty;
     tsv << c.level << '\t' << TargetDifficulty(c.level, tableSize) << '\t' << d.score << '\t' << d.load
         << '\t' << d.crowding << '\t' << d.speed << '\t' << d.timing << '\t' << d.peakDegreesPerSecond << '\t'
-        << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0
-        << '\n';
+        << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0;
+    for (double p : a.odds.clear) tsv << '\t' << std::setprecision(4) << p;
+    for (int player = 0; player < static_cast<int>(a.odds.clear.size()); ++player)
+      tsv << '\t' << std::setprecision(3) << a.odds.Tries(player);
+    tsv << '\n' << std::setprecision(3);
   }
   return tsv.str();
 }

@@ -56,6 +56,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   const json& pictures = root.value("pictures", empty);
   const json& canvas = root.value("canvas", empty);
   ReadNumber(camera, "orthographicSize", values.cameraHalfHeight, log);
+  ReadNumber(camera, "fitToBoardUpTo", values.cameraFitHalfHeight, log);
   ReadNumber(board, "speed", values.speed, log);
   ReadNumber(board, "Level", values.Level, log);
   ReadNumber(board, "tmp_level", values.tmp_level, log);

@@ -305,6 +305,29 @@ double SampledChance(LevelModel& model, const std::vector<int>& taps, double sd)
   return static_cast<double>(cleared) / kSamples;
 }
 
+// The chances for each of `spreads`; false when one of them had to be sampled.
+bool Chances(LevelModel& model, const std::vector<int>& taps, const double* spreads, std::size_t count,
+             double* out) {
+  std::fill(out, out + count, 0.0);
+  if (taps.empty() || static_cast<int>(taps.size()) != model.shotsNeeded()) return true;
+  // The sum takes the board's queue slides to be over whenever it takes a tap: a shot's fixing must come no
+  // sooner than the slide that its launch starts ends.
+  const ShotTimeline t = ComputeShotTimeline(model.geometry(), true);
+  const ShotTimeline u = ComputeShotTimeline(model.geometry(), false);
+  const bool slidesOver = std::min(t.fixOffset, u.fixOffset) + 1 >= model.slideFrames();
+  const ClearSum sum(model, taps);
+  bool exact = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    double p = slidesOver ? sum.Chance(spreads[i]) : -1.0;
+    if (p < 0.0) {
+      exact = false;
+      p = SampledChance(model, taps, spreads[i]);
+    }
+    out[i] = std::clamp(p, 0.0, 1.0);
+  }
+  return exact;
+}
+
 }  // namespace
 
 double OffsetChance(int offset, double sd) {
@@ -324,24 +347,32 @@ double ClearOdds::Tries(int player) const {
   return p > 0.0 ? 1.0 / p : std::numeric_limits<double>::infinity();
 }
 
+
 ClearOdds ComputeClearOdds(LevelModel& model, const std::vector<int>& taps) {
   ClearOdds odds;
-  if (taps.empty() || static_cast<int>(taps.size()) != model.shotsNeeded()) return odds;
-  // The sum takes the board's queue slides to be over whenever it takes a tap: a shot's fixing must come no
-  // sooner than the slide that its launch starts ends.
-  const ShotTimeline t = ComputeShotTimeline(model.geometry(), true);
-  const ShotTimeline u = ComputeShotTimeline(model.geometry(), false);
-  const bool slidesOver = std::min(t.fixOffset, u.fixOffset) + 1 >= model.slideFrames();
-  const ClearSum sum(model, taps);
-  for (std::size_t i = 0; i < kPlayerSpreads.size(); ++i) {
-    double p = slidesOver ? sum.Chance(kPlayerSpreads[i]) : -1.0;
-    if (p < 0.0) {
-      odds.exact = false;
-      p = SampledChance(model, taps, kPlayerSpreads[i]);
-    }
-    odds.clear[i] = std::clamp(p, 0.0, 1.0);
-  }
+  odds.exact = Chances(model, taps, kPlayerSpreads.data(), kPlayerSpreads.size(), odds.clear.data());
   return odds;
+}
+
+double ComputeClearChance(LevelModel& model, const std::vector<int>& taps, double sd) {
+  double p = 0.0;
+  Chances(model, taps, &sd, 1, &p);
+  return p;
+}
+
+std::vector<double> MovingMedian(const std::vector<double>& values, int span) {
+  const int n = static_cast<int>(values.size());
+  span = std::clamp(span, 1, std::max(n, 1));
+  std::vector<double> medians(values.size(), 0.0);
+  std::vector<double> around;
+  for (int i = 0; i < n; ++i) {
+    const int first = std::clamp(i - span / 2, 0, n - span);
+    around.assign(values.begin() + first, values.begin() + first + span);
+    std::sort(around.begin(), around.end());
+    const std::size_t m = around.size();
+    medians[static_cast<std::size_t>(i)] = m % 2 == 1 ? around[m / 2] : 0.5 * (around[m / 2 - 1] + around[m / 2]);
+  }
+  return medians;
 }
 
 int TimingErrors::Offset(double sd) {

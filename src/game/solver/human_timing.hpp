@@ -42,6 +42,12 @@ struct ClearOdds {
 
 // The chance of clearing with the plan `taps` (a clearing sequence in the model), per spread.
 ClearOdds ComputeClearOdds(LevelModel& model, const std::vector<int>& taps);
+// The same for one spread `sd` of the error.
+double ComputeClearChance(LevelModel& model, const std::vector<int>& taps, double sd);
+
+// The median of the `span` values around each value (from span / 2 before it to span / 2 - 1 after, moved
+// inward at the ends), to tell a level that stands out among its neighbours.
+std::vector<double> MovingMedian(const std::vector<double>& values, int span);
 
 // A small seeded generator of normal timing errors, with a fixed algorithm so that a seed gives the same
 // errors everywhere.
