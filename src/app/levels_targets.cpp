@@ -48,7 +48,7 @@ std::vector<std::string> MissedTargets(const std::vector<LevelCheck>& checks, co
     const std::size_t prefix = line.str().size();
     if (c.level <= kEasyStartLevels && clear < kEasyStartClear) {
       line << "first-try clear rate " << std::setprecision(3) << clear << " for the default player, under "
-           << kEasyStartClear << " (levels 1-" << kEasyStartLevels << ")";
+           << std::setprecision(2) << kEasyStartClear << " (levels 1-" << kEasyStartLevels << ")";
     } else if (tries > kMostTries) {
       line << tries << " expected tries for the default player, over " << kMostTries;
     } else if (tries > kMostTriesOverMedian * medians[i]) {

@@ -48,8 +48,9 @@ struct LevelAssessment {
 
 // Solves the level with windows of at least its bound; failing that (when `classify` is set), with any
 // window, to tell an unfair level from an unwinnable one.
+// `odds` false leaves out a person's chances (and the plan), which take the longest.
 LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                            const SolveOptions& options = {}, bool classify = true);
+                            const SolveOptions& options = {}, bool classify = true, bool odds = true);
 
 LevelDifficulty MeasureDifficulty(LevelModel& model, int narrowestWindow);
 

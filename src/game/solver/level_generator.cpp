@@ -102,10 +102,14 @@ Level DrawLevel(SplitMix& rng, int n, double k) {
   return L;
 }
 
+// The solver's checks; then, when the assessment holds a person's chances, the targets for people.
 bool Acceptable(const LevelAssessment& a, int n, const GeneratorOptions& o, double mostTries) {
-  const double tries = a.odds.Tries(kDefaultPlayer);
-  return a.fair && a.clearFrame >= 0 && a.clearFrame <= o.maxClearFrames &&
-         a.difficulty.peakDegreesPerSecond <= o.maxDegreesPerSecond && tries <= std::min(o.mostTries, mostTries) &&
+  if (!(a.fair && a.clearFrame >= 0 && a.clearFrame <= o.maxClearFrames &&
+        a.difficulty.peakDegreesPerSecond <= o.maxDegreesPerSecond)) {
+    return false;
+  }
+  if (a.plan.empty()) return true;
+  return a.odds.Tries(kDefaultPlayer) <= std::min(o.mostTries, mostTries) &&
          (n > o.easyStartLevels || a.odds.clear[kDefaultPlayer] >= o.easyStartClear);
 }
 
@@ -164,7 +168,7 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
     for (int c = 0; c < options.candidates; ++c) {
       const double k = std::clamp(knob + rng.Uniform(-0.05, 0.05), 0.0, 1.0);
       const Level L = DrawLevel(rng, n, k);
-      if (!Acceptable(AssessLevel(geometry, L, n, quick, false), n, options, mostTries)) continue;
+      if (!Acceptable(AssessLevel(geometry, L, n, quick, false, false), n, options, mostTries)) continue;
       const LevelAssessment a = AssessLevel(geometry, L, n, solve, false);
       if (!Acceptable(a, n, options, mostTries)) continue;
       const double off = std::fabs(a.difficulty.score - best.target);
