@@ -18,7 +18,8 @@ namespace {
 constexpr long long kStallFrames = 90;
 }  // namespace
 
-Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::Log& log, AutoplayTiming timing)
+Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::Log& log,
+                   AutoplayTiming timing)
     : session_(session), geometry_(geometry), log_(log), timing_(timing), errors_(timing.seed) {}
 
 bool Autoplay::Playing() const {
@@ -110,11 +111,11 @@ std::string Autoplay::Summary() const {
   const int used = triesOfCleared_;
   line << std::fixed << std::setprecision(3) << "autoplay: " << cleared_ << " levels cleared in " << used
        << " tries (" << (used > 0 ? static_cast<double>(cleared_) / used : 0.0) << " clears per try), "
-       << firstTryClears_ << " on the first try; with a timing error of " << std::setprecision(1) << timing_.sd
-       << " frames the model predicts " << expectedTries_ << " +- " << std::sqrt(varianceTries_) << " tries ("
-       << std::setprecision(3) << (expectedTries_ > 0.0 ? cleared_ / expectedTries_ : 0.0)
-       << " clears per try) and " << std::setprecision(1) << expectedFirst_ << " +- " << std::sqrt(varianceFirst_)
-       << " first-try clears";
+       << firstTryClears_ << " on the first try; with a timing error of " << std::setprecision(1)
+       << timing_.sd << " frames the model predicts " << expectedTries_ << " +- " << std::sqrt(varianceTries_)
+       << " tries (" << std::setprecision(3) << (expectedTries_ > 0.0 ? cleared_ / expectedTries_ : 0.0)
+       << " clears per try) and " << std::setprecision(1) << expectedFirst_ << " +- "
+       << std::sqrt(varianceFirst_) << " first-try clears";
   return line.str();
 }
 

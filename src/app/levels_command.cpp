@@ -208,12 +208,13 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
       sub->add_option("--jobs", jobs, "Worker threads (default 2)")->check(CLI::Range(1, 64));
     }
   };
-  CLI::App* verify = app.add_subcommand("verify", "Check that every level is winnable in the game and fair");
+  CLI::App* verify = app.add_subcommand(
+      "verify", "Check that every level is winnable in the game, fair, and on its targets");
   common(verify, true);
   std::string svgFile;
   std::string tsvFile;
   CLI::App* report =
-      app.add_subcommand("report", "Plot difficulty and narrowest window against level number");
+      app.add_subcommand("report", "Plot difficulty, narrowest window and a person's chances by level");
   common(report, true);
   report->add_option("--svg", svgFile, "SVG file to write")->required();
   report->add_option("--tsv", tsvFile, "Also write the measures of each level as tab-separated text");

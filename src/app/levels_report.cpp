@@ -9,8 +9,8 @@ namespace Vessik::Duovex {
 namespace {
 
 constexpr double kWidth = 1200.0;
-constexpr double kPanelHeight = 600.0;       // the difficulty panel
-constexpr double kOddsTop = kPanelHeight;    // the panel of a person's chances, below it
+constexpr double kPanelHeight = 600.0;     // the difficulty panel
+constexpr double kOddsTop = kPanelHeight;  // the panel of a person's chances, below it
 constexpr double kHeight = 2.0 * kPanelHeight;
 constexpr double kMostTriesShown = 8.0;
 constexpr double kLeft = 70.0;
@@ -105,8 +105,8 @@ void OddsPanel(std::ostringstream& svg, const std::vector<LevelCheck>& checks, c
   const double ly = top - 22;
   for (std::size_t player = 0; player < kPlayerSpreads.size(); ++player) {
     const double x = kLeft + 20 + 250.0 * static_cast<double>(player);
-    svg << "<line x1=\"" << x << "\" y1=\"" << ly << "\" x2=\"" << x + 30 << "\" y2=\"" << ly << "\" stroke=\""
-        << colours[player] << "\" stroke-width=\"2\"/>\n";
+    svg << "<line x1=\"" << x << "\" y1=\"" << ly << "\" x2=\"" << x + 30 << "\" y2=\"" << ly
+        << "\" stroke=\"" << colours[player] << "\" stroke-width=\"2\"/>\n";
     svg << "<text x=\"" << x + 38 << "\" y=\"" << ly + 4 << "\">" << names[player] << "</text>\n";
   }
   svg << "<text x=\"" << kLeft + 770 << "\" y=\"" << ly + 4

@@ -5,7 +5,8 @@
 namespace Vessik::Duovex {
 
 float BoardHalfWidth(int longestQueue, float sizeDot, float attachDistance) {
-  const float queue = longestQueue > 0 ? sizeDot * 1.2f * static_cast<float>(longestQueue - 1) + sizeDot : 0.0f;
+  const float queue =
+      longestQueue > 0 ? sizeDot * 1.2f * static_cast<float>(longestQueue - 1) + sizeDot : 0.0f;
   const float circles = attachDistance + sizeDot;
   return std::max(queue, circles);
 }

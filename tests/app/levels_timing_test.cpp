@@ -61,8 +61,9 @@ TEST(ClearOddsInTheGame, ReplayedTriesClearAsOftenAsTheModelSays) {
       // Within 3.3 standard errors (a 99.9 % interval), and never off by more than the sampling allows.
       const double se = std::sqrt(std::max(p * (1.0 - p), 0.01) / tries);
       EXPECT_NEAR(static_cast<double>(cleared) / tries, p, 3.3 * se) << "model " << p;
-      RecordProperty("level" + std::to_string(n) + "_sd" + std::to_string(player + 1),
-                     std::to_string(cleared) + "/" + std::to_string(tries) + " cleared, model " + std::to_string(p));
+      RecordProperty(
+          "level" + std::to_string(n) + "_sd" + std::to_string(player + 1),
+          std::to_string(cleared) + "/" + std::to_string(tries) + " cleared, model " + std::to_string(p));
     }
   }
 }
@@ -93,15 +94,17 @@ TEST(DesignTargets, NameTheLevelAndTheFigure) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "level 5: first-try clear rate 0.850 for the default player, under 0.90 (levels 1-20)");
   EXPECT_EQ(lines[1], "level 25: 10.00 expected tries for the default player, over 8.00");
-  EXPECT_EQ(lines[2],
-            "level 30: 2.86 expected tries for the default player, over 2.50 times its 10-level moving median "
-            "1.05");
+  EXPECT_EQ(
+      lines[2],
+      "level 30: 2.86 expected tries for the default player, over 2.50 times its 10-level moving median "
+      "1.05");
   EXPECT_EQ(lines[3], "level 35: 2 of 12 queued dots off screen at 9:21");
 }
 
 TEST(DesignTargets, TenDotsFitEveryScreenAndElevenDoNotFitTheNarrowest) {
   const SceneValues values = DefaultSceneValues();
-  for (const Aspect& aspect : kCheckedAspects) EXPECT_EQ(QueuedDotsOffScreen(10, aspect, values), 0) << aspect.name;
+  for (const Aspect& aspect : kCheckedAspects)
+    EXPECT_EQ(QueuedDotsOffScreen(10, aspect, values), 0) << aspect.name;
   EXPECT_EQ(QueuedDotsOffScreen(11, kCheckedAspects.front(), values), 1);
   EXPECT_EQ(QueuedDotsOffScreen(18, kCheckedAspects.back(), values), 0);  // landscape is wide enough
 }

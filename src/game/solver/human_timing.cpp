@@ -9,8 +9,8 @@ namespace Vessik::Duovex {
 
 namespace {
 
-constexpr int kValues = 2 * kMaxOffset + 1;  // offsets -kMaxOffset .. kMaxOffset, by index
-constexpr double kNegligible = 1e-15;        // offsets less likely than this are left out of the sums
+constexpr int kValues = 2 * kMaxOffset + 1;   // offsets -kMaxOffset .. kMaxOffset, by index
+constexpr double kNegligible = 1e-15;         // offsets less likely than this are left out of the sums
 constexpr std::size_t kMaxStates = 1u << 21;  // joint frames of the taps still open, before sampling instead
 constexpr int kSamples = 4000;                // tries sampled when the exact sum is too large
 constexpr double kAngleMargin = 0.5;          // degrees beyond contact range that still count as close
@@ -146,14 +146,14 @@ class ClearSum {
         const double w = weight[state];
         if (w == 0.0) continue;
         std::size_t base = 0;
-        for (std::size_t i = 0; i < open.size(); ++i)
-          base += static_cast<std::size_t>(digits[i]) * stride[i];
+        for (std::size_t i = 0; i < open.size(); ++i) base += static_cast<std::size_t>(digits[i]) * stride[i];
         for (std::size_t d = 0; d < domain[k].size(); ++d) {
           const int v = domain[k][d];
           bool ok = true;
           for (std::size_t i = 0; i < open.size() && ok; ++i) {
             const int u = domain[open[i]][static_cast<std::size_t>(digits[i])];
-            if (chained[i] && taps_[k].Frame(v) < taps_[open[i]].rearm[static_cast<std::size_t>(u)]) ok = false;
+            if (chained[i] && taps_[k].Frame(v) < taps_[open[i]].rearm[static_cast<std::size_t>(u)])
+              ok = false;
             if (ok && meets[i] != nullptr) ok = meets[i]->clear[static_cast<std::size_t>(u * kValues + v)];
           }
           if (ok) out[base + d * kStride] += w * prior[k][static_cast<std::size_t>(v)];
@@ -231,7 +231,9 @@ class ClearSum {
       while (root[k] != k) k = root[k] = root[root[k]];
       return k;
     };
-    const auto join = [&](std::size_t a, std::size_t b) { root[std::max(find(a), find(b))] = std::min(find(a), find(b)); };
+    const auto join = [&](std::size_t a, std::size_t b) {
+      root[std::max(find(a), find(b))] = std::min(find(a), find(b));
+    };
     for (std::size_t k = 1; k < n; ++k) {
       if (chained_[k]) join(k - 1, k);
     }
@@ -286,9 +288,9 @@ class ClearSum {
   LevelModel& model_;
   std::vector<TapFrames> taps_;
   std::vector<PairTable> pairs_;
-  std::vector<std::size_t> lastMeeting_;  // the last tap that tap j meets (0 when none)
+  std::vector<std::size_t> lastMeeting_;          // the last tap that tap j meets (0 when none)
   std::vector<std::vector<std::size_t>> groups_;  // taps that meet, each group ascending
-  std::vector<bool> chained_;             // tap k can come before the board takes it, after tap k - 1
+  std::vector<bool> chained_;                     // tap k can come before the board takes it, after tap k - 1
   std::vector<double> rays_;
 };
 
@@ -347,7 +349,6 @@ double ClearOdds::Tries(int player) const {
   return p > 0.0 ? 1.0 / p : std::numeric_limits<double>::infinity();
 }
 
-
 ClearOdds ComputeClearOdds(LevelModel& model, const std::vector<int>& taps) {
   ClearOdds odds;
   odds.exact = Chances(model, taps, kPlayerSpreads.data(), kPlayerSpreads.size(), odds.clear.data());
@@ -370,7 +371,8 @@ std::vector<double> MovingMedian(const std::vector<double>& values, int span) {
     around.assign(values.begin() + first, values.begin() + first + span);
     std::sort(around.begin(), around.end());
     const std::size_t m = around.size();
-    medians[static_cast<std::size_t>(i)] = m % 2 == 1 ? around[m / 2] : 0.5 * (around[m / 2 - 1] + around[m / 2]);
+    medians[static_cast<std::size_t>(i)] =
+        m % 2 == 1 ? around[m / 2] : 0.5 * (around[m / 2 - 1] + around[m / 2]);
   }
   return medians;
 }

@@ -8,12 +8,13 @@
 //
 // Whether a try clears depends on the taps together, but only through pairs of them: a shot fails when it
 // touches one dot that is already on a rim (a starting dot, or the dot of one earlier shot, wherever that
-// shot's own frame put it), or when its tap comes before the shot before it is fixed (the board ignores it and
-// the try is lost). So the chance of a clear is a sum over the taps' frames of a product of pairwise factors,
-// which is computed exactly by summing out one tap after another, keeping only the earlier taps that still
-// meet a later one. Pairs whose dots can never come close (most of them) are found by their angles on the rim
-// and left out. Where the taps' windows are separate, this is the product of each tap's chance to land in its
-// window. Errors beyond kMaxOffset frames count as failed tries (a chance under 1e-6 for a spread of 3).
+// shot's own frame put it), or when its tap comes before the shot before it is fixed (the board ignores it
+// and the try is lost). So the chance of a clear is a sum over the taps' frames of a product of pairwise
+// factors, which is computed exactly by summing out one tap after another, keeping only the earlier taps that
+// still meet a later one. Pairs whose dots can never come close (most of them) are found by their angles on
+// the rim and left out. Where the taps' windows are separate, this is the product of each tap's chance to
+// land in its window. Errors beyond kMaxOffset frames count as failed tries (a chance under 1e-6 for a spread
+// of 3).
 
 #include <array>
 #include <vector>

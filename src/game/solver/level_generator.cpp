@@ -76,8 +76,9 @@ Level DrawLevel(SplitMix& rng, int n, double k) {
   Level L;
   L.levelNumber = n;
   L.sizeRayonRation = Level(n, nullptr).sizeRayonRation;
-  const int shots = std::clamp(
-      static_cast<int>(std::lround(2.0 + 15.0 * std::pow(k, 1.1) + rng.Uniform(-1.5, 1.5))), 1, kLongestQueue);
+  const int shots =
+      std::clamp(static_cast<int>(std::lround(2.0 + 15.0 * std::pow(k, 1.1) + rng.Uniform(-1.5, 1.5))), 1,
+                 kLongestQueue);
   L.DotsToTopList = shots;
   L.DotsToBtmList = std::clamp(shots + (n > 5 ? rng.Int(-2, 2) : 0), 1, kLongestQueue);
   const auto onRim = [&] {
@@ -216,8 +217,8 @@ std::vector<GeneratedLevel> GenerateLevels(const BoardGeometry& geometry, const 
     if (walls.empty()) break;
     ParallelFor(static_cast<int>(walls.size()), options.jobs, [&](int w, int) {
       const std::size_t i = static_cast<std::size_t>(walls[static_cast<std::size_t>(w)]);
-      levels[i] = GenerateLevel(geometry, static_cast<int>(i) + 1, options, options.wallFactor * medians[i],
-                                attempt);
+      levels[i] =
+          GenerateLevel(geometry, static_cast<int>(i) + 1, options, options.wallFactor * medians[i], attempt);
     });
   }
   return levels;

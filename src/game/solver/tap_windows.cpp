@@ -71,7 +71,8 @@ TapWindow WindowOf(LevelModel& model, const std::vector<int>& taps, const Played
 }
 
 bool Clears(LevelModel& model, const std::vector<int>& taps) {
-  return !taps.empty() && model.Simulate(taps).cleared && static_cast<int>(taps.size()) == model.shotsNeeded();
+  return !taps.empty() && model.Simulate(taps).cleared &&
+         static_cast<int>(taps.size()) == model.shotsNeeded();
 }
 
 }  // namespace
