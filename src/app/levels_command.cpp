@@ -128,13 +128,16 @@ int Report(const Setup& setup, int from, int to, int jobs, const std::string& sv
   }
   double sum = 0.0;
   int narrowest = 0;
+  int exact = 0;
   for (const LevelCheck& c : checks) {
+    exact += c.assessment.odds.exact ? 1 : 0;
     sum += c.assessment.difficulty.score;
     narrowest = narrowest == 0 ? c.assessment.narrowest : std::min(narrowest, c.assessment.narrowest);
   }
   out << "wrote " << svgFile << ": levels " << from << "-" << to << ", mean difficulty " << std::fixed
       << std::setprecision(1) << sum / std::max<std::size_t>(checks.size(), 1) << ", narrowest window "
-      << narrowest << " frames\n";
+      << narrowest << " frames, a person's chances summed exactly for " << exact << " of " << checks.size()
+      << " levels\n";
   return 0;
 }
 

@@ -85,6 +85,8 @@ void OddsPanel(std::ostringstream& svg, const std::vector<LevelCheck>& checks, c
   }
   svg << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << kPlotW << "\" height=\"" << kPlotH
       << "\" fill=\"none\" stroke=\"#888888\"/>\n";
+  svg << "<text x=\"" << kLeft + kPlotW / 2 << "\" y=\"" << kHeight - 15
+      << "\" text-anchor=\"middle\">level</text>\n";
   svg << "<text transform=\"translate(22," << top + kPlotH / 2
       << ") rotate(-90)\" text-anchor=\"middle\">first-try clear rate</text>\n";
   svg << "<text transform=\"translate(" << kWidth - 18 << "," << top + kPlotH / 2
