@@ -1,6 +1,7 @@
 #include "game/solver/human_timing.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,7 +10,8 @@ namespace Vessik::Duovex {
 
 namespace {
 
-constexpr int kValues = 2 * kMaxOffset + 1;   // offsets -kMaxOffset .. kMaxOffset, by index
+constexpr int kValues = 2 * kMaxOffset + 1;  // offsets -kMaxOffset .. kMaxOffset, by index
+static_assert(kValues <= 32, "a tap's offsets are a 32-bit mask");
 constexpr double kNegligible = 1e-15;         // offsets less likely than this are left out of the sums
 constexpr std::size_t kMaxStates = 1u << 21;  // joint frames of the taps still open, before sampling instead
 constexpr int kSamples = 4000;                // tries sampled when the exact sum is too large
@@ -41,7 +43,7 @@ struct TapFrames {
 struct PairTable {
   int j = 0;
   int k = 0;
-  std::vector<bool> clear;  // [value of j * kValues + value of k]
+  std::vector<char> clear;  // [value of j * kValues + value of k]
 };
 
 class ClearSum {
@@ -128,12 +130,29 @@ class ClearSum {
           s *= domain[j].size();
         }
       }
-      std::vector<const PairTable*> meets(open.size(), nullptr);
-      std::vector<bool> chained(open.size(), false);
+      // For each open tap and each of its offsets, the offsets of tap k that go with it, as a bit mask over
+      // tap k's domain (at most kValues bits).
+      std::vector<std::vector<std::uint32_t>> allowed(open.size());
       for (std::size_t i = 0; i < open.size(); ++i) {
-        meets[i] = Table(open[i], k);
-        chained[i] = open[i] + 1 == k && chained_[k];
+        const std::size_t j = open[i];
+        const PairTable* meets = Table(j, k);
+        const bool chained = j + 1 == k && chained_[k];
+        for (int u : domain[j]) {
+          std::uint32_t mask = 0;
+          for (std::size_t d = 0; d < domain[k].size(); ++d) {
+            const int v = domain[k][d];
+            const bool ok = (!chained || taps_[k].Frame(v) >= taps_[j].rearm[static_cast<std::size_t>(u)]) &&
+                            (meets == nullptr || meets->clear[static_cast<std::size_t>(u * kValues + v)]);
+            if (ok) mask |= std::uint32_t{1} << d;
+          }
+          allowed[i].push_back(mask);
+        }
       }
+      std::vector<double> chance(domain[k].size());
+      for (std::size_t d = 0; d < domain[k].size(); ++d)
+        chance[d] = prior[k][static_cast<std::size_t>(domain[k][d])];
+      const std::uint32_t all =
+          domain[k].size() >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << domain[k].size()) - 1;
       std::vector<double> out(size, 0.0);
       std::vector<int> digits(open.size(), 0);
       for (std::size_t state = 0; state < weight.size(); ++state) {
@@ -146,17 +165,14 @@ class ClearSum {
         const double w = weight[state];
         if (w == 0.0) continue;
         std::size_t base = 0;
-        for (std::size_t i = 0; i < open.size(); ++i) base += static_cast<std::size_t>(digits[i]) * stride[i];
-        for (std::size_t d = 0; d < domain[k].size(); ++d) {
-          const int v = domain[k][d];
-          bool ok = true;
-          for (std::size_t i = 0; i < open.size() && ok; ++i) {
-            const int u = domain[open[i]][static_cast<std::size_t>(digits[i])];
-            if (chained[i] && taps_[k].Frame(v) < taps_[open[i]].rearm[static_cast<std::size_t>(u)])
-              ok = false;
-            if (ok && meets[i] != nullptr) ok = meets[i]->clear[static_cast<std::size_t>(u * kValues + v)];
-          }
-          if (ok) out[base + d * kStride] += w * prior[k][static_cast<std::size_t>(v)];
+        std::uint32_t mask = all;
+        for (std::size_t i = 0; i < open.size(); ++i) {
+          base += static_cast<std::size_t>(digits[i]) * stride[i];
+          mask &= allowed[i][static_cast<std::size_t>(digits[i])];
+        }
+        for (; mask != 0; mask &= mask - 1) {
+          const auto d = static_cast<std::size_t>(std::countr_zero(mask));
+          out[base + d * kStride] += w * chance[d];
         }
       }
       open = std::move(next);
@@ -198,7 +214,7 @@ class ClearSum {
                            (taps_[j].top && taps_[k].top && MayMeet(j, k, true, reachTop)) ||
                            (taps_[j].bottom && taps_[k].bottom && MayMeet(j, k, false, reachBottom));
         if (!close) continue;
-        PairTable p{static_cast<int>(j), static_cast<int>(k), std::vector<bool>(kValues * kValues, true)};
+        PairTable p{static_cast<int>(j), static_cast<int>(k), std::vector<char>(kValues * kValues, 1)};
         bool always = true;
         for (int u = 0; u < kValues; ++u) {
           if (!taps_[j].clear[u]) continue;
