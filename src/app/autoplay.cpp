@@ -1,5 +1,10 @@
 #include "app/autoplay.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
 #include "engine/log.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
@@ -13,10 +18,13 @@ namespace Vessik::Duovex {
 namespace {
 constexpr int kTapsOnAStuckLevel = 60;
 constexpr int kFramesBetweenStuckTaps = 20;
+// Frames without a tap due while the level is still in play before the bot gives the try up.
+constexpr long long kStallFrames = 90;
 }  // namespace
 
-Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::Log& log)
-    : session_(session), geometry_(geometry), log_(log) {}
+Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::Log& log,
+                   AutoplayTiming timing)
+    : session_(session), geometry_(geometry), log_(log), timing_(timing), errors_(timing.seed) {}
 
 bool Autoplay::Playing() const { return !session_.game().isGameOver; }
 
@@ -41,6 +49,13 @@ void Autoplay::BeforeFrame(long long frame) {
     session_.world().input().RecordPointerDown({0.5f * screen.x, 0.5f * screen.y});
     ++next_;
   }
+  if (timing_.sd > 0.0 && Playing() && next_ >= due_.size()) {
+    if (stalledSince_ < 0) stalledSince_ = frame;
+    if (frame - stalledSince_ > kStallFrames) {
+      stalledSince_ = -1;
+      session_.game().DOGameOver();  // the settings panel's replay: the try counts as failed
+    }
+  }
 }
 
 void Autoplay::CloseInterstitial() {
@@ -64,24 +79,50 @@ void Autoplay::Plan(long long firstFrame) {
   if (lastLevelPlayed_ != 0) {
     if (played > lastLevelPlayed_) {
       ++cleared_;
+      const double p = plans_[lastTableLevel_].chance;
+      if (timing_.sd > 0.0) {
+        log_.Write("autoplay: level " + std::to_string(lastLevelPlayed_) + " cleared at try " +
+                   std::to_string(triesOfLevel_) + " (first-try chance " + std::to_string(p) + ")");
+      }
+      firstTryClears_ += triesOfLevel_ == 1 ? 1 : 0;
+      triesOfCleared_ += triesOfLevel_;
+      expectedFirst_ += p;
+      varianceFirst_ += p * (1.0 - p);
+      expectedTries_ += p > 0.0 ? 1.0 / p : 0.0;
+      varianceTries_ += p > 0.0 ? (1.0 - p) / (p * p) : 0.0;
+      triesOfLevel_ = 0;
     } else {
       ++failed_;
     }
   }
   lastLevelPlayed_ = played;
+  ++triesOfLevel_;
+  stalledSince_ = -1;
 
   const int n = game.tableLevel();
-  auto found = solutions_.find(n);
-  if (found == solutions_.end()) {
+  lastTableLevel_ = n;
+  auto found = plans_.find(n);
+  if (found == plans_.end()) {
     const Level level = *LevelManager::GetLevel(n, session_.store());
     const LevelAssessment a = AssessLevel(geometry_, level, n);
-    found = solutions_.emplace(n, a.winnable ? a.solution.taps : std::vector<int>{}).first;
-    if (!a.winnable) log_.WriteError("autoplay: no taps clear level " + std::to_string(n));
+    Plan_ plan;
+    if (!a.winnable) {
+      log_.WriteError("autoplay: no taps clear level " + std::to_string(n));
+    } else if (timing_.sd > 0.0) {
+      plan.taps = a.plan;
+      LevelModel model(geometry_, level);
+      plan.chance = ComputeClearChance(model, plan.taps, timing_.sd);
+    } else {
+      plan.taps = a.solution.taps;
+      plan.chance = 1.0;
+    }
+    found = plans_.emplace(n, std::move(plan)).first;
   }
   due_.clear();
   next_ = 0;
-  if (!found->second.empty()) {
-    for (int tap : found->second) due_.push_back(firstFrame + tap);
+  if (!found->second.taps.empty()) {
+    for (int tap : found->second.taps) due_.push_back(firstFrame + tap + errors_.Offset(timing_.sd));
+    std::sort(due_.begin(), due_.end());
     return;
   }
   // Stuck as a player can be: once the skip button is up, watch the video to its end; until then keep
@@ -91,6 +132,19 @@ void Autoplay::Plan(long long firstFrame) {
     return;
   }
   for (int k = 0; k < kTapsOnAStuckLevel; ++k) due_.push_back(firstFrame + k * kFramesBetweenStuckTaps);
+}
+
+std::string Autoplay::Summary() const {
+  std::ostringstream line;
+  const int used = triesOfCleared_;
+  line << std::fixed << std::setprecision(3) << "autoplay: " << cleared_ << " levels cleared in " << used
+       << " tries (" << (used > 0 ? static_cast<double>(cleared_) / used : 0.0) << " clears per try), "
+       << firstTryClears_ << " on the first try; with a timing error of " << std::setprecision(1)
+       << timing_.sd << " frames the model predicts " << expectedTries_ << " +- " << std::sqrt(varianceTries_)
+       << " tries (" << std::setprecision(3) << (expectedTries_ > 0.0 ? cleared_ / expectedTries_ : 0.0)
+       << " clears per try) and " << std::setprecision(1) << expectedFirst_ << " +- "
+       << std::sqrt(varianceFirst_) << " first-try clears";
+  return line.str();
 }
 
 }  // namespace Vessik::Duovex

@@ -54,7 +54,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   std::unique_ptr<Autoplay> bot;
   if (options.autoplay) {
     const float colliderRadius = session->sceneValues().dotColliderRadius;
-    bot = std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), colliderRadius), log);
+    bot = std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), colliderRadius), log,
+                                     AutoplayTiming{options.autoplayTiming, options.seed});
   }
   std::size_t next = 0;
   for (frame = 0; frame < options.frames; ++frame) {
@@ -67,6 +68,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       if (options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
     }
   }
+  if (bot && options.autoplayTiming > 0.0) log.Write(bot->Summary());
   if (bot && frame < options.frames) {
     // The bot is done; what its last clear started (a prompt answered a frame or two later) still runs for
     // a second, untouched.

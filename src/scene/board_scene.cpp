@@ -219,6 +219,7 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   g.CircleCenterSprite2 = bottom.centerBall;
   g.DotTemplate = DotTemplate(v);
   g.tmp_level = v.tmp_level;
+  g.cameraFitHalfHeight = v.cameraFitHalfHeight;
   g.hooks.playShootSound = [] {
     if (Sound::instance != nullptr) Sound::instance->PlayShootSound();
   };

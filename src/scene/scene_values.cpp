@@ -77,6 +77,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   const json& canvas = root.value("canvas", empty);
   const json& ads = root.value("ads", empty);
   ReadNumber(camera, "orthographicSize", values.cameraHalfHeight, log);
+  ReadNumber(camera, "fitToBoardUpTo", values.cameraFitHalfHeight, log);
   ReadNumber(board, "speed", values.speed, log);
   ReadNumber(board, "Level", values.Level, log);
   ReadNumber(board, "tmp_level", values.tmp_level, log);

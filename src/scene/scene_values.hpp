@@ -17,6 +17,7 @@ namespace Vessik::Duovex {
 
 struct SceneValues {
   float cameraHalfHeight = 20.0f;
+  float cameraFitHalfHeight = 0.0f;  // largest half-height the camera widens to so the board fits (0: none)
   float speed = 40.0f;
   int Level = 0;
   int tmp_level = 0;
