@@ -1,17 +1,21 @@
 // The yardstick of the game's start-up: a bare SDL2 program that opens a window of the game's size with the
 // same kind of renderer, presents one cleared frame and quits. It prints the time from main() to the first
-// present in the game's words, so tools/bench_startup.sh reads both the same way.
+// present in the game's words, so tools/bench_startup.sh reads both the same way. With "--frames N" it
+// goes on clearing and presenting N frames at 60 a second: the yardstick of a drawn frame's cost.
 
 #include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   // --version: load and leave, to time what comes before main() (as "duovex --version" does for the game).
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return 0;
+  const long frames =
+      argc > 2 && std::strcmp(argv[1], "--frames") == 0 ? std::strtol(argv[2], nullptr, 10) : 1;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
     return 2;
@@ -25,14 +29,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
     return 2;
   }
-  SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
+  const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
+  Uint64 next = SDL_GetPerformanceCounter();
+  for (long frame = 0; frame < frames; ++frame) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+      if (e.type == SDL_QUIT) frame = frames;
+    }
+    SDL_SetRenderDrawColor(renderer, 33, 36, 43, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    if (frame == 0) {
+      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+      std::fprintf(stderr, "first frame presented after %d ms\n", static_cast<int>(ms.count()));
+    }
+    next += ticksPerFrame;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
   }
-  SDL_SetRenderDrawColor(renderer, 33, 36, 43, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
-  std::fprintf(stderr, "first frame presented after %d ms\n", static_cast<int>(ms.count()));
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

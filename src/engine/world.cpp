@@ -249,4 +249,9 @@ void Component::StartRoutine(Routine routine) {
 
 void Component::StopAllRoutines() { world().routines().StopAll(this); }
 
+RoutineFramePool* RoutineFramesOf(const Component* owner) {
+  if (owner == nullptr || owner->node_ == nullptr) return nullptr;
+  return &owner->world().routineFrames();
+}
+
 }  // namespace engine

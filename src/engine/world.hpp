@@ -23,6 +23,7 @@
 #include "engine/node.hpp"
 #include "engine/physics.hpp"
 #include "engine/random.hpp"
+#include "engine/routine_frames.hpp"
 #include "engine/routine_scheduler.hpp"
 #include "engine/time.hpp"
 #include "engine/tween.hpp"
@@ -83,6 +84,7 @@ class World {
   TweenManager& tweens() { return tweens_; }
   PhysicsWorld& physics() { return physics_; }
   RoutineScheduler& routines() { return routines_; }
+  RoutineFramePool& routineFrames() { return routineFrames_; }
   Log& log() { return log_; }
   KeyValueStore& store() { return store_; }
   AudioBackend& audio() { return *audio_; }
@@ -124,6 +126,7 @@ class World {
   Random random_;
   TweenManager tweens_;
   PhysicsWorld physics_;
+  RoutineFramePool routineFrames_;  // before the scheduler: the routines' frames go back to it
   RoutineScheduler routines_;
   SilentAudio silentAudio_;
   AudioBackend* audio_ = &silentAudio_;
