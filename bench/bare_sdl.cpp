@@ -1,7 +1,8 @@
 // The yardstick of the game's start-up: a bare SDL2 program that opens a window of the game's size with the
 // same kind of renderer, presents one cleared frame and quits. It prints the time from main() to the first
 // present in the game's words, so tools/bench_startup.sh reads both the same way. With "--frames N" it
-// goes on clearing and presenting N frames at 60 a second: the yardstick of a drawn frame's cost.
+// goes on clearing and presenting N frames at 60 a second, and waits for events while its window is
+// hidden, as the game does: the yardstick of a drawn frame's cost.
 
 #include <SDL2/SDL.h>
 
@@ -31,10 +32,26 @@ int main(int argc, char** argv) {
   }
   const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
   Uint64 next = SDL_GetPerformanceCounter();
+  bool hidden = false;
   for (long frame = 0; frame < frames; ++frame) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
       if (e.type == SDL_QUIT) frame = frames;
+      if (e.type == SDL_WINDOWEVENT) {
+        const Uint8 w = e.window.event;
+        if (w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED) hidden = true;
+        if (w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_EXPOSED)
+          hidden = false;
+      }
+    }
+    if (frame >= frames) break;
+    if (hidden) {
+      // Like the game: no frames while nobody can see them, only a wait for events.
+      if (SDL_WaitEventTimeout(nullptr, 250) != 0) {
+      }
+      --frame;
+      next = SDL_GetPerformanceCounter();
+      continue;
     }
     SDL_SetRenderDrawColor(renderer, 33, 36, 43, 255);
     SDL_RenderClear(renderer);

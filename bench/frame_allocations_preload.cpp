@@ -3,9 +3,9 @@
 //   FRAME_ALLOCATIONS_OUT=FILE LD_PRELOAD=libframe_allocations.so PROGRAM ...
 //
 // Every allocation (malloc and its kin, hence operator new too) of the thread that presents is counted, and
-// SDL_RenderPresent closes a frame. At exit FILE gets one line: "frames N median M max X", over the frames
-// after the first FRAME_ALLOCATIONS_SKIP (default 60), which let caches and buffers reach their size. The
-// count of a frame ends inside SDL_RenderPresent, so it includes what presenting itself allocates.
+// SDL_RenderPresent closes a frame. At exit FILE gets one line: "frames N median M p99 P max X", over the
+// frames after the first FRAME_ALLOCATIONS_SKIP (default 60), which let caches and buffers reach their size.
+// The count of a frame ends inside SDL_RenderPresent, so it includes what presenting itself allocates.
 
 #include <dlfcn.h>
 
@@ -37,13 +37,14 @@ void Report() {
   std::FILE* f = std::fopen(out, "w");
   if (f == nullptr) return;
   if (n <= skip) {
-    std::fprintf(f, "frames 0 median nan max nan\n");
+    std::fprintf(f, "frames 0 median nan p99 nan max nan\n");
   } else {
     long long* begin = frameCounts.data() + skip;
     long long* end = frameCounts.data() + n;
-    const long long most = *std::max_element(begin, end);
-    std::nth_element(begin, begin + (end - begin) / 2, end);
-    std::fprintf(f, "frames %zu median %lld max %lld\n", n - skip, begin[(end - begin) / 2], most);
+    std::sort(begin, end);
+    const std::size_t count = static_cast<std::size_t>(end - begin);
+    std::fprintf(f, "frames %zu median %lld p99 %lld max %lld\n", count, begin[count / 2],
+                 begin[count * 99 / 100], end[-1]);
   }
   std::fclose(f);
 }
