@@ -54,12 +54,15 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     if (bot) bot->BeforeFrame(frame);
     // Each frame is exactly one physics step, whatever the time scale says about scaled time.
     world.Frame(step);
+    session->FlushIfDue();
+    sinks.FlushIfDue();
     if (bot) {
       bot->AfterFrame(frame);
       if (options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
     }
   }
   session->Quit();
+  sinks.Flush();
 
   if (!options.stateOut.empty()) {
     std::ofstream out(options.stateOut, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,9 @@
 #pragma once
 // Where the debug log goes: stderr or a file, each line optionally prefixed by the frame number and a tab.
+// A file is written in blocks: lines reach it at FlushIfDue once the oldest unwritten one is a second old
+// (the runners call it every frame), at Flush (background, quit) and when the sinks go.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -21,12 +24,17 @@ class LogSinks {
   // The file when one is named, else stderr; false when the file cannot be written.
   bool Route(const std::filesystem::path& file);
 
+  void Flush();
+  void FlushIfDue();
+
  private:
   void Write(std::ostream& out, std::string_view line) const;
   engine::Log& log_;
   const long long* frame_;
   std::ofstream file_;
   int sinkId_ = 0;
+  bool unwritten_ = false;  // lines in the file's buffer
+  std::chrono::steady_clock::time_point oldestUnwritten_;
 };
 
 }  // namespace Vessik::Duovex

@@ -95,7 +95,10 @@ bool GameSession::Press(const std::string& name) {
   return true;
 }
 
-void GameSession::Background() { world_->NotifyPause(true); }
+void GameSession::Background() {
+  world_->NotifyPause(true);
+  if (analytics_) analytics_->Flush();
+}
 
 void GameSession::Foreground() { world_->NotifyPause(false); }
 
@@ -103,6 +106,14 @@ void GameSession::Quit() {
   if (quit_) return;
   quit_ = true;
   world_->NotifyQuit();
+  if (analytics_) analytics_->Flush();
+}
+
+void GameSession::FlushIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < std::chrono::seconds(1)) return;
+  lastFlush_ = now;
+  if (analytics_) analytics_->Flush();
 }
 
 }  // namespace Vessik::Duovex
