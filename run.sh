@@ -3,6 +3,7 @@
 #   ./run.sh play [game arguments...]   install, build, start the game
 #   ./run.sh test                       install, build, run all tests and the level check
 #   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
+#   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -52,8 +53,20 @@ case "$cmd" in
     build asan
     ctest --preset asan -j "$(nproc)"
     ;;
+  test-tsan)
+    # The level tools run one world per thread: check them for data races on a sample that finishes in a
+    # minute on two cores (TSan exits 66 on a report).
+    install_missing
+    build tsan
+    tsan=$(mktemp -d)
+    trap 'rm -rf "$tsan"' EXIT
+    export TSAN_OPTIONS="halt_on_error=1"
+    ./build/tsan/src/app/duovex levels verify --jobs 4 --to 500
+    ./build/tsan/src/app/duovex levels report --jobs 4 --to 300 --svg "$tsan/report.svg"
+    ./build/tsan/src/app/duovex levels generate --count 12 --candidates 4 --jobs 4 --out "$tsan/levels.tsv"
+    ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan" >&2
     exit 2
     ;;
 esac
