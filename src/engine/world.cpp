@@ -10,6 +10,7 @@ namespace engine {
 World::World(Log& log, KeyValueStore& store, std::uint64_t seed)
     : log_(log), store_(store), random_(seed), root_(std::make_unique<Node>(*this, "")) {
   components_.reserve(512);
+  awaitingStart_.reserve(512);
   destroyQueue_.reserve(256);
 }
 
@@ -68,6 +69,7 @@ void World::EndLoad() {
 
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
+  awaitingStart_.push_back(&c);
   if (loading_) {
     awaitingAwake_.push_back(&c);
     return;
@@ -83,13 +85,19 @@ void World::OnActiveChanged(Node&) {
 }
 
 void World::StartPending() {
-  // Indexed: a Start may add components, which then start in the same pass.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+  // Only the components not started yet, not every component twice a frame. Indexed: a Start may add
+  // components, which then start in the same pass.
+  bool startedAny = false;
+  for (std::size_t i = 0; i < awaitingStart_.size(); ++i) {
+    Component* c = awaitingStart_[i];
+    if (c == nullptr || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    awaitingStart_[i] = nullptr;
+    startedAny = true;
+    if (c->started_) continue;
     c->started_ = true;
     c->Start();
   }
+  if (startedAny) std::erase(awaitingStart_, nullptr);
 }
 
 void World::Frame(float realDeltaSeconds) {
@@ -214,6 +222,7 @@ void World::RemoveDestroyed() {
     if (componentsRemoved_) {
       std::erase_if(components_, [](Component* c) { return c->removed_; });
       std::erase_if(awaitingAwake_, [](Component* c) { return c->removed_; });
+      std::erase_if(awaitingStart_, [](Component* c) { return c != nullptr && c->removed_; });
       componentsRemoved_ = false;
     }
     for (Node* n : batch) {

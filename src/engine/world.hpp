@@ -136,6 +136,7 @@ class World {
   std::unique_ptr<Node> root_;
   std::vector<Component*> components_;  // live components in creation order
   std::vector<Component*> awaitingAwake_;
+  std::vector<Component*> awaitingStart_;  // in creation order; nulls are started ones, swept after a pass
   std::vector<CircleCollider*> colliders_;
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;
