@@ -4,6 +4,7 @@
 #   ./run.sh test                       install, build, run all tests and the level check
 #   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
 #   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
+#   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +16,8 @@ packages=(build-essential cmake ninja-build pkg-config git
 
 # The tests also check the sources' layout.
 test_packages=(clang-format)
+# The performance table (tools/perf_table.sh) runs the game under a virtual display and drives it.
+bench_packages=(xvfb xauth xdotool time)
 
 install_missing() {
   local missing=()
@@ -48,6 +51,11 @@ case "$cmd" in
     build default
     ctest --preset default -j "$(nproc)"
     ;;
+  bench)
+    install_missing "${bench_packages[@]}"
+    build default
+    exec tools/perf_table.sh build/default
+    ;;
   test-asan)
     install_missing "${test_packages[@]}"
     build asan
@@ -66,7 +74,7 @@ case "$cmd" in
     ./build/tsan/src/app/duovex levels generate --count 12 --candidates 4 --jobs 4 --out "$tsan/levels.tsv"
     ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | bench" >&2
     exit 2
     ;;
 esac
