@@ -52,8 +52,9 @@ FontLibrary* LabelTextures::Fonts() {
 const LabelTextures::Text& LabelTextures::Get(const std::string& utf8, const TextStyle& style) {
   const std::uint32_t rgba = (std::uint32_t{style.color.r} << 24) | (std::uint32_t{style.color.g} << 16) |
                              (std::uint32_t{style.color.b} << 8) | style.color.a;
-  Key key{utf8, style.pixelSize, rgba, style.maxWidth, static_cast<int>(style.align), style.language};
-  auto it = entries_.find(key);
+  const KeyView view{utf8,          style.pixelSize, rgba, style.maxWidth, static_cast<int>(style.align),
+                     style.language};
+  auto it = entries_.find(view);
   if (it == entries_.end()) {
     Entry e;
     if (!utf8.empty()) {
@@ -68,7 +69,11 @@ const LabelTextures::Text& LabelTextures::Get(const std::string& utf8, const Tex
         }
       }
     }
-    it = entries_.emplace(std::move(key), std::move(e)).first;
+    it = entries_
+             .emplace(Key{utf8, style.pixelSize, rgba, style.maxWidth, static_cast<int>(style.align),
+                          style.language},
+                      std::move(e))
+             .first;
   }
   it->second.lastUsed = frame_;
   return it->second.text;

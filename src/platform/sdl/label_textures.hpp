@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/sdl/sdl_handles.hpp"
@@ -53,6 +54,8 @@ class LabelTextures {
 
  private:
   using Key = std::tuple<std::string, int, std::uint32_t, int, int, std::string>;
+  // The same fields, borrowed: finding a text drawn before copies nothing.
+  using KeyView = std::tuple<std::string_view, int, std::uint32_t, int, int, std::string_view>;
   struct Entry {
     TexturePtr owned;
     Text text;
@@ -66,7 +69,7 @@ class LabelTextures {
   std::unique_ptr<TtfLibrary> ttf_;
   std::unique_ptr<FontLibrary> fonts_;
   bool fontsFailed_ = false;
-  std::map<Key, Entry> entries_;
+  std::map<Key, Entry, std::less<>> entries_;
   std::uint64_t frame_ = 1;
 };
 
