@@ -136,42 +136,45 @@ c = json.load(open(sys.argv[1]))["benchmarks"][0]
 print(int(c["play_frames"]), round(c["play_allocs_per_frame"] * c["play_frames"]), int(c["shot_frames"]),
       round(c["shot_allocs_per_frame"] * c["shot_frames"]), round(c["outcome_allocs_per_level"]))' "$work/frames.json")
 
+# timed FILE COMMAND...: runs COMMAND; FILE gets "wall_s cpu_s" (user + system), for a machine too busy for
+# wall time alone to mean much
+timed() {
+  local out="$1"; shift
+  /usr/bin/time -f "%e %U %S" -o "$out.t" "$@"
+  awk '{printf "%.2f %.2f", $1, $2 + $3}' "$out.t" >"$out"
+}
+
 # --- headless speed --------------------------------------------------------------------------------------
 {
   echo "0 play"
   for ((f = 30; f < 200000; f += 45)); do echo "$f tap"; done
 } >"$work/script.txt"
-t0=$(date +%s%N)
-taskset -c "$one_core" "$game" --headless --data-dir "$work/data3" --frames 200000 --script "$work/script.txt" \
-  --log "$work/log3"
-t1=$(date +%s%N)
-scripted=$(awk -v t="$((t1 - t0))" 'BEGIN {printf "%.0f", 200000 / 60 / (t / 1e9)}')
-t0=$(date +%s%N)
-taskset -c "$one_core" "$game" --headless --autoplay --autoplay-levels 1200 --frames 1000000000 --trace \
-  --data-dir "$work/data4" --log "$work/log4"
-t1=$(date +%s%N)
+speedup() { awk -v f="$1" '{printf "%.0fx (%.0fx of its CPU time)", f / 60 / $1, f / 60 / $2}' "$2"; }
+timed "$work/scripted" taskset -c "$one_core" "$game" --headless --data-dir "$work/data3" --frames 200000 \
+  --script "$work/script.txt" --log "$work/log3"
+scripted=$(speedup 200000 "$work/scripted")
+timed "$work/auto" taskset -c "$one_core" "$game" --headless --autoplay --autoplay-levels 1200 \
+  --frames 1000000000 --trace --data-dir "$work/data4" --log "$work/log4"
 auto_frames=$(tail -1 "$work/log4" | cut -f1)
-autoplay=$(awk -v f="$auto_frames" -v t="$((t1 - t0))" 'BEGIN {printf "%.0f", f / 60 / (t / 1e9)}')
+autoplay=$(speedup "$auto_frames" "$work/auto")
 
 # --- the level tools on two cores --------------------------------------------------------------------------
-t0=$(date +%s%N)
-taskset -c "$two_cores" "$game" levels verify --jobs 2 >"$work/verify.txt" 2>&1 || echo "levels verify failed" >&2
-t1=$(date +%s%N)
-verify=$(awk -v t="$((t1 - t0))" 'BEGIN {printf "%.2f", t / 1e9}')
+timed "$work/verify" taskset -c "$two_cores" "$game" levels verify --jobs 2 >"$work/verify.txt" 2>&1 ||
+  echo "levels verify failed" >&2
+verify=$(awk '{printf "%.2f s (%.2f s of CPU)", $1, $2}' "$work/verify")
 generate="skipped"
 same="-"
 if [[ -z "${SKIP_GENERATE:-}" ]]; then
-  t0=$(date +%s%N)
-  taskset -c "$two_cores" "$game" levels generate --jobs 2 --out "$work/levels.tsv" >"$work/generate.txt" 2>&1 ||
-    echo "levels generate failed" >&2
-  t1=$(date +%s%N)
-  generate=$(awk -v t="$((t1 - t0))" 'BEGIN {printf "%.0f s", t / 1e9}')
+  timed "$work/generate" taskset -c "$two_cores" "$game" levels generate --jobs 2 --out "$work/levels.tsv" \
+    >"$work/generate.txt" 2>&1 || echo "levels generate failed" >&2
+  generate=$(awk '{printf "%.0f s (%.0f s of CPU)", $1, $2}' "$work/generate")
   if cmp -s "$work/levels.tsv" "$root/assets/levels.tsv"; then same="same table byte for byte"; else same="table DIFFERS"; fi
 fi
 
 # --- the table ---------------------------------------------------------------------------------------------
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0) print "-"; else printf "%.2f", a / b}'; }
 per_frame() { awk -v p="$1" 'BEGIN {printf "%.2f ms a frame", p * 10 / 60}'; }  # % of a core at 60 fps
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "cores: $(nproc) on the machine, pinned to $cores (two-core rows: $two_cores); $runs start-up runs each; $(grep -ho 'renderer .*' "$work/log2" | head -1)"
 echo
 echo "| Measure | Duovex | Reference | Ratio |"
@@ -184,6 +187,6 @@ echo "| CPU playing (a tap every 0.5 s) | ${game_play}% of a core ($(per_frame "
 echo "| CPU minimised | ${game_min}% | bare loop ${bare_min}% | goal < 0.2% |"
 echo "| heap calls per drawn frame ($game_frames frames) | median $game_frame_median, p99 $game_frame_p99, most $game_frame_max | bare loop median $bare_frame_median, p99 $bare_frame_p99, most $bare_frame_max | $(ratio "$game_frame_median" "$bare_frame_median") |"
 echo "| heap calls in frames of play, headless | $play_allocs in $play_frames frames ($shot_allocs in $shot_frames frames with a shot) | goal 0 | outcome and next board: $outcome_level a level |"
-echo "| headless autoplay, 1200 levels | ${autoplay}x real time ($auto_frames frames) | scripted run without the solver: ${scripted}x | goal >= 5000x |"
-echo "| levels verify, 2 cores | $verify s | - | goal < 3 s |"
+echo "| headless autoplay, 1200 levels | ${autoplay} real time ($auto_frames frames) | scripted run without the solver: ${scripted} | goal >= 5000x |"
+echo "| levels verify, 2 cores | $verify | - | goal < 3 s |"
 echo "| levels generate, 2 threads | $generate | - | goal < 120 s; $same |"
