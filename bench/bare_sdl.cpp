@@ -1,6 +1,6 @@
 // The yardstick of the game's start-up: a bare SDL2 program that opens a window of the game's size with the
 // same kind of renderer, presents one cleared frame and quits. It prints the time from main() to the first
-// present in the game's words, so tools/bench_startup.sh reads both the same way. With "--frames N" it
+// present in the game's words, so tools/perf_table.sh reads both the same way. With "--frames N" it
 // goes on clearing and presenting N frames at 60 a second, and waits for events while its window is
 // hidden, as the game does: the yardstick of a drawn frame's cost.
 

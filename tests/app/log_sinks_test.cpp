@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/log_sinks.hpp"
@@ -11,12 +9,7 @@
 
 namespace {
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using duovex::testing::ReadFileBytes;
 
 TEST(LogSinksTest, LinesReachTheFileAtAFlushAndWhenTheSinksGo) {
   duovex::testing::StoreTempDir dir;
@@ -28,12 +21,12 @@ TEST(LogSinksTest, LinesReachTheFileAtAFlushAndWhenTheSinksGo) {
     ASSERT_TRUE(sinks.Route(file));
     log.Write("***** CreateGame *****");
     sinks.FlushIfDue();
-    EXPECT_EQ(Read(file), "") << "a line younger than a second waits for more";
+    EXPECT_EQ(ReadFileBytes(file), "") << "a line younger than a second waits for more";
     sinks.Flush();
-    EXPECT_EQ(Read(file), "7\t***** CreateGame *****\n");
+    EXPECT_EQ(ReadFileBytes(file), "7\t***** CreateGame *****\n");
     log.WriteError("an error line");
   }
-  EXPECT_EQ(Read(file), "7\t***** CreateGame *****\n7\tan error line\n");
+  EXPECT_EQ(ReadFileBytes(file), "7\t***** CreateGame *****\n7\tan error line\n");
   log.Write("after the sinks went");  // reaches no file and no freed sink
 }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/desktop/jsonl_analytics.hpp"
@@ -13,12 +11,7 @@
 
 namespace {
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using duovex::testing::ReadFileBytes;
 
 TEST(JsonlAnalyticsTest, EventsReachTheFileAtAFlushAndWhenTheServiceGoes) {
   duovex::testing::StoreTempDir dir;
@@ -26,12 +19,12 @@ TEST(JsonlAnalyticsTest, EventsReachTheFileAtAFlushAndWhenTheServiceGoes) {
   {
     platform::JsonlAnalytics analytics(file);
     ASSERT_TRUE(analytics.LogEvent("start", "level", 1));
-    EXPECT_EQ(Read(file), "") << "one line is not worth a write of its own";
+    EXPECT_EQ(ReadFileBytes(file), "") << "one line is not worth a write of its own";
     analytics.Flush();
-    EXPECT_NE(Read(file).find("\"event\":\"start\""), std::string::npos);
+    EXPECT_NE(ReadFileBytes(file).find("\"event\":\"start\""), std::string::npos);
     ASSERT_TRUE(analytics.LogEvent("level", "level", 1));
   }
-  const std::string text = Read(file);
+  const std::string text = ReadFileBytes(file);
   EXPECT_NE(text.find("\"event\":\"level\""), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 }
