@@ -4,6 +4,7 @@
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
+#include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/ui_lookup.hpp"
@@ -14,8 +15,10 @@ namespace Vessik::Duovex {
 GameSession::GameSession(engine::Log& log) : log_(log), localization_(log) {}
 
 GameSession::~GameSession() {
-  // The world goes first: its components still talk to the store and the texts while they are destroyed.
+  // The world goes first: its components still talk to the store, the texts and the service backends while
+  // they are destroyed.
   world_.reset();
+  backends_.reset();
 }
 
 std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, engine::Log& log,
@@ -45,12 +48,18 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   world.SetLocalization(&session->localization_);
   world.SetScreenSize(options.screenSize);
   world.SetAudioBackend(options.audio);
+  const ServiceSettings serviceSettings = LoadServiceSettings(options.assetsDir / "services.json", log);
+  session->backends_ = MakeServiceBackends(
+      world, *session->store_, log, serviceSettings,
+      {options.assetsDir, session->dataDir_, session->analytics_.get(), options.urls, options.desktop});
   world.BeginLoad();
   session->values_ = values;
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
-  world.SetUrlOpener(options.urls);
+  world.SetUrlOpener(session->backends_->storeLinks.get());
   session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
+  session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
+                                          session->screens_, options.assetsDir);
   world.EndLoad();
   world.StartPending();
   return session;
@@ -107,6 +116,8 @@ void GameSession::Quit() {
   if (quit_) return;
   quit_ = true;
   world_->NotifyQuit();
+  // What is still to remind goes to the desktop's service manager: the game is gone.
+  backends_->notifications->HandOverPending();
   if (analytics_) analytics_->Flush();
 }
 
