@@ -100,8 +100,10 @@ sample() {
 }
 FRAME_ALLOCATIONS_OUT="$work/bare.frames" LD_PRELOAD="$preload" taskset -c "$cores" "$bare" --frames 100000000 2>/dev/null &
 pid=$!
-wid=$(xdotool search --sync --pid "$pid" --name bare | head -1)
+# Looked up once the program has settled: SDL may make and drop a window of its own at start.
+xdotool search --sync --pid "$pid" --name bare >/dev/null
 sleep 2
+wid=$(xdotool search --pid "$pid" --name bare | tail -1)
 bare_board=$(sample "$pid" 10)
 xdotool windowunmap "$wid"; sleep 1
 bare_min=$(sample "$pid" 10)
@@ -110,8 +112,9 @@ kill -TERM "$pid"; wait "$pid" || true
 FRAME_ALLOCATIONS_OUT="$work/game.frames" LD_PRELOAD="$preload" taskset -c "$cores" "$game" --data-dir "$work/data2" \
   --log "$work/log2" &
 pid=$!
-wid=$(xdotool search --sync --pid "$pid" --name Duovex | head -1)
+xdotool search --sync --pid "$pid" --name Duovex >/dev/null
 sleep 2
+wid=$(xdotool search --pid "$pid" --name Duovex | tail -1)
 xdotool mousemove --window "$wid" 270 480 click 1
 sleep 1
 game_board=$(sample "$pid" 10)
