@@ -1,8 +1,9 @@
 // The yardstick of the game's start-up: a bare SDL2 program that opens a window of the game's size with the
 // same kind of renderer, presents one cleared frame and quits. It prints the time from main() to the first
-// present in the game's words, so tools/perf_table.sh reads both the same way. With "--frames N" it
-// goes on clearing and presenting N frames at 60 a second, and waits for events while its window is
-// hidden, as the game does: the yardstick of a drawn frame's cost.
+// present in the game's words, so tools/perf_table.sh reads both the same way. With --frames N it goes on
+// clearing and presenting N frames paced at 60 a second as the game's window is: the yardstick of a drawn
+// frame (tools/drawn_frame_cpu.py, tools/perf_table.sh). While its window is hidden it only waits for events,
+// as the game does.
 
 #include <SDL2/SDL.h>
 
@@ -15,8 +16,6 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   // --version: load and leave, to time what comes before main() (as "duovex --version" does for the game).
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return 0;
-  const long frames =
-      argc > 2 && std::strcmp(argv[1], "--frames") == 0 ? std::strtol(argv[2], nullptr, 10) : 1;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
     return 2;
@@ -30,39 +29,45 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
     return 2;
   }
-  const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
-  Uint64 next = SDL_GetPerformanceCounter();
+  const long frames =
+      argc > 2 && std::strcmp(argv[1], "--frames") == 0 ? std::strtol(argv[2], nullptr, 10) : 1;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
   bool hidden = false;
-  for (long frame = 0; frame < frames; ++frame) {
+  bool quit = false;
+  for (long i = 0; i < frames && !quit; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
-      if (e.type == SDL_QUIT) frame = frames;
-      if (e.type == SDL_WINDOWEVENT) {
-        const Uint8 w = e.window.event;
-        if (w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED) hidden = true;
-        if (w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_EXPOSED)
-          hidden = false;
-      }
+      if (e.type == SDL_QUIT) quit = true;
+      if (e.type != SDL_WINDOWEVENT) continue;
+      const Uint8 w = e.window.event;
+      if (w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED) hidden = true;
+      if (w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_EXPOSED)
+        hidden = false;
     }
-    if (frame >= frames) break;
+    if (quit) break;
     if (hidden) {
       // Like the game: no frames while nobody can see them, only a wait for events.
-      if (SDL_WaitEventTimeout(nullptr, 250) != 0) {
-      }
-      --frame;
-      next = SDL_GetPerformanceCounter();
+      SDL_WaitEventTimeout(nullptr, 250);
+      --i;
+      last = SDL_GetPerformanceCounter();
       continue;
     }
     SDL_SetRenderDrawColor(renderer, 33, 36, 43, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
-    if (frame == 0) {
+    if (i == 0) {
       const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
       std::fprintf(stderr, "first frame presented after %d ms\n", static_cast<int>(ms.count()));
     }
-    next += ticksPerFrame;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
+    if (i + 1 == frames) break;
+    // The game's pacing: sleep most of the way to the next 1/60 s, then yield.
+    const Uint64 due = last + frequency / 60;
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+      const Uint64 leftMs = (due - now) * 1000 / frequency;
+      SDL_Delay(leftMs > 1 ? static_cast<Uint32>(leftMs - 1) : 0);
+    }
+    last = SDL_GetPerformanceCounter();
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -4,10 +4,16 @@
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "game/solver/assessment.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "scene/game_session.hpp"
 #include "services/rate_us_manger.hpp"
 
 namespace Vessik::Duovex {
+
+namespace {
+constexpr int kTapsOnAStuckLevel = 60;
+constexpr int kFramesBetweenStuckTaps = 20;
+}  // namespace
 
 Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::Log& log)
     : session_(session), geometry_(geometry), log_(log) {}
@@ -15,6 +21,7 @@ Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::
 bool Autoplay::Playing() const { return !session_.game().isGameOver; }
 
 void Autoplay::BeforeFrame(long long frame) {
+  CloseInterstitial();
   if (!started_ && !Playing()) session_.PressPlay();  // nothing started play: press the menu's play control
   started_ = true;
   // The rate prompt holds board input off: close it as a player would, before this frame's tap.
@@ -23,12 +30,25 @@ void Autoplay::BeforeFrame(long long frame) {
   // Play started between frames (the menu's play control): the level's first frame is this one.
   if (Playing() && !wasPlaying_) Plan(frame);
   wasPlaying_ = Playing();
+  // A frame in which the board's time stands still (an ad covers it) moves nothing on the rims: the
+  // level's taps wait for it.
+  if (Playing() && session_.world().time().timeScale == 0.0f) {
+    for (std::size_t i = next_; i < due_.size(); ++i) ++due_[i];
+  }
   while (next_ < due_.size() && due_[next_] < frame) ++next_;
   if (next_ < due_.size() && due_[next_] == frame) {
     const engine::Vec2 screen = session_.world().screenSize();
     session_.world().input().RecordPointerDown({0.5f * screen.x, 0.5f * screen.y});
     ++next_;
   }
+}
+
+void Autoplay::CloseInterstitial() {
+  // As a player would: the close control as soon as it works. A rewarded video is left to run to its end.
+  platform::HouseAds& ads = session_.ads();
+  if (ads.showing() != platform::HouseAdFormat::Interstitial || !ads.CanClose()) return;
+  // Pressed as soon as it works; until its window has caught up with the ad, the press waits a frame.
+  (void)session_.Press("AdInterstitial/BtnClose");
 }
 
 void Autoplay::AfterFrame(long long frame) {
@@ -60,7 +80,17 @@ void Autoplay::Plan(long long firstFrame) {
   }
   due_.clear();
   next_ = 0;
-  for (int tap : found->second) due_.push_back(firstFrame + tap);
+  if (!found->second.empty()) {
+    for (int tap : found->second) due_.push_back(firstFrame + tap);
+    return;
+  }
+  // Stuck as a player can be: once the skip button is up, watch the video to its end; until then keep
+  // tapping, which loses the level again.
+  if (session_.Press("GameUI/LockBtn").empty() && session_.Press("UnlockUI/BtnWatch").empty()) {
+    log_.Write("autoplay: skipping level " + std::to_string(n) + " with a video");
+    return;
+  }
+  for (int k = 0; k < kTapsOnAStuckLevel; ++k) due_.push_back(firstFrame + k * kFramesBetweenStuckTaps);
 }
 
 }  // namespace Vessik::Duovex

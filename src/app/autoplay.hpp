@@ -2,7 +2,8 @@
 // A bot that plays the board with the solver's taps, level after level: a demo and a soak test. It watches
 // the board for the start of each level (play turns on), solves that level for the board's geometry and
 // taps at the solver's frames, counted from the level's first frame of play. It assumes one 1/60 s frame
-// per step, as the headless runner runs.
+// per step, as the headless runner runs. It closes an interstitial as soon as its close control works; on a
+// level it cannot clear it loses until the skip button shows, then watches the rewarded video to its end.
 
 #include <map>
 #include <vector>
@@ -32,6 +33,7 @@ class Autoplay {
 
  private:
   void Plan(long long firstFrame);
+  void CloseInterstitial();
   bool Playing() const;
 
   GameSession& session_;

@@ -10,6 +10,7 @@
 #include "app/script.hpp"
 #include "app/script_actions.hpp"
 #include "platform/sdl/device_language.hpp"
+#include "scene/ads_driver.hpp"
 #include "scene/board_state.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
@@ -88,6 +89,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     nlohmann::json state = ToJson(CaptureBoardState(session->game()));
     state["screen"] = session->screen();
     state["ui"] = UiState(session->world().root());
+    state["ads"] = AdsStateJson(&session->ads());
     out << state.dump(2) << "\n";
   }
   return 0;

@@ -141,6 +141,7 @@ void GameManager::CreateGame() {
   } else {
     Notify(hooks.hideLockBtn);
   }
+  Notify(hooks.boardBuilt);
 }
 
 void GameManager::CreateDotOnCircle() {
