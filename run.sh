@@ -6,6 +6,7 @@
 #   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
 #   ./run.sh test-release               Release builds with GCC and Clang, each with all tests
 #   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
+#   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +23,8 @@ test_packages=(clang-format dbus xvfb xauth xclip)
 # Release builds with both compilers, the package and its checks, the window on a bare X server.
 release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appstream lintian xvfb xdotool
   x11-utils)
+# The performance table (tools/perf_table.sh) runs the game under a virtual display and drives it.
+bench_packages=(xvfb xauth xdotool time)
 
 install_missing() {
   local missing=()
@@ -54,6 +57,11 @@ case "$cmd" in
     install_missing "${test_packages[@]}"
     build default
     ctest --preset default -j "$(nproc)"
+    ;;
+  bench)
+    install_missing "${bench_packages[@]}"
+    build default
+    exec tools/perf_table.sh build/default
     ;;
   test-asan)
     install_missing "${test_packages[@]}"
@@ -92,7 +100,7 @@ case "$cmd" in
     ./build/tsan/src/app/duovex levels generate --count 12 --candidates 4 --jobs 4 --out "$tsan/levels.tsv"
     ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench" >&2
     exit 2
     ;;
 esac

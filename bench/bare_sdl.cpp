@@ -1,8 +1,9 @@
 // The yardstick of the game's start-up: a bare SDL2 program that opens a window of the game's size with the
 // same kind of renderer, presents one cleared frame and quits. It prints the time from main() to the first
-// present in the game's words, so tools/bench_startup.sh reads both the same way. With --frames N it goes on
+// present in the game's words, so tools/perf_table.sh reads both the same way. With --frames N it goes on
 // clearing and presenting N frames paced at 60 a second as the game's window is: the yardstick of a drawn
-// frame (tools/drawn_frame_cpu.py).
+// frame (tools/drawn_frame_cpu.py, tools/perf_table.sh). While its window is hidden it only waits for events,
+// as the game does.
 
 #include <SDL2/SDL.h>
 
@@ -32,9 +33,25 @@ int main(int argc, char** argv) {
       argc > 2 && std::strcmp(argv[1], "--frames") == 0 ? std::strtol(argv[2], nullptr, 10) : 1;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  for (long i = 0; i < frames; ++i) {
+  bool hidden = false;
+  bool quit = false;
+  for (long i = 0; i < frames && !quit; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+      if (e.type == SDL_QUIT) quit = true;
+      if (e.type != SDL_WINDOWEVENT) continue;
+      const Uint8 w = e.window.event;
+      if (w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED) hidden = true;
+      if (w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_EXPOSED)
+        hidden = false;
+    }
+    if (quit) break;
+    if (hidden) {
+      // Like the game: no frames while nobody can see them, only a wait for events.
+      SDL_WaitEventTimeout(nullptr, 250);
+      --i;
+      last = SDL_GetPerformanceCounter();
+      continue;
     }
     SDL_SetRenderDrawColor(renderer, 33, 36, 43, 255);
     SDL_RenderClear(renderer);

@@ -1,7 +1,7 @@
 // Cost of the board: one whole frame of the world while a pair of dots is in flight, and one rebuild (the
 // restart after an outcome: CleanMemory, CleanDots, CreateGame, OnclickedPlay, then the frame that removes
-// the old dots). The counting operator new below is this benchmark's own and shows the heap allocations per
-// frame in flight, which should be none.
+// the old dots). The heap counter (allocation_counter.hpp) is this benchmark's own and shows the heap
+// allocations per frame in flight, which should be none.
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,6 @@
 #include "scene/scene_values.hpp"
 
 #include "allocation_counter.hpp"
-
-using bench::allocationCount;
 
 namespace {
 
@@ -68,9 +66,9 @@ void BM_FrameWithPairInFlight(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) b.Frame();  // let the buffers grow and the queue slide finish
   if (b.game->canShoot || b.game->isGameOver) state.SkipWithError("no pair in flight");
 
-  const long long before = allocationCount.load();
+  const long long before = bench::AllocationsSoFar();
   for (auto _ : state) b.Frame();
-  const long long allocations = allocationCount.load() - before;
+  const long long allocations = bench::AllocationsSoFar() - before;
   if (b.game->canShoot || b.game->isGameOver) state.SkipWithError("the pair landed during the measurement");
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -81,7 +79,7 @@ BENCHMARK(BM_FrameWithPairInFlight)->Arg(4)->Arg(16);
 void BM_Rebuild(benchmark::State& state) {
   BenchBoard b(static_cast<int>(state.range(0)), 20, 40.0f);
   b.Frame();
-  const long long before = allocationCount.load();
+  const long long before = bench::AllocationsSoFar();
   for (auto _ : state) {
     GameManager& g = *b.game;
     g.CleanMemory();
@@ -90,7 +88,7 @@ void BM_Rebuild(benchmark::State& state) {
     g.OnclickedPlay();
     b.Frame();  // the old board's dots go at the end of this frame
   }
-  const long long allocations = allocationCount.load() - before;
+  const long long allocations = bench::AllocationsSoFar() - before;
   state.counters["allocs_per_rebuild"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["dots"] = static_cast<double>(2 * (state.range(0) + 20));

@@ -1,7 +1,7 @@
 // Cost of one steady frame of the engine core: 200 nodes (nested, some turning), 60 circle colliders on
 // turning parents (a third of them triggers, meeting as the parents turn), 100 endless tweens and a few
-// routines waiting per frame. The counting operator new below is this benchmark's own, to show how many heap
-// allocations one frame makes.
+// routines waiting per frame. The heap counter (allocation_counter.hpp) is this benchmark's own, to show how
+// many heap allocations one frame makes.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,6 @@
 #include "engine/world.hpp"
 
 #include "allocation_counter.hpp"
-
-using bench::allocationCount;
 
 namespace {
 
@@ -157,14 +155,14 @@ void BM_SteadyFrame(benchmark::State& state) {
   };
   const long long contactsBefore = contactsSoFar();
 
-  const long long before = allocationCount.load();
+  const long long before = bench::AllocationsSoFar();
   long long frames = 0;
   for (auto _ : state) {
     if (frames % 30 == 0) scene.world.input().RecordPointerDown({540.0f, 960.0f});
     scene.world.Frame(kStep);
     ++frames;
   }
-  const long long allocations = allocationCount.load() - before;
+  const long long allocations = bench::AllocationsSoFar() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["nodes"] = 200;

@@ -26,8 +26,6 @@
 #include "allocation_counter.hpp"
 #include "temp_dir.hpp"
 
-using bench::allocationCount;
-
 namespace {
 
 using Vessik::Duovex::BoardEffects;
@@ -49,9 +47,9 @@ struct DrawnBoard {
     target = platform::OffscreenTarget::Create(540, 960, error);
     renderer = std::make_unique<platform::SceneRenderer>(target->renderer(), DUOVEX_ASSETS_DIR, log);
     session->world().SetDrawCallback([this] {
-      const long long before = allocationCount.load();
+      const long long before = bench::AllocationsSoFar();
       renderer->Draw(session->world());
-      drawAllocations += allocationCount.load() - before;
+      drawAllocations += bench::AllocationsSoFar() - before;
     });
     session->StartPlay();
     fx = session->world().Find("Effects")->GetComponent<BoardEffects>();
@@ -92,7 +90,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     if (effects && i % 40 == 0) b.Provoke(i / 40);
     b.Frame();
   }
-  const long long before = allocationCount.load();
+  const long long before = bench::AllocationsSoFar();
   const long long drawBefore = b.drawAllocations;
   long long frames = 0;
   std::size_t shapes = 0;
@@ -104,7 +102,7 @@ void BM_DrawnFrame(benchmark::State& state) {
                   : 0;
     ++frames;
   }
-  const long long allocations = allocationCount.load() - before;
+  const long long allocations = bench::AllocationsSoFar() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["draw_allocs_per_frame"] = benchmark::Counter(

@@ -53,9 +53,9 @@ void BM_MenuEntranceFrame(benchmark::State& state) {
       inEntrance = 0;
       state.ResumeTiming();
     }
-    const long long before = bench::allocationCount.load();
+    const long long before = bench::AllocationsSoFar();
     world.Frame(1.0f / 60.0f);
-    allocations += bench::allocationCount.load() - before;
+    allocations += bench::AllocationsSoFar() - before;
     ++frames;
     ++inEntrance;
   }

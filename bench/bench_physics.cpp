@@ -11,33 +11,7 @@
 
 #include "engine/physics.hpp"
 
-// Counting heap calls: malloc is interposed so that calls from Box2D are counted as well as operator new.
-// Sanitizers bring their own allocator, so the counter is off there.
-#if defined(__SANITIZE_ADDRESS__)
-static std::uint64_t HeapCalls() { return 0; }
-#else
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-}
-namespace {
-std::uint64_t heapCalls = 0;  // bench-only instrumentation, single-threaded
-}
-extern "C" void* malloc(std::size_t n) {
-  ++heapCalls;
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(std::size_t n, std::size_t size) {
-  ++heapCalls;
-  return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, std::size_t n) {
-  ++heapCalls;
-  return __libc_realloc(p, n);
-}
-static std::uint64_t HeapCalls() { return heapCalls; }
-#endif
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -99,13 +73,13 @@ void Run(benchmark::State& state, bool rimsTurn) {
   Board board;
   for (int i = 0; i < 600; ++i) board.Advance(rimsTurn);  // grow every buffer first
   std::size_t begins = 0;
-  const std::uint64_t heapBefore = HeapCalls();
+  const std::uint64_t heapBefore = bench::AllocationsSoFar();
   for (auto _ : state) {
     board.Advance(rimsTurn);
     begins += board.world.Contacts().size();
   }
   const double steps = static_cast<double>(state.iterations());
-  state.counters["heap_calls_per_step"] = static_cast<double>(HeapCalls() - heapBefore) / steps;
+  state.counters["heap_calls_per_step"] = static_cast<double>(bench::AllocationsSoFar() - heapBefore) / steps;
   state.counters["begins_per_step"] = static_cast<double>(begins) / steps;
 }
 

@@ -1,6 +1,6 @@
 // The pieces of the game's start-up and of one frame of play, without a display: building the session (store,
 // texts, scene), the first frame drawn offscreen (pictures and fonts loaded), and a frame while playing with
-// and without drawing. tools/bench_startup.sh measures the whole program against a bare SDL2 window.
+// and without drawing. tools/perf_table.sh measures the whole program against a bare SDL2 window.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 // Cost of one TweenManager::Update with endless yoyo tweens running (the rims of a board turn this way), and
-// of rebuilding a set of tweens the way a level restart does. The counting operator new below is this
-// benchmark's own, to show how many heap allocations one Update makes.
+// of rebuilding a set of tweens the way a level restart does. The heap counter (allocation_counter.hpp) is
+// this benchmark's own, to show how many heap allocations one Update makes.
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +12,6 @@
 #include "engine/tween.hpp"
 
 #include "allocation_counter.hpp"
-
-using bench::allocationCount;
 
 namespace {
 
@@ -33,12 +31,12 @@ void BM_UpdateEndlessYoyo(benchmark::State& state) {
   StartYoyoTweens(tweens, values);
   tweens.Update(0.0f, 0.0f);  // start them all, outside the measurement
 
-  const long long before = allocationCount.load();
+  const long long before = bench::AllocationsSoFar();
   for (auto _ : state) {
     tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
     benchmark::DoNotOptimize(values.data());
   }
-  const long long allocations = allocationCount.load() - before;
+  const long long allocations = bench::AllocationsSoFar() - before;
   state.counters["allocs_per_update"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["tweens"] = static_cast<double>(state.range(0));

@@ -63,6 +63,10 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     if (bot) bot->BeforeFrame(frame);
     // Each frame is exactly one physics step, whatever the time scale says about scaled time.
     world.Frame(step);
+    if (frame % 64 == 0) {  // a clock reading per frame would cost more than a fast run's frame
+      session->FlushIfDue();
+      sinks.FlushIfDue();
+    }
     if (bot) {
       bot->AfterFrame(frame);
       if (options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
@@ -76,6 +80,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       world.Frame(step);
   }
   session->Quit();
+  sinks.Flush();
 
   if (!options.stateOut.empty()) {
     std::ofstream out(options.stateOut, std::ios::binary | std::ios::trunc);

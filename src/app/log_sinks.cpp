@@ -7,6 +7,17 @@ namespace Vessik::Duovex {
 LogSinks::~LogSinks() {
   if (sinkId_ != 0) log_.RemoveSink(sinkId_);
   if (stderrSinkId_ != 0) log_.RemoveSink(stderrSinkId_);
+  Flush();
+}
+
+void LogSinks::Flush() {
+  if (!unwritten_) return;
+  file_.flush();
+  unwritten_ = false;
+}
+
+void LogSinks::FlushIfDue() {
+  if (unwritten_ && std::chrono::steady_clock::now() - oldestUnwritten_ >= std::chrono::seconds(1)) Flush();
 }
 
 void LogSinks::Write(std::ostream& out, std::string_view line) const {
@@ -39,7 +50,10 @@ bool LogSinks::OpenFile(const std::filesystem::path& file) {
   if (!file_) return false;
   sinkId_ = log_.AddSink([this](engine::LogLevel, std::string_view line) {
     Write(file_, line);
-    file_.flush();
+    if (!unwritten_) {
+      unwritten_ = true;
+      oldestUnwritten_ = std::chrono::steady_clock::now();
+    }
   });
   return true;
 }

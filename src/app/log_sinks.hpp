@@ -1,7 +1,10 @@
 #pragma once
 // Where the debug log goes: stderr, a file, or both (a file of everything, stderr for errors), each line
 // optionally prefixed by the frame number and a tab.
+// A file is written in blocks: lines reach it at FlushIfDue once the oldest unwritten one is a second old
+// (the runners call it every frame), at Flush (background, quit) and when the sinks go.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +27,9 @@ class LogSinks {
   // The game in a window: every line to `file`, and to stderr only the error lines unless `verbose`.
   bool RouteQuietly(const std::filesystem::path& file, bool verbose);
 
+  void Flush();
+  void FlushIfDue();
+
  private:
   void Write(std::ostream& out, std::string_view line) const;
   engine::Log& log_;
@@ -31,6 +37,8 @@ class LogSinks {
   std::ofstream file_;
   int sinkId_ = 0;
   int stderrSinkId_ = 0;
+  bool unwritten_ = false;  // lines in the file's buffer
+  std::chrono::steady_clock::time_point oldestUnwritten_;
 };
 
 }  // namespace Vessik::Duovex

@@ -181,8 +181,11 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
           break;
         case platform::WindowEvent::Kind::Background:
           session->Background();
+          sinks.Flush();
+          if (audio) audio->SetPaused(true);  // no decoding while nobody listens
           break;
         case platform::WindowEvent::Kind::Foreground:
+          if (audio) audio->SetPaused(false);
           session->Foreground();
           break;
         case platform::WindowEvent::Kind::Screenshot:
@@ -203,6 +206,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     world.Frame(bot ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
     if (bot) bot->AfterFrame(presented);
     pointer.DeliverClicks(world);
+    session->FlushIfDue();
+    sinks.FlushIfDue();
     if (screenshotAsked) {
       screenshotAsked = false;
       const std::filesystem::path file = ScreenshotPath(session->dataDir());
@@ -219,11 +224,15 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     // Vsync paces already; this keeps a faster display, or none, to the game's target rate.
     pacer.WaitForNext(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
   }
-  // Gone from the screen at once; closing the audio device can take a few buffers' time.
+  // Gone from the screen at once; then what must last is written (the session's quit flushes the store).
   SDL_HideWindow(window->window());
   session->Quit();
+  sinks.Flush();
   world.SetDrawCallback(nullptr);
   world.SetAssetReleaser(nullptr);
+  bot.reset();
+  session.reset();  // the world's audio sources go before the device
+  platform::MixerAudio::LeaveForExit(std::move(audio));
   return 0;
 }
 

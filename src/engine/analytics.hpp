@@ -10,6 +10,9 @@ class Analytics {
  public:
   virtual ~Analytics() = default;
   virtual bool LogEvent(std::string_view name, std::string_view parameter, double value) = 0;
+  // Writes out the events a service keeps buffered. The game calls it at least once a second while it runs,
+  // and when it goes to the background or quits.
+  virtual void Flush() {}
 };
 
 }  // namespace engine

@@ -43,6 +43,7 @@ class Component {
  private:
   friend class Node;
   friend class World;
+  friend RoutineFramePool* RoutineFramesOf(const Component* owner);
   Node* node_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;

@@ -15,6 +15,18 @@ Vec3 Rotate(Vec3 v, float degrees) {
   const float s = std::sin(radians);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+// The same turn as Rotate(v, w.rotation), by the cosine and sine computed with the placement.
+template <class Placement>
+Vec3 RotateBy(Vec3 v, const Placement& w) {
+  if (w.rotation == 0.0f) return v;
+  if (!w.turnReady) {
+    const float radians = w.rotation * kDegToRad;
+    w.cos = std::cos(radians);
+    w.sin = std::sin(radians);
+    w.turnReady = true;
+  }
+  return {v.x * w.cos - v.y * w.sin, v.x * w.sin + v.y * w.cos, v.z};
+}
 Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 Vec3 Div(Vec3 a, Vec3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
@@ -132,10 +144,11 @@ const Node::WorldPlacement& Node::World_() const {
       world_placement_ = {localPosition_, localRotation_, localScale_};
     } else {
       const WorldPlacement& p = parent_->World_();
-      world_placement_.position = p.position + Rotate(Mul(p.scale, localPosition_), p.rotation);
+      world_placement_.position = p.position + RotateBy(Mul(p.scale, localPosition_), p);
       world_placement_.rotation = p.rotation + localRotation_;
       world_placement_.scale = Mul(p.scale, localScale_);
     }
+    world_placement_.turnReady = false;
     dirty_ = false;
   }
   return world_placement_;
@@ -147,7 +160,7 @@ Vec3 Node::lossyScale() const { return World_().scale; }
 
 Vec3 Node::TransformPoint(Vec3 local) const {
   const WorldPlacement& w = World_();
-  return w.position + Rotate(Mul(w.scale, local), w.rotation);
+  return w.position + RotateBy(Mul(w.scale, local), w);
 }
 
 void Node::SetPosition(Vec3 worldPosition) {

@@ -83,6 +83,11 @@ class Node {
     Vec3 position;
     float rotation;
     Vec3 scale;
+    // Of the rotation, worked out at the first turn by it and kept: every child's placement turns by it,
+    // and a rim has dozens of dots.
+    mutable bool turnReady = false;
+    mutable float cos = 1.0f;
+    mutable float sin = 0.0f;
   };
   const WorldPlacement& World_() const;
   void MarkDirty();

@@ -10,13 +10,33 @@
 //
 // Parameters are copied into the routine's frame: pass handles or pointers whose lifetime the owner
 // controls, never references to temporaries.
+//
+// A routine that is a member of a component, or whose first parameter points to one, takes its frame from
+// that component's world (RoutineFramePool), so starting one in a steady frame allocates nothing; other
+// routines use the heap. Such a routine must not outlive its world.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace engine {
+
+class Component;
+class RoutineFramePool;
+// The pool of `owner`'s world; null for a component on no node, or no component.
+RoutineFramePool* RoutineFramesOf(const Component* owner);
+
+namespace detail {
+// The frame is preceded by a header naming the pool it came from (null: the heap), so that the frame's
+// release finds its way back whatever the routine's parameters were.
+struct alignas(std::max_align_t) FrameHeader {
+  RoutineFramePool* pool;
+};
+void* AllocateFrame(std::size_t bytes, RoutineFramePool* pool);
+void ReleaseFrame(void* frame, std::size_t bytes) noexcept;
+}  // namespace detail
 
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Async };
 
@@ -42,6 +62,21 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+
+    // A member routine of a component (the component comes first), or one whose first parameter points
+    // to a component.
+    template <class... Args>
+    static void* operator new(std::size_t bytes, const Component& owner, Args&...) {
+      return detail::AllocateFrame(bytes, RoutineFramesOf(&owner));
+    }
+    template <class... Args>
+    static void* operator new(std::size_t bytes, const Component* owner, Args&...) {
+      return detail::AllocateFrame(bytes, RoutineFramesOf(owner));
+    }
+    static void* operator new(std::size_t bytes) { return detail::AllocateFrame(bytes, nullptr); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      detail::ReleaseFrame(frame, bytes);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

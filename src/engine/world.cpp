@@ -15,6 +15,7 @@ World::World(Log& log, KeyValueStore& store, std::uint64_t seed)
       uiOperations_(log),
       root_(std::make_unique<Node>(*this, "")) {
   components_.reserve(512);
+  awaitingStart_.reserve(512);
   destroyQueue_.reserve(256);
 }
 
@@ -73,6 +74,7 @@ void World::EndLoad() {
 
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
+  awaitingStart_.push_back(&c);
   if (loading_) {
     awaitingAwake_.push_back(&c);
     return;
@@ -88,13 +90,19 @@ void World::OnActiveChanged(Node&) {
 }
 
 void World::StartPending() {
-  // Indexed: a Start may add components, which then start in the same pass.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+  // Only the components not started yet, not every component twice a frame. Indexed: a Start may add
+  // components, which then start in the same pass.
+  bool startedAny = false;
+  for (std::size_t i = 0; i < awaitingStart_.size(); ++i) {
+    Component* c = awaitingStart_[i];
+    if (c == nullptr || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    awaitingStart_[i] = nullptr;
+    startedAny = true;
+    if (c->started_) continue;
     c->started_ = true;
     c->Start();
   }
+  if (startedAny) std::erase(awaitingStart_, nullptr);
 }
 
 void World::Frame(float realDeltaSeconds) {
@@ -219,6 +227,7 @@ void World::RemoveDestroyed() {
     if (componentsRemoved_) {
       std::erase_if(components_, [](Component* c) { return c->removed_; });
       std::erase_if(awaitingAwake_, [](Component* c) { return c->removed_; });
+      std::erase_if(awaitingStart_, [](Component* c) { return c != nullptr && c->removed_; });
       componentsRemoved_ = false;
     }
     for (Node* n : batch) {
@@ -253,5 +262,10 @@ void Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopAllRoutines() { world().routines().StopAll(this); }
+
+RoutineFramePool* RoutineFramesOf(const Component* owner) {
+  if (owner == nullptr || owner->node_ == nullptr) return nullptr;
+  return &owner->world().routineFrames();
+}
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/node.hpp"
 #include "engine/physics.hpp"
 #include "engine/random.hpp"
+#include "engine/routine_frames.hpp"
 #include "engine/routine_scheduler.hpp"
 #include "engine/time.hpp"
 #include "engine/tween.hpp"
@@ -85,6 +86,7 @@ class World {
   TweenManager& tweens() { return tweens_; }
   PhysicsWorld& physics() { return physics_; }
   RoutineScheduler& routines() { return routines_; }
+  RoutineFramePool& routineFrames() { return routineFrames_; }
   Log& log() { return log_; }
   KeyValueStore& store() { return store_; }
   AudioBackend& audio() { return *audio_; }
@@ -131,6 +133,7 @@ class World {
   Random random_;
   TweenManager tweens_;
   PhysicsWorld physics_;
+  RoutineFramePool routineFrames_;  // before the scheduler: the routines' frames go back to it
   RoutineScheduler routines_;
   SilentAudio silentAudio_;
   AudioBackend* audio_ = &silentAudio_;
@@ -143,6 +146,7 @@ class World {
   std::unique_ptr<Node> root_;
   std::vector<Component*> components_;  // live components in creation order
   std::vector<Component*> awaitingAwake_;
+  std::vector<Component*> awaitingStart_;  // in creation order; nulls are started ones, swept after a pass
   std::vector<CircleCollider*> colliders_;
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;

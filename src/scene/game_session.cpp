@@ -121,7 +121,10 @@ std::string GameSession::Press(const std::string& name) {
   return {};
 }
 
-void GameSession::Background() { world_->NotifyPause(true); }
+void GameSession::Background() {
+  world_->NotifyPause(true);
+  if (analytics_) analytics_->Flush();
+}
 
 void GameSession::Foreground() { world_->NotifyPause(false); }
 
@@ -131,6 +134,14 @@ void GameSession::Quit() {
   world_->NotifyQuit();
   // What is still to remind goes to the desktop's service manager: the game is gone.
   backends_->notifications->HandOverPending();
+  if (analytics_) analytics_->Flush();
+}
+
+void GameSession::FlushIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < std::chrono::seconds(1)) return;
+  lastFlush_ = now;
+  if (analytics_) analytics_->Flush();
 }
 
 }  // namespace Vessik::Duovex

@@ -2,6 +2,7 @@
 // One running game: the store, the texts, analytics, the world and its scene, wired together. The
 // headless runner, the screenshot tool and the window each drive a session.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -73,6 +74,8 @@ class GameSession {
   void Background();
   void Foreground();
   void Quit();
+  // Writes out buffered analytics when the last write is a second old; the runners call it every frame.
+  void FlushIfDue();
 
  private:
   explicit GameSession(engine::Log& log);
@@ -91,6 +94,7 @@ class GameSession {
   AdsScene adsScene_;
   SceneValues values_;
   bool quit_ = false;
+  std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace Vessik::Duovex

@@ -66,6 +66,7 @@ TEST_F(DesktopAnalytics, AWritableDataFolderIsAvailableAndEachSettingIsOneLine) 
   setup.SetAnalyticsCollectionEnabled(true);
   setup.SetUserProperty("sign_up_method", "Google");
   setup.SetUserId("0123abcd");
+  events.Flush();  // lines are written in blocks
   std::ifstream in(dir / "events.jsonl");
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));

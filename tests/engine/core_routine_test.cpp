@@ -220,5 +220,57 @@ TEST(CoreRoutineTest, RoutinesStartedFromARoutineWaitForALaterFrame) {
   EXPECT_EQ(w.world.routines().count(), 0);
 }
 
+// A member routine of a component takes its frame from the world's pool; a finished or stopped one gives
+// it back, and the next routine of that size reuses it.
+class Pulser : public Component {
+ public:
+  int resumes = 0;
+  Routine Pulse(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      co_await NextFrame{};
+      ++resumes;
+    }
+  }
+  static Routine PulseOf(Pulser* self, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      co_await NextFrame{};
+      ++self->resumes;
+    }
+  }
+};
+
+TEST(CoreRoutineTest, ComponentRoutinesReuseFramesFromTheWorldsPool) {
+  CoreWorld w;
+  Pulser& p = w.world.CreateNode("Pulser").AddComponent<Pulser>();
+  const RoutineFramePool& pool = w.world.routineFrames();
+  p.StartRoutine(p.Pulse(1));
+  EXPECT_EQ(pool.cachedBlocks(), 0u);
+  w.world.Frame(kStep);
+  EXPECT_EQ(pool.cachedBlocks(), 1u) << "a finished routine's frame goes back to the pool";
+  p.StartRoutine(p.Pulse(5));
+  EXPECT_EQ(pool.cachedBlocks(), 0u) << "the next one reuses it";
+  w.world.Frame(kStep);
+  p.StopAllRoutines();
+  w.world.Frame(kStep);
+  EXPECT_EQ(pool.cachedBlocks(), 1u) << "a stopped routine's frame goes back too";
+}
+
+TEST(CoreRoutineTest, RoutinesPointingToAComponentFirstArePooledOthersUseTheHeap) {
+  for (const bool pointsToComponent : {true, false}) {
+    CoreWorld w;
+    Pulser& p = w.world.CreateNode("Pulser").AddComponent<Pulser>();
+    if (pointsToComponent) {
+      p.StartRoutine(Pulser::PulseOf(&p, 1));
+    } else {
+      p.StartRoutine(Counter(&p.resumes));
+    }
+    w.world.Frame(kStep);
+    p.StopAllRoutines();
+    w.world.Frame(kStep);
+    EXPECT_EQ(p.resumes, 1);
+    EXPECT_EQ(w.world.routineFrames().cachedBlocks(), pointsToComponent ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace engine

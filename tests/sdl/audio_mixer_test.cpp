@@ -64,6 +64,22 @@ TEST_F(MixerAudioTest, OneShotsOverlapAndMutingReachesEveryChannelAtOnce) {
   EXPECT_FALSE(effects->isPlaying()) << "one-shots are not the source's own clip";
 }
 
+TEST_F(MixerAudioTest, InTheBackgroundMusicAndEffectsStandStillAndGoOnAfterwards) {
+  music->clip = {"audio/bgm1.ogg"};
+  music->Play();
+  effects->PlayOneShot({"audio/pass.ogg"});
+  audio->SetPaused(true);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  effects->PlayOneShot({"audio/shot.ogg"});
+  EXPECT_EQ(Mix_Paused(-1), 2) << "a sound started in the background waits too";
+  audio->SetPaused(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_TRUE(audio->OwnsMusic(*music));
+  EXPECT_EQ(audio->ChannelsPlaying(*effects), 2) << "nothing was cut";
+}
+
 TEST_F(MixerAudioTest, ManyOneShotsGetMoreChannels) {
   for (int i = 0; i < 20; ++i) effects->PlayOneShot({"audio/shot.ogg"});
   EXPECT_EQ(audio->ChannelsPlaying(*effects), 20);

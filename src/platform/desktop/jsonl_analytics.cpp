@@ -23,8 +23,11 @@ bool JsonlAnalytics::LogEvent(std::string_view name, std::string_view parameter,
   };
   // Event names come from the game, but a name that is not valid UTF-8 must not stop the line.
   out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out_.flush();
   return static_cast<bool>(out_);
+}
+
+void JsonlAnalytics::Flush() {
+  if (out_.is_open()) out_.flush();
 }
 
 }  // namespace platform

@@ -50,6 +50,26 @@ MixerAudio::~MixerAudio() {
   if (mixInit_) Mix_Quit();
 }
 
+void MixerAudio::LeaveForExit(std::unique_ptr<MixerAudio> audio) {
+  if (!audio || !audio->opened_) return;  // closing a device never opened costs nothing
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  // Deliberately never closed or freed: see the header.
+  [[maybe_unused]] MixerAudio* left = audio.release();
+}
+
+void MixerAudio::SetPaused(bool paused) {
+  if (!opened_ || paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+  } else {
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+  }
+}
+
 int MixerAudio::VolumeOf(const engine::AudioSource& source) {
   if (source.mute()) return 0;
   return static_cast<int>(std::lround(source.volume * MIX_MAX_VOLUME));
@@ -90,7 +110,9 @@ int MixerAudio::StartOnChannel(const engine::AudioSource& source, Mix_Chunk* chu
   Mix_Volume(ch, VolumeOf(source));
   Mix_GroupChannel(ch, Tag(source));
   channelOwner_[static_cast<std::size_t>(ch)] = &source;
-  return Mix_PlayChannel(ch, chunk, loops);
+  const int started = Mix_PlayChannel(ch, chunk, loops);
+  if (paused_ && started >= 0) Mix_Pause(started);  // it sounds when the game comes back
+  return started;
 }
 
 void MixerAudio::PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip) {
@@ -114,6 +136,7 @@ void MixerAudio::Play(const engine::AudioSource& source) {
       return;
     }
     musicOwner_ = &source;
+    if (paused_) Mix_PauseMusic();
     return;
   }
   if (auto it = clipChannel_.find(&source); it != clipChannel_.end()) {

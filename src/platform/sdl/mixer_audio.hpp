@@ -37,6 +37,16 @@ class MixerAudio : public engine::AudioBackend {
   bool IsPlaying(const engine::AudioSource& source) const override;
   void Forget(const engine::AudioSource& source) override;
 
+  // While the game is in the background: music and effects stand still where they are (nothing is decoded
+  // or mixed for them) and go on from there when it comes back.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // For a process that is about to end: halts every sound and then leaves the device open. Closing it
+  // would wait for SDL's audio thread to drain two buffers (some 50 ms after the last frame); the end of the
+  // process stops that thread and frees everything at once.
+  static void LeaveForExit(std::unique_ptr<MixerAudio> audio);
+
   // What is sounding, for tests and diagnostics.
   int ChannelsPlaying(const engine::AudioSource& source) const;
   // The mixer volume (0..MIX_MAX_VOLUME) of every channel of `source` that is playing.
@@ -57,6 +67,7 @@ class MixerAudio : public engine::AudioBackend {
   SdlSubsystem audio_;
   bool opened_ = false;
   bool mixInit_ = false;
+  bool paused_ = false;
   std::map<std::string, ChunkPtr, std::less<>> chunks_;  // null entries: clips that failed to load
   // Per mixer channel: the source it last played for. Compared, never followed.
   std::vector<const engine::AudioSource*> channelOwner_;
