@@ -1,12 +1,13 @@
 #include "engine/kv_store.hpp"
 
+#include "engine/stored_value.hpp"
+
 namespace engine {
 
 std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  const auto* v = std::get_if<std::int32_t>(&it->second);
-  return v ? *v : defaultValue;
+  return StoredInt(it->second).value_or(defaultValue);
 }
 
 std::string MemoryStore::GetString(std::string_view key, std::string_view defaultValue) const {

@@ -5,7 +5,8 @@
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
-#include "platform/sqlite/sqlite_store.hpp"
+#include "platform/sqlite/background_store.hpp"
+#include "scene/save_notice.hpp"
 
 namespace Vessik::Duovex {
 
@@ -59,7 +60,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
     log.WriteError("no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept in memory only");
     session->store_ = std::make_unique<engine::MemoryStore>();
   } else {
-    session->store_ = platform::SqliteStore::OpenOrInMemory(session->dataDir_, log);
+    session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log);
     session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
@@ -75,6 +76,8 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
                                     session->analytics_.get());
   GameSession* self = session.get();
   session->startButton_ = &AddStartButton(*session->scene_.canvas, [self] { self->StartPlay(); });
+  if (auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get()))
+    AddSaveNotice(*session->scene_.canvas, *background);
   world.EndLoad();
   world.StartPending();
   return session;

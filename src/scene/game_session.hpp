@@ -47,7 +47,8 @@ class GameSession {
   void StartPlay();
   // Clicks the button on the node named `name`; false when there is no such active button.
   bool Press(const std::string& name);
-  // The app goes to the background, comes back, or quits (the store is flushed).
+  // The app goes to the background, comes back, or quits (the store is flushed; the session's end waits for
+  // that flush to reach the disk).
   void Background();
   void Foreground();
   void Quit();

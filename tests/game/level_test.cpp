@@ -1,7 +1,9 @@
 // The level rule, the lookup, the table loader and the saved level numbers.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/analytics.hpp"
@@ -150,8 +152,18 @@ TEST(Progress, ReadsAndWritesOfTheTwoLevelNumbers) {
     EXPECT_EQ(k.read(store), 1);  // a stored 0 is replaced and flushed
     EXPECT_EQ(store.flushed().at(k.key), engine::StoredValue{1});
     store.SetInt(k.key, -3);
-    EXPECT_EQ(k.read(store), -3);
-    for (const auto& [x, stored] : {std::pair{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {1201, 1201}}) {
+    EXPECT_EQ(k.read(store), 1);  // a negative number builds no board that can be cleared: read as 1
+    EXPECT_EQ(store.flushed().at(k.key), engine::StoredValue{1});
+    store.SetInt(k.key, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(k.read(store), progress::kMaxLevelNumber);  // clamped, so the next level cannot overflow
+    store.SetString(k.key, " 37");
+    EXPECT_EQ(k.read(store), 37);  // a number kept as text by another tool is still the number
+    for (const auto& [x, stored] : {std::pair{-5, 1},
+                                    {0, 1},
+                                    {1, 1},
+                                    {2, 2},
+                                    {1201, 1201},
+                                    {std::numeric_limits<int>::max(), progress::kMaxLevelNumber}}) {
       k.write(store, x);
       EXPECT_EQ(store.flushed().at(k.key), engine::StoredValue{stored}) << x;
     }

@@ -1,0 +1,31 @@
+#pragma once
+// The small notice that tells the player their progress cannot be saved right now (a full disk, a read-only
+// or locked file). It follows the store's state every frame: shown while saving fails, gone once it works
+// again. The store's reports reach the log from here too, on the game's thread.
+
+#include "engine/component.hpp"
+
+namespace engine {
+class Node;
+}
+namespace platform {
+class BackgroundStore;
+}
+
+namespace Vessik::Duovex {
+
+class SaveNotice : public engine::Component {
+ public:
+  static constexpr const char* kNodeName = "SaveNotice";
+  static constexpr const char* kText = "Progress cannot be saved right now";
+
+  platform::BackgroundStore* store = nullptr;  // not owned; outlives the scene
+  engine::Node* notice = nullptr;              // the label's node, shown while saving fails
+
+  void Update() override;
+};
+
+// Adds the notice, hidden, at the top of `canvas`, watching `store`.
+SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore& store);
+
+}  // namespace Vessik::Duovex
