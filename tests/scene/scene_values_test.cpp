@@ -34,7 +34,7 @@ TEST(SceneValuesFile, NumbersOutsideTheirRangesKeepTheDefaults) {
   EXPECT_EQ(values.rimPicture, defaults.rimPicture);
   ASSERT_EQ(capture.errors().size(), 9u);
   EXPECT_EQ(capture.errors()[0], "scene values: orthographicSize must be a number from 1 to 1000; keeping the default");
-  EXPECT_EQ(capture.errors()[2],
+  EXPECT_EQ(capture.errors()[1],
             "scene values: Level must be a whole number from 0 to 1e+06; keeping the default");
 }
 
