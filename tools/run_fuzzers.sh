@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-2}
 bin=build/fuzz/fuzz
-findings=build/fuzz/findings
+findings=${FUZZ_FINDINGS:-build/fuzz/findings}
 mkdir -p "$findings"
 targets=("$bin"/fuzz_*)
 [ -x "${targets[0]}" ] || { echo "run_fuzzers: no targets in $bin; build the fuzz preset first" >&2; exit 2; }
@@ -21,7 +21,7 @@ run_one() {
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
   if "$target" -max_total_time="$seconds" -timeout=10 -max_len=16384 -print_final_stats=1 \
       -artifact_prefix="$findings/$name-" "$work" >"$log" 2>&1; then
-    echo "fuzz $name: nothing found in ${seconds}s ($(grep -m1 -o 'stat::number_executed_units: *[0-9]*' "$log" |
+    echo "fuzz $name: nothing found in ${seconds}s ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" |
       grep -o '[0-9]*$') runs, $(ls "$work" | wc -l) inputs in the corpus)"
     rm -rf "$work"
   else

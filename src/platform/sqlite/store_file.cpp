@@ -122,8 +122,11 @@ OpenedFile LoadEntries(Database db, bool created) {
   int code;
   while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
     std::string key(ColumnText(select.get(), 0));
-    const DecodedColumn decoded = DecodeColumn(KindOf(sqlite3_column_type(select.get(), 1)),
-                                               sqlite3_column_int64(select.get(), 1), ColumnText(select.get(), 1));
+    // The type first: reading a column as text or as a number converts it in place.
+    const ColumnKind kind = KindOf(sqlite3_column_type(select.get(), 1));
+    const std::int64_t integer = kind == ColumnKind::Integer ? sqlite3_column_int64(select.get(), 1) : 0;
+    const std::string_view text = kind == ColumnKind::Text ? ColumnText(select.get(), 1) : std::string_view();
+    const DecodedColumn decoded = DecodeColumn(kind, integer, text);
     if (!decoded.note.empty()) result.notes.push_back("value of \"" + key + "\" is " + decoded.note);
     if (decoded.value) result.entries.emplace(std::move(key), *decoded.value);
   }
