@@ -290,9 +290,11 @@ TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsWithChangesKept) {
   auto store = SqliteStore::Open(dir.path(), log);
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("LEVEL", 1), 2);
+  EXPECT_EQ(capture.errors().size(), 1u);  // found at the start, not only at the first save
+  EXPECT_EQ(store->accessAtOpen(), SqliteStore::Access::ReadOnly);
   store->SetInt("LEVEL", 3);
   EXPECT_FALSE(store->Flush());
-  EXPECT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors().size(), 2u);
   EXPECT_EQ(store->pendingCount(), 1u);
   EXPECT_EQ(store->GetInt("LEVEL", 1), 3);
 }
