@@ -3,6 +3,7 @@
 #   ./run.sh play [game arguments...]   install, build, start the game
 #   ./run.sh test                       install, build, run all tests and the level check
 #   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
+#   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +15,8 @@ packages=(build-essential cmake ninja-build pkg-config git
 
 # The tests also check the sources' layout.
 test_packages=(clang-format)
+# The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
+fuzz_packages=(clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
@@ -52,8 +55,13 @@ case "$cmd" in
     build asan
     ctest --preset asan -j "$(nproc)"
     ;;
+  fuzz)
+    install_missing "${fuzz_packages[@]}"
+    build fuzz
+    tools/run_fuzzers.sh "${1:-60}" "$(nproc)"
+    ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan" >&2
+    echo "usage: $0 play [args...] | test | test-asan | fuzz [seconds]" >&2
     exit 2
     ;;
 esac
