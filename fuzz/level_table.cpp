@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", log);
   for (const auto& level : table) {
     // Every record handed to the board is within what it can show.
-    if (level->DotsToTopList < 0 || level->DotsToTopList > 40 || !std::isfinite(level->rotateDelay)) std::abort();
+    if (level->DotsToTopList < 0 || level->DotsToTopList > 40 || !std::isfinite(level->rotateDelay))
+      std::abort();
   }
   return 0;
 }

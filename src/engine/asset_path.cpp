@@ -39,9 +39,11 @@ std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::pat
     return std::nullopt;
   }
   // A symbolic link inside the folder may still point out of it.
-  const auto [rootEnd, resolvedAt] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+  const auto [rootEnd, resolvedAt] =
+      std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
   if (rootEnd != root.end()) {
-    error = "refused the asset name " + quoted + ": it leads out of the assets folder to " + resolved.string();
+    error =
+        "refused the asset name " + quoted + ": it leads out of the assets folder to " + resolved.string();
     return std::nullopt;
   }
   if (!std::filesystem::is_regular_file(resolved, ec)) {

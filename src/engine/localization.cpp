@@ -118,9 +118,9 @@ std::optional<Row> ParseRow(std::string_view line, std::string& error) {
     return std::nullopt;
   }
   if (fields[1].size() > kMaxKeyBytes || fields[2].size() > kMaxTextBytes) {
-    error = fields[1].size() > kMaxKeyBytes
-                ? "key longer than " + std::to_string(kMaxKeyBytes) + " bytes"
-                : "text of " + std::string(fields[1]) + " longer than " + std::to_string(kMaxTextBytes) + " bytes";
+    error = fields[1].size() > kMaxKeyBytes ? "key longer than " + std::to_string(kMaxKeyBytes) + " bytes"
+                                            : "text of " + std::string(fields[1]) + " longer than " +
+                                                  std::to_string(kMaxTextBytes) + " bytes";
     return std::nullopt;
   }
   if (!IsValidUtf8(fields[1]) || !IsValidUtf8(fields[2])) {

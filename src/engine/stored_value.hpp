@@ -10,8 +10,8 @@
 
 namespace engine {
 
-// The 32-bit integer a text spells: optional spaces, an optional sign, decimal digits, optional spaces, within
-// the 32-bit range. Nothing for anything else (empty, fractions, hexadecimal, "1e3", out of range).
+// The 32-bit integer a text spells: optional spaces, an optional sign, decimal digits, optional spaces,
+// within the 32-bit range. Nothing for anything else (empty, fractions, hexadecimal, "1e3", out of range).
 std::optional<std::int32_t> ParseStoredInt(std::string_view text);
 
 // The value as an integer: an integer as it is, a text through ParseStoredInt.

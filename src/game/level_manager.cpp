@@ -88,7 +88,9 @@ std::string ParseRow(std::string_view line, int expectedNumber, Level& level) {
       !dotsOk(level.DotsOnBtm)) {
     return "dot counts must be 0 to " + std::to_string(kMaxDotsPerRow);
   }
-  const auto within = [](float v, float low, float high) { return std::isfinite(v) && v >= low && v <= high; };
+  const auto within = [](float v, float low, float high) {
+    return std::isfinite(v) && v >= low && v <= high;
+  };
   if (!within(level.rotateDelay, kMinTurnSeconds, kMaxTurnSeconds)) {
     return "rotateDelay must be " + Bound(kMinTurnSeconds) + " to " + Bound(kMaxTurnSeconds) + " seconds";
   }

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
-#include <type_traits>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <type_traits>
 
 #include "engine/asset_path.hpp"
 #include "engine/log.hpp"
@@ -31,13 +31,20 @@ struct NamedRange {
   ValueRange range;
 };
 constexpr NamedRange kRanges[] = {
-    {"orthographicSize", {1.0, 1000.0}}, {"cameraHalfHeight", {1.0, 1000.0}},
-    {"speed", {0.1, 10000.0}},           {"Level", {0.0, 1000000.0}},
-    {"tmp_level", {0.0, 1000000.0}},     {"attachDistance", {0.1, 100.0}},
-    {"dotSize", {0.01, 100.0}},          {"dotColliderRadius", {0.01, 100.0}},
-    {"lineWidth", {0.0, 10.0}},          {"rimWidth", {0.0, 100.0}},
-    {"centerBallSize", {0.0, 100.0}},    {"referenceWidth", {16.0, 16384.0}},
-    {"referenceHeight", {16.0, 16384.0}}, {"matchWidthOrHeight", {0.0, 1.0}},
+    {"orthographicSize", {1.0, 1000.0}},
+    {"cameraHalfHeight", {1.0, 1000.0}},
+    {"speed", {0.1, 10000.0}},
+    {"Level", {0.0, 1000000.0}},
+    {"tmp_level", {0.0, 1000000.0}},
+    {"attachDistance", {0.1, 100.0}},
+    {"dotSize", {0.01, 100.0}},
+    {"dotColliderRadius", {0.01, 100.0}},
+    {"lineWidth", {0.0, 10.0}},
+    {"rimWidth", {0.0, 100.0}},
+    {"centerBallSize", {0.0, 100.0}},
+    {"referenceWidth", {16.0, 16384.0}},
+    {"referenceHeight", {16.0, 16384.0}},
+    {"matchWidthOrHeight", {0.0, 1.0}},
 };
 
 ValueRange RangeOf(std::string_view name) {

@@ -84,8 +84,8 @@ TEST(StoreLock, TheBoardPlaysOnWhileAnotherProcessHoldsTheLock) {
 
   // A frame that waited for the lock would wait seconds: five seconds could not hold more than a few levels.
   EXPECT_GE(clearedWhileLocked, 20) << "frames waited on the lock";
-  std::cout << "lock held " << kLockHeld.count() << " s: " << framesWhileLocked << " frames, " << clearedWhileLocked
-            << " levels cleared, slowest frame "
+  std::cout << "lock held " << kLockHeld.count() << " s: " << framesWhileLocked << " frames, "
+            << clearedWhileLocked << " levels cleared, slowest frame "
             << std::chrono::duration<double, std::milli>(slowest).count() << " ms\n";
 
   ASSERT_TRUE(store->WaitUntilWritten());

@@ -43,12 +43,12 @@ TEST_F(AssetFolder, OnlyRegularFilesInsideTheFolderResolve) {
     const char* name;
     bool resolves;
   };
-  for (const Case c : {Case{"images/dot.png", true}, Case{"images/alias.png", true}, Case{"images", false},
-                       Case{"images/out.png", false}, Case{"images/device.png", false},
-                       Case{"images/fifo.png", false}, Case{"../secret.txt", false},
-                       Case{"images/../../secret.txt", false}, Case{"images/./dot.png", false},
-                       Case{"images//dot.png", false}, Case{"", false}, Case{"images\\dot.png", false},
-                       Case{"images/missing.png", false}}) {
+  for (const Case c :
+       {Case{"images/dot.png", true}, Case{"images/alias.png", true}, Case{"images", false},
+        Case{"images/out.png", false}, Case{"images/device.png", false}, Case{"images/fifo.png", false},
+        Case{"../secret.txt", false}, Case{"images/../../secret.txt", false}, Case{"images/./dot.png", false},
+        Case{"images//dot.png", false}, Case{"", false}, Case{"images\\dot.png", false},
+        Case{"images/missing.png", false}}) {
     SCOPED_TRACE(c.name);
     std::string error;
     const auto path = engine::ResolveAssetPath(assets_, c.name, error);

@@ -1,6 +1,6 @@
 // The level rule, the lookup, the table loader and the saved level numbers.
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cmath>
 #include <limits>

@@ -33,7 +33,8 @@ TEST(SceneValuesFile, NumbersOutsideTheirRangesKeepTheDefaults) {
   EXPECT_EQ(values.dotPicture, defaults.dotPicture);
   EXPECT_EQ(values.rimPicture, defaults.rimPicture);
   ASSERT_EQ(capture.errors().size(), 9u);
-  EXPECT_EQ(capture.errors()[0], "scene values: orthographicSize must be a number from 1 to 1000; keeping the default");
+  EXPECT_EQ(capture.errors()[0],
+            "scene values: orthographicSize must be a number from 1 to 1000; keeping the default");
   EXPECT_EQ(capture.errors()[1],
             "scene values: Level must be a whole number from 0 to 1e+06; keeping the default");
 }
@@ -43,11 +44,11 @@ TEST(SceneValuesOverride, OnlyFiniteNumbersInRangeAreTaken) {
     const char* assignment;
     bool taken;
   };
-  for (const Case c : {Case{"speed=12.5", true}, Case{"speed=nan", false}, Case{"speed=inf", false},
-                       Case{"speed=0", false}, Case{"speed=1e30", false}, Case{"dotSize=-1", false},
-                       Case{"cameraHalfHeight=1000", true}, Case{"cameraHalfHeight=1001", false},
-                       Case{"Level=7", true}, Case{"Level=-1", false}, Case{"tmp_level=2147483647", false},
-                       Case{"tmp_level=12", true}}) {
+  for (const Case c :
+       {Case{"speed=12.5", true}, Case{"speed=nan", false}, Case{"speed=inf", false}, Case{"speed=0", false},
+        Case{"speed=1e30", false}, Case{"dotSize=-1", false}, Case{"cameraHalfHeight=1000", true},
+        Case{"cameraHalfHeight=1001", false}, Case{"Level=7", true}, Case{"Level=-1", false},
+        Case{"tmp_level=2147483647", false}, Case{"tmp_level=12", true}}) {
     SCOPED_TRACE(c.assignment);
     SceneValues values;
     const std::string error = ApplySceneOverride(values, c.assignment);

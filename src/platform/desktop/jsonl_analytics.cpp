@@ -16,7 +16,9 @@ JsonlAnalytics::JsonlAnalytics(const std::filesystem::path& file, std::uintmax_t
 
 void JsonlAnalytics::Rotate() {
   out_.close();
-  const auto numbered = [this](int n) { return std::filesystem::path(file_.native() + "." + std::to_string(n)); };
+  const auto numbered = [this](int n) {
+    return std::filesystem::path(file_.native() + "." + std::to_string(n));
+  };
   std::error_code ec;
   std::filesystem::remove(numbered(kKeptFiles), ec);
   for (int n = kKeptFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);

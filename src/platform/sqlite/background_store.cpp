@@ -65,7 +65,9 @@ std::vector<engine::StoredEntry> BackgroundStore::Entries() const {
 
 void BackgroundStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
 
-void BackgroundStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void BackgroundStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, std::string(value));
+}
 
 void BackgroundStore::Set(std::string_view key, engine::StoredValue value) {
   std::string ownedKey(key);

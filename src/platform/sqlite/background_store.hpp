@@ -1,12 +1,14 @@
 #pragma once
 // The game's store: reads and writes are answered from memory on the game's thread, and every flush is handed
-// to a writer thread that owns the SQLite file. The frame never waits on the disk or on another process's lock.
+// to a writer thread that owns the SQLite file. The frame never waits on the disk or on another process's
+// lock.
 //
 // A flush hands over every change made since the last one; the writer writes them in one transaction (flushes
-// that queue up while it is busy go in one transaction together). A change is durable once the writer's attempt
-// that took it has ended well; WaitUntilWritten() waits for that. A failed attempt keeps its changes: they are
-// tried again at the next flush and when the store closes. The first failure is reported once (one error line
-// and failing() turning true) until a later flush succeeds again. Closing waits for the writer's last attempt.
+// that queue up while it is busy go in one transaction together). A change is durable once the writer's
+// attempt that took it has ended well; WaitUntilWritten() waits for that. A failed attempt keeps its changes:
+// they are tried again at the next flush and when the store closes. The first failure is reported once (one
+// error line and failing() turning true) until a later flush succeeds again. Closing waits for the writer's
+// last attempt.
 //
 // Only one thread (the game's) may call the store; the writer is internal.
 
@@ -33,7 +35,8 @@ class BackgroundStore final : public engine::KeyValueStore {
   // at the next flush); also the longest a quit can wait on such a lock.
   static constexpr std::chrono::seconds kLockWait{10};
 
-  // Takes over `store` (which must not be used elsewhere again) and starts the writer. `log` must outlive this.
+  // Takes over `store` (which must not be used elsewhere again) and starts the writer. `log` must outlive
+  // this.
   BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log& log);
   // Opens the store in `dataDir` as SqliteStore::OpenOrInMemory does, with the file behind a writer thread.
   static std::unique_ptr<engine::KeyValueStore> OpenOrInMemory(const std::filesystem::path& dataDir,
@@ -59,8 +62,8 @@ class BackgroundStore final : public engine::KeyValueStore {
   void DeliverReports();
   // True from the first failed attempt (or a read-only file at start) until an attempt succeeds again.
   bool failing() const;
-  // Waits until every flush made so far has been attempted; true when nothing is left unwritten. For tests and
-  // tools; the game never waits.
+  // Waits until every flush made so far has been attempted; true when nothing is left unwritten. For tests
+  // and tools; the game never waits.
   bool WaitUntilWritten();
 
  private:
@@ -73,7 +76,7 @@ class BackgroundStore final : public engine::KeyValueStore {
 
   engine::Log& log_;
   std::map<std::string, engine::StoredValue, std::less<>> values_;  // what reads see
-  Changes pending_;                                                  // changed since the last Flush()
+  Changes pending_;                                                 // changed since the last Flush()
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the writer: work or stop

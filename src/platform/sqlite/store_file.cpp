@@ -62,7 +62,8 @@ ColumnKind KindOf(int type) {
 // here, but it costs only its key (see LoadEntries), not the file.
 bool OnlyForeignValues(const std::vector<std::string>& messages) {
   return std::all_of(messages.begin(), messages.end(), [](const std::string& m) {
-    return m.starts_with("CHECK constraint failed in entries") || m.starts_with("NULL value in entries.value");
+    return m.starts_with("CHECK constraint failed in entries") ||
+           m.starts_with("NULL value in entries.value");
   });
 }
 

@@ -33,10 +33,10 @@ enum class FileState {
 
 struct OpenedFile {
   FileState state = FileState::Unavailable;
-  Database db;           // set when Ready
-  EntryMap entries;      // set when Ready
-  bool created = false;  // the table was created by this open (a new, empty file)
-  std::string problem;   // why it is not Ready, for the log line
+  Database db;                     // set when Ready
+  EntryMap entries;                // set when Ready
+  bool created = false;            // the table was created by this open (a new, empty file)
+  std::string problem;             // why it is not Ready, for the log line
   std::vector<std::string> notes;  // values changed or left out while loading, one log line each
 };
 

@@ -18,8 +18,8 @@ struct DecodedColumn {
   std::string note;                          // why the value was changed or left out; empty when taken as is
 };
 
-// An integer is kept, clamped into the 32-bit range (with a note) when it lies outside it; a text is kept as it
-// is; a real, a blob or a null is left out with a note. `integer` is read for Integer, `text` for Text.
+// An integer is kept, clamped into the 32-bit range (with a note) when it lies outside it; a text is kept as
+// it is; a real, a blob or a null is left out with a note. `integer` is read for Integer, `text` for Text.
 DecodedColumn DecodeColumn(ColumnKind kind, std::int64_t integer, std::string_view text);
 
 }  // namespace platform::sqlite
