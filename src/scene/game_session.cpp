@@ -76,8 +76,9 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
                                     session->analytics_.get());
   GameSession* self = session.get();
   session->startButton_ = &AddStartButton(*session->scene_.canvas, [self] { self->StartPlay(); });
-  if (auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get()))
-    AddSaveNotice(*session->scene_.canvas, *background);
+  // A store in memory only saves nothing at all: the notice then stays.
+  auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
+  AddSaveNotice(*session->scene_.canvas, background);
   world.EndLoad();
   world.StartPending();
   return session;

@@ -13,7 +13,7 @@ void SaveNotice::Update() {
   if (notice != nullptr && notice->activeSelf() != show) notice->SetActive(show);
 }
 
-SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore& store) {
+SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore* store) {
   engine::Node& watcher = canvas.CreateChild("SaveNoticeWatcher");
   engine::Node& notice = watcher.CreateChild(SaveNotice::kNodeName);
   auto& rt = notice.AddComponent<engine::RectTransform>();
@@ -31,9 +31,9 @@ SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore& store
   label.text = SaveNotice::kText;
   label.fontSize = 34.0f;
   label.color = {1.0f, 1.0f, 1.0f, 1.0f};
-  notice.SetActive(false);
+  notice.SetActive(store == nullptr);
   auto& component = watcher.AddComponent<SaveNotice>();
-  component.store = &store;
+  component.store = store;
   component.notice = &notice;
   return component;
 }
