@@ -1,8 +1,8 @@
 #pragma once
 // The small notice that tells the player their progress cannot be saved right now (a full disk, a read-only
-// file, no usable progress file at all). With a store behind a writer thread it follows the store's state every
-// frame: shown while saving fails, gone once it works again; the store's reports reach the log from here too,
-// on the game's thread. Without one (progress kept in memory only) it stays shown.
+// file, no usable progress file at all). With a store behind a writer thread it follows the store's state
+// every frame: shown while saving fails, gone once it works again; the store's reports reach the log from
+// here too, on the game's thread. Without one (progress kept in memory only) it stays shown.
 
 #include "engine/component.hpp"
 
