@@ -17,10 +17,11 @@ SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore* store
   engine::Node& watcher = canvas.CreateChild("SaveNoticeWatcher");
   engine::Node& notice = watcher.CreateChild(SaveNotice::kNodeName);
   auto& rt = notice.AddComponent<engine::RectTransform>();
-  rt.anchorMin = {0.0f, 1.0f};
-  rt.anchorMax = {1.0f, 1.0f};
-  rt.pivot = {0.5f, 1.0f};
-  rt.anchoredPosition = {0.0f, -24.0f};
+  // Near the bottom: the level caption holds the top, and a banner takes the bottom edge itself.
+  rt.anchorMin = {0.0f, 0.0f};
+  rt.anchorMax = {1.0f, 0.0f};
+  rt.pivot = {0.5f, 0.0f};
+  rt.anchoredPosition = {0.0f, 200.0f};
   rt.sizeDelta = {-48.0f, 56.0f};
   auto& backing = notice.AddComponent<engine::Image>();
   backing.color = {0.0f, 0.0f, 0.0f, 0.55f};

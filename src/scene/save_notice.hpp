@@ -26,7 +26,7 @@ class SaveNotice : public engine::Component {
   void Update() override;
 };
 
-// Adds the notice at the top of `canvas`, watching `store` (hidden until it fails), or shown for good when
+// Adds the notice near the bottom of `canvas`, watching `store` (hidden until it fails), or shown for good when
 // `store` is null.
 SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore* store);
 
