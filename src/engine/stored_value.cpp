@@ -31,4 +31,22 @@ std::optional<std::int32_t> StoredInt(const StoredValue& value) {
   return ParseStoredInt(std::get<std::string>(value));
 }
 
+std::int32_t IntIn(const StoredMap& values, std::string_view key, std::int32_t defaultValue) {
+  const auto it = values.find(key);
+  return it == values.end() ? defaultValue : StoredInt(it->second).value_or(defaultValue);
+}
+
+std::string TextIn(const StoredMap& values, std::string_view key, std::string_view defaultValue) {
+  const auto it = values.find(key);
+  const auto* text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
+  return text ? *text : std::string(defaultValue);
+}
+
+std::vector<StoredEntry> EntriesOf(const StoredMap& values) {
+  std::vector<StoredEntry> entries;
+  entries.reserve(values.size());
+  for (const auto& [key, value] : values) entries.push_back({key, value});
+  return entries;
+}
+
 }  // namespace engine

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "engine/log.hpp"
+#include "platform/file_size_limit.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "platform/store_temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using duovex::testing::FileSizeLimit;
 using duovex::testing::ReadFileBytes;
 using duovex::testing::StoreTempDir;
 using duovex::testing::WriteFileBytes;
@@ -222,26 +224,6 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest,
                                                           return tmp;
                                                         }}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Limits the size of any file this process writes, as a full disk would; restores the limit when it dies.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_;
-};
 
 TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem) {
   StoreTempDir dir;

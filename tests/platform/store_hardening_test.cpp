@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/log.hpp"
+#include "platform/file_size_limit.hpp"
 #include "platform/sqlite/background_store.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "platform/sqlite/stored_column.hpp"
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using duovex::testing::FileSizeLimit;
 using duovex::testing::StoreTempDir;
 using platform::BackgroundStore;
 using platform::SqliteStore;
@@ -41,26 +43,6 @@ bool AnyFileStartsWith(const fs::path& dir, const std::string& prefix) {
     if (entry.path().filename().string().starts_with(prefix)) return true;
   return false;
 }
-
-// Limits the size of any file this process writes, as a full disk would; restores the limit when it dies.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_;
-};
 
 TEST(StoredColumn, EachKindDecodes) {
   using platform::sqlite::ColumnKind;

@@ -1,14 +1,13 @@
 // The save notice: hidden while saving works, shown (once, with one log line) while it fails, gone again when
 // it works; shown for good when progress lives in memory only.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <string>
 
 #include "engine/log.hpp"
 #include "engine/node.hpp"
+#include "platform/file_size_limit.hpp"
 #include "platform/sqlite/background_store.hpp"
 #include "platform/store_temp_dir.hpp"
 #include "scene/game_session.hpp"
@@ -39,22 +38,17 @@ TEST(SaveNoticeTest, FollowsTheStoresFailures) {
   session->world().Frame(1.0f / 60.0f);
   EXPECT_FALSE(NoticeShown(*session));
 
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous = signal(SIGXFSZ, SIG_IGN);
-  rlimit full = saved;
-  full.rlim_cur = 16 * 1024;  // the disk is full
-  setrlimit(RLIMIT_FSIZE, &full);
-  for (int level = 2; level < 5; ++level) {
-    store.SetString("padding", std::string(64 * 1024, static_cast<char>('a' + level)));
-    store.Flush();
-    store.WaitUntilWritten();
-    session->world().Frame(1.0f / 60.0f);
+  {
+    duovex::testing::FileSizeLimit full(16 * 1024);  // the disk is full
+    for (int level = 2; level < 5; ++level) {
+      store.SetString("padding", std::string(64 * 1024, static_cast<char>('a' + level)));
+      store.Flush();
+      store.WaitUntilWritten();
+      session->world().Frame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(NoticeShown(*session));
+    EXPECT_EQ(capture.errors().size(), 1u);
   }
-  EXPECT_TRUE(NoticeShown(*session));
-  EXPECT_EQ(capture.errors().size(), 1u);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
 
   store.DeleteKey("padding");
   store.Flush();

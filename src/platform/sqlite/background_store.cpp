@@ -42,26 +42,16 @@ BackgroundStore::~BackgroundStore() {
 }
 
 std::int32_t BackgroundStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  return engine::StoredInt(it->second).value_or(defaultValue);
+  return engine::IntIn(values_, key, defaultValue);
 }
 
 std::string BackgroundStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const auto* text = std::get_if<std::string>(&it->second);
-  return text ? *text : std::string(defaultValue);
+  return engine::TextIn(values_, key, defaultValue);
 }
 
 bool BackgroundStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-std::vector<engine::StoredEntry> BackgroundStore::Entries() const {
-  std::vector<engine::StoredEntry> entries;
-  entries.reserve(values_.size());
-  for (const auto& [key, value] : values_) entries.push_back({key, value});
-  return entries;
-}
+std::vector<engine::StoredEntry> BackgroundStore::Entries() const { return engine::EntriesOf(values_); }
 
 void BackgroundStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
 

@@ -139,26 +139,16 @@ std::unique_ptr<engine::KeyValueStore> SqliteStore::OpenOrInMemory(const std::fi
 }
 
 std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  return engine::StoredInt(it->second).value_or(defaultValue);
+  return engine::IntIn(values_, key, defaultValue);
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const auto* text = std::get_if<std::string>(&it->second);
-  return text ? *text : std::string(defaultValue);
+  return engine::TextIn(values_, key, defaultValue);
 }
 
 bool SqliteStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-std::vector<engine::StoredEntry> SqliteStore::Entries() const {
-  std::vector<engine::StoredEntry> entries;
-  entries.reserve(values_.size());
-  for (const auto& [key, value] : values_) entries.push_back({key, value});
-  return entries;
-}
+std::vector<engine::StoredEntry> SqliteStore::Entries() const { return engine::EntriesOf(values_); }
 
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
 
