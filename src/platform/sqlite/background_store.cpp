@@ -60,17 +60,10 @@ void BackgroundStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void BackgroundStore::Set(std::string_view key, engine::StoredValue value) {
-  std::string ownedKey(key);
-  pending_.insert_or_assign(ownedKey, value);
-  values_.insert_or_assign(std::move(ownedKey), std::move(value));
+  sqlite::SetAndRecord(values_, pending_, key, std::move(value));
 }
 
-void BackgroundStore::DeleteKey(std::string_view key) {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  pending_.insert_or_assign(std::string(key), std::nullopt);
-}
+void BackgroundStore::DeleteKey(std::string_view key) { sqlite::DeleteAndRecord(values_, pending_, key); }
 
 bool BackgroundStore::Flush() {
   bool failing = false;

@@ -67,7 +67,7 @@ class BackgroundStore final : public engine::KeyValueStore {
   bool WaitUntilWritten();
 
  private:
-  using Changes = std::map<std::string, std::optional<engine::StoredValue>, std::less<>>;
+  using Changes = sqlite::PendingChanges;
 
   void Set(std::string_view key, engine::StoredValue value);
   void RunWriter();
@@ -75,8 +75,8 @@ class BackgroundStore final : public engine::KeyValueStore {
   std::optional<std::string> Write(const Changes& batch);
 
   engine::Log& log_;
-  std::map<std::string, engine::StoredValue, std::less<>> values_;  // what reads see
-  Changes pending_;                                                 // changed since the last Flush()
+  engine::StoredMap values_;  // what reads see
+  Changes pending_;           // changed since the last Flush()
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the writer: work or stop

@@ -155,17 +155,10 @@ void SqliteStore::SetInt(std::string_view key, std::int32_t value) { Set(key, va
 void SqliteStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void SqliteStore::Set(std::string_view key, engine::StoredValue value) {
-  std::string ownedKey(key);
-  pending_.insert_or_assign(ownedKey, value);
-  values_.insert_or_assign(std::move(ownedKey), std::move(value));
+  sqlite::SetAndRecord(values_, pending_, key, std::move(value));
 }
 
-void SqliteStore::DeleteKey(std::string_view key) {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  pending_.insert_or_assign(std::string(key), std::nullopt);
-}
+void SqliteStore::DeleteKey(std::string_view key) { sqlite::DeleteAndRecord(values_, pending_, key); }
 
 bool SqliteStore::Flush() {
   const auto problem = TryFlush();

@@ -16,6 +16,7 @@
 
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
+#include "platform/sqlite/pending_changes.hpp"
 
 struct sqlite3;
 
@@ -90,8 +91,7 @@ class SqliteStore final : public engine::KeyValueStore {
 
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   Values values_;
-  // Key -> value to write, or nothing for a delete.
-  std::map<std::string, std::optional<engine::StoredValue>, std::less<>> pending_;
+  sqlite::PendingChanges pending_;
   std::filesystem::path file_;
   engine::Log& log_;
   Access accessAtOpen_ = Access::Writable;
