@@ -3,6 +3,9 @@
 #   ./run.sh play [game arguments...]   install, build, start the game
 #   ./run.sh test                       install, build, run all tests and the level check
 #   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
+#   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
+#   ./run.sh test-release               Release builds with GCC and Clang, each with all tests
+#   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
 #   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,6 +18,9 @@ packages=(build-essential cmake ninja-build pkg-config git
 
 # The tests also check the sources' layout.
 test_packages=(clang-format)
+# Release builds with both compilers, the package and its checks, the window on a bare X server.
+release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appstream lintian xvfb xdotool
+  x11-utils)
 # The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
 
@@ -55,13 +61,44 @@ case "$cmd" in
     build asan
     ctest --preset asan -j "$(nproc)"
     ;;
+  test-release)
+    # Release builds with GCC and with Clang, each with every test.
+    install_missing "${test_packages[@]}" "${release_packages[@]}"
+    for preset in release release-clang; do
+      build "$preset"
+      ctest --preset "$preset" -j "$(nproc)"
+    done
+    ;;
+  package)
+    # The Debian package from the Release build, checked by the desktop's and Debian's validators.
+    install_missing "${release_packages[@]}"
+    build release
+    (cd build/release && cpack -G DEB >/dev/null)
+    deb=$(ls build/release/duovex_*.deb)
+    desktop-file-validate packaging/com.brelt.duovex.desktop
+    appstreamcli validate --no-net --pedantic packaging/com.brelt.duovex.metainfo.xml
+    lintian --fail-on error "$deb"
+    echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
+    ;;
+  test-tsan)
+    # The level tools run one world per thread: check them for data races on a sample that finishes in a
+    # minute on two cores (TSan exits 66 on a report).
+    install_missing
+    build tsan
+    tsan=$(mktemp -d)
+    trap 'rm -rf "$tsan"' EXIT
+    export TSAN_OPTIONS="halt_on_error=1"
+    ./build/tsan/src/app/duovex levels verify --jobs 4 --to 500
+    ./build/tsan/src/app/duovex levels report --jobs 4 --to 300 --svg "$tsan/report.svg"
+    ./build/tsan/src/app/duovex levels generate --count 12 --candidates 4 --jobs 4 --out "$tsan/levels.tsv"
+    ;;
   fuzz)
     install_missing "${fuzz_packages[@]}"
     build fuzz
     tools/run_fuzzers.sh "${1:-60}" "$(nproc)"
     ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | fuzz [seconds]" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | fuzz [seconds]" >&2
     exit 2
     ;;
 esac

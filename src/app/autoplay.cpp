@@ -17,7 +17,7 @@ bool Autoplay::Playing() const {
 }
 
 void Autoplay::BeforeFrame(long long frame) {
-  if (!started_ && !Playing()) session_.StartPlay();  // nothing started play: start it as the menu would
+  if (!started_ && !Playing()) session_.PressPlay();  // nothing started play: press the menu's play control
   started_ = true;
   // Play started between frames (the menu's play control): the level's first frame is this one.
   if (Playing() && !wasPlaying_) Plan(frame);

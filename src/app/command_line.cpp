@@ -9,6 +9,7 @@
 #include "app/prefs_command.hpp"
 #include "app/screenshot_runner.hpp"
 #include "app/window_runner.hpp"
+#include "platform/desktop/assets_dir.hpp"
 #include "platform/desktop/data_dir.hpp"
 
 namespace Vessik::Duovex {
@@ -32,12 +33,16 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   HeadlessOptions headless;
   std::string dataDir;
-  std::string assetsDir = DUOVEX_ASSETS_DIR;
+  std::string assetsDir =
+      platform::FindAssetsDir(platform::ThisExecutable(), DUOVEX_DATA_FROM_BIN, DUOVEX_ASSETS_DIR).string();
   bool runHeadless = false;
   std::string script, stateOut, logFile;
 
   app.add_option("--data-dir", dataDir, "Folder of the saved progress and events (default: XDG data folder)");
-  app.add_option("--assets", assetsDir, "Folder of the game's data files")->check(CLI::ExistingDirectory);
+  app.add_option("--assets", assetsDir,
+                 "Folder of the game's data files (default: the installed data beside the binary, else the "
+                 "source tree's)")
+      ->check(CLI::ExistingDirectory);
   app.add_flag("--headless", runHeadless, "Run without a window: one 1/60 s physics step per frame");
   app.add_option("--seed", headless.seed, "Seed of the random generator (fixed by default)");
   CLI::Option* framesOption =
@@ -54,10 +59,16 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "foreground, quit; '#' starts a comment")
       ->check(CLI::ExistingFile);
   app.add_option("--state-out", stateOut, "Write the board's state as JSON at exit");
-  app.add_option("--log", logFile, "Write the debug log to FILE instead of stderr");
+  app.add_option("--log", logFile,
+                 "Write the debug log to FILE (headless default: stderr; window default: the state folder's "
+                 "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", headless.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
                  "dotColliderRadius, cameraHalfHeight); repeatable");
+  bool verbose = false;
+  app.add_flag("--verbose", verbose,
+               "In the window: show every log line in the terminal, not only errors (all of them are kept in "
+               "$XDG_STATE_HOME/duovex/duovex.log)");
   app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
   app.add_flag("--autoplay", headless.autoplay,
                "Let the bot play with the solver's taps, level after level (headless or in the window)");
@@ -132,6 +143,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   window.logFile = logFile;
   window.frames = framesOption->count() > 0 ? headless.frames : -1;
   window.autoplay = headless.autoplay;
+  window.autoplayLevels = headless.autoplayLevels;
+  window.verbose = verbose;
   return RunWindow(window, err);
 }
 

@@ -9,8 +9,10 @@
 #include "app/log_sinks.hpp"
 #include "app/script.hpp"
 #include "app/script_actions.hpp"
+#include "platform/sdl/device_language.hpp"
 #include "scene/board_state.hpp"
 #include "scene/game_session.hpp"
+#include "scene/ui_lookup.hpp"
 
 namespace Vessik::Duovex {
 
@@ -33,6 +35,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   so.assetsDir = options.assetsDir;
   so.dataDir = options.dataDir;
   so.seed = options.seed;
+  so.deviceLanguage = platform::DeviceLanguageName();
   so.sceneOverrides = options.sceneValues;
   std::string error;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
@@ -67,7 +70,10 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       err << "duovex: cannot write the state file " << options.stateOut.string() << "\n";
       return 2;
     }
-    out << ToJson(CaptureBoardState(session->game())).dump(2) << "\n";
+    nlohmann::json state = ToJson(CaptureBoardState(session->game()));
+    state["screen"] = session->screen();
+    state["ui"] = UiState(session->world().root());
+    out << state.dump(2) << "\n";
   }
   return 0;
 }

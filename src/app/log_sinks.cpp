@@ -6,6 +6,7 @@ namespace Vessik::Duovex {
 
 LogSinks::~LogSinks() {
   if (sinkId_ != 0) log_.RemoveSink(sinkId_);
+  if (stderrSinkId_ != 0) log_.RemoveSink(stderrSinkId_);
 }
 
 void LogSinks::Write(std::ostream& out, std::string_view line) const {
@@ -23,6 +24,14 @@ bool LogSinks::Route(const std::filesystem::path& file) {
     return true;
   }
   return OpenFile(file);
+}
+
+bool LogSinks::RouteQuietly(const std::filesystem::path& file, bool verbose) {
+  if (!OpenFile(file)) return false;
+  stderrSinkId_ = log_.AddSink([this, verbose](engine::LogLevel level, std::string_view line) {
+    if (verbose || level == engine::LogLevel::Error) Write(std::cerr, line);
+  });
+  return true;
 }
 
 bool LogSinks::OpenFile(const std::filesystem::path& file) {

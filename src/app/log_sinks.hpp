@@ -1,5 +1,6 @@
 #pragma once
-// Where the debug log goes: stderr or a file, each line optionally prefixed by the frame number and a tab.
+// Where the debug log goes: stderr, a file, or both (a file of everything, stderr for errors), each line
+// optionally prefixed by the frame number and a tab.
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,8 @@ class LogSinks {
   bool OpenFile(const std::filesystem::path& file);
   // The file when one is named, else stderr; false when the file cannot be written.
   bool Route(const std::filesystem::path& file);
+  // The game in a window: every line to `file`, and to stderr only the error lines unless `verbose`.
+  bool RouteQuietly(const std::filesystem::path& file, bool verbose);
 
  private:
   void Write(std::ostream& out, std::string_view line) const;
@@ -27,6 +30,7 @@ class LogSinks {
   const long long* frame_;
   std::ofstream file_;
   int sinkId_ = 0;
+  int stderrSinkId_ = 0;
 };
 
 }  // namespace Vessik::Duovex

@@ -17,13 +17,12 @@ bool Apply(const ScriptStep& step, GameSession& session, std::ostream& err) {
       return true;
     }
     case ScriptAction::Play:
-      session.StartPlay();
+      if (!session.PressPlay())
+        err << "script line " << step.line << ": play: the menu's play control is not shown\n";
       return true;
     case ScriptAction::Press:
-      if (!session.Press(step.argument)) {
-        err << "script line " << step.line << ": no active button on a node named '" << step.argument
-            << "'\n";
-      }
+      if (const std::string error = session.Press(step.argument); !error.empty())
+        err << "script line " << step.line << ": press: " << error << "\n";
       return true;
     case ScriptAction::Background:
       session.Background();

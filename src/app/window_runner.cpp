@@ -8,13 +8,17 @@
 #include "app/autoplay.hpp"
 #include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
+#include "platform/desktop/data_dir.hpp"
+#include "platform/desktop/run_logs.hpp"
 #include "platform/sdl/asset_preload.hpp"
+#include "platform/sdl/device_language.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_init.hpp"
+#include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/window.hpp"
 #include "scene/game_session.hpp"
 
@@ -38,16 +42,31 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
   return dir / name;
 }
 
+// A player's terminal shows only what went wrong; the whole log of the run is kept in the state folder.
+bool RouteWindowLog(LogSinks& sinks, const WindowOptions& options, std::ostream& err) {
+  if (!options.logFile.empty()) {
+    if (sinks.Route(options.logFile)) return true;
+    err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
+    return false;
+  }
+  std::string error = "no state folder: set XDG_STATE_HOME or HOME to an absolute path";
+  const std::optional<std::filesystem::path> dir = platform::DefaultStateDir();
+  const std::filesystem::path file = dir ? platform::StartRunLog(*dir, platform::kRunLogsKept, error) : "";
+  if (!file.empty() && sinks.RouteQuietly(file, options.verbose)) return true;
+  // Without a log file the lines still reach the terminal: nothing is lost.
+  err << "duovex: " << (file.empty() ? error : "cannot write the log file " + file.string())
+      << "; logging to the terminal\n";
+  sinks.UseStderr();
+  return true;
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
   engine::Log log;
   LogSinks sinks(log, nullptr);
-  if (!sinks.Route(options.logFile)) {
-    err << "duovex: cannot write the log file " << options.logFile.string() << "\n";
-    return 2;
-  }
+  if (!RouteWindowLog(sinks, options, err)) return 2;
 
   // Without any of these there is no display to find, and SDL's probing would only add noise of its own.
   if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
@@ -83,9 +102,12 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   so.assetsDir = options.assetsDir;
   so.dataDir = options.dataDir;
   so.seed = options.seed;
+  so.deviceLanguage = platform::DeviceLanguageName();
   so.sceneOverrides = options.sceneValues;
   so.screenSize = window->pixelSize();
   so.audio = audio.get();
+  platform::SdlUrlOpener urls(log);
+  so.urls = &urls;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {
     err << "duovex: " << error << "\n";
@@ -166,6 +188,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
       log.Write("first frame presented after " + std::to_string(static_cast<int>(ms.count())) + " ms");
     }
     if (options.frames >= 0 && presented >= options.frames) break;
+    if (bot && options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
     // Vsync paces already; this keeps a faster display, or none, to the game's target rate.
     pacer.WaitForNext(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
   }

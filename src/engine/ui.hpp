@@ -53,6 +53,10 @@ class CanvasGroup : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
+// Which faces draw a label: the text fonts chosen by script, or the icon font (whose glyphs sit in the
+// private-use code points, one per icon).
+enum class LabelFont { Text, Icons };
+
 class Label : public Component {
  public:
   std::string text;
@@ -60,6 +64,7 @@ class Label : public Component {
   Color color{};
   TextAlign alignment = TextAlign::Center;
   bool wrap = true;
+  LabelFont font = LabelFont::Text;
   // When set, the text follows the localization service: it is filled now and at every language change.
   std::string textKey;
 
@@ -93,6 +98,10 @@ class Slider : public Component {
 class Button : public Component {
  public:
   bool interactable = true;
+  // Pointer and keyboard states, set by the front end and shown by the drawing of the UI.
+  bool hovered = false;
+  bool pressed = false;
+  bool focused = false;
   void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
   void RemoveAllListeners() { onClick_.clear(); }
   // Runs the click actions in the order they were added.
@@ -100,6 +109,13 @@ class Button : public Component {
 
  private:
   std::vector<std::function<void()>> onClick_;
+};
+
+// Marks a pop-up that the back control (Escape, a gamepad's B) closes: while its node is active, the topmost
+// such pop-up gets the back press and runs the named operation (see ui_operations.hpp).
+class BackTarget : public Component {
+ public:
+  std::string operation;
 };
 
 // Layout and hit testing of the UI model, in screen pixels with y down (as windows count).

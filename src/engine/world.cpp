@@ -8,7 +8,12 @@
 namespace engine {
 
 World::World(Log& log, KeyValueStore& store, std::uint64_t seed)
-    : log_(log), store_(store), random_(seed), root_(std::make_unique<Node>(*this, "")) {
+    : log_(log),
+      store_(store),
+      random_(seed),
+      loggingUrls_(log),
+      uiOperations_(log),
+      root_(std::make_unique<Node>(*this, "")) {
   components_.reserve(512);
   destroyQueue_.reserve(256);
 }

@@ -26,6 +26,8 @@
 #include "engine/routine_scheduler.hpp"
 #include "engine/time.hpp"
 #include "engine/tween.hpp"
+#include "engine/ui_operations.hpp"
+#include "engine/url_opener.hpp"
 
 namespace engine {
 
@@ -89,6 +91,11 @@ class World {
   void SetAudioBackend(AudioBackend* backend) { audio_ = backend ? backend : &silentAudio_; }
   Localization* localization() const { return localization_; }
   void SetLocalization(Localization* l) { localization_ = l; }
+  // Opens addresses; by default only logs them (headless). The opener is not owned and outlives the world.
+  UrlOpener& urls() { return *urls_; }
+  void SetUrlOpener(UrlOpener* opener) { urls_ = opener ? opener : &loggingUrls_; }
+  // The operations that UI controls call by name (see ui_operations.hpp).
+  UiOperations& uiOperations() { return uiOperations_; }
 
   Camera* mainCamera() const { return mainCamera_; }
   void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
@@ -128,6 +135,9 @@ class World {
   SilentAudio silentAudio_;
   AudioBackend* audio_ = &silentAudio_;
   Localization* localization_ = nullptr;
+  LoggingUrlOpener loggingUrls_;
+  UrlOpener* urls_ = &loggingUrls_;
+  UiOperations uiOperations_;
   Camera* mainCamera_ = nullptr;
   Vec2 screenSize_{1080.0f, 1920.0f};
   std::unique_ptr<Node> root_;

@@ -140,11 +140,11 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   overlay.AddComponent<engine::CanvasGroup>();
   overlay.SetActive(false);
   engine::Label& caption =
-      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -100.0f}, {900.0f, 120.0f}, 84.0f, v.TextColor);
+      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 80.0f}, 56.0f, v.TextColor);
   engine::Label& topCount =
-      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-330.0f, 70.0f}, {220.0f, 90.0f}, 64.0f, v.TextColor);
+      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-220.0f, 47.0f}, {146.0f, 60.0f}, 43.0f, v.TextColor);
   engine::Label& bottomCount =
-      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {330.0f, -70.0f}, {220.0f, 90.0f}, 64.0f, v.TextColor);
+      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {220.0f, -47.0f}, {146.0f, 60.0f}, 43.0f, v.TextColor);
 
   engine::Node& controller = world.CreateNode("GameManager");
   auto& levelManager = controller.AddComponent<LevelManager>();

@@ -7,34 +7,10 @@
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/background_store.hpp"
 #include "scene/save_notice.hpp"
+#include "scene/ui_lookup.hpp"
+#include "ui/main_ui_controller.hpp"
 
 namespace Vessik::Duovex {
-
-namespace {
-
-// Until the main menu exists: a centred button that starts play. Colours are the palette's ButtonColor and
-// ButtonTextColor; the border keeps the picture's rounded corners and lip unscaled.
-engine::Node& AddStartButton(engine::Node& canvas, std::function<void()> onClick) {
-  engine::Node& button = canvas.CreateChild("StartButton");
-  auto& rt = button.AddComponent<engine::RectTransform>();
-  rt.sizeDelta = {560.0f, 200.0f};
-  auto& image = button.AddComponent<engine::Image>();
-  image.picture = "images/button.png";
-  image.color = {0.961f, 0.651f, 0.137f, 1.0f};
-  image.sliceBorder = 56.0f;
-  button.AddComponent<engine::Button>().AddListener(std::move(onClick));
-  engine::Node& caption = button.CreateChild("Text");
-  auto& crt = caption.AddComponent<engine::RectTransform>();
-  crt.Stretch();
-  crt.anchoredPosition = {0.0f, 4.0f};  // the lip at the bottom of the picture
-  auto& label = caption.AddComponent<engine::Label>();
-  label.fontSize = 84.0f;
-  label.color = {0.118f, 0.133f, 0.188f, 1.0f};
-  label.textKey = "BtnStart";
-  return button;
-}
-
-}  // namespace
 
 GameSession::GameSession(engine::Log& log) : log_(log), localization_(log) {}
 
@@ -74,8 +50,8 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   session->values_ = values;
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
-  GameSession* self = session.get();
-  session->startButton_ = &AddStartButton(*session->scene_.canvas, [self] { self->StartPlay(); });
+  world.SetUrlOpener(options.urls);
+  session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
   // A store in memory only saves nothing at all: the notice then stays.
   auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
   AddSaveNotice(*session->scene_.canvas, background);
@@ -84,19 +60,44 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   return session;
 }
 
+bool GameSession::PressPlay() { return Press("MainUI/BtnStart").empty(); }
+
 void GameSession::StartPlay() {
-  if (startButton_ != nullptr) startButton_->SetActive(false);
+  if (screens_.mainUI != nullptr) screens_.mainUI->StartGame();
   if (scene_.inGameOverlay != nullptr) scene_.inGameOverlay->SetActive(true);
   game().isGaming = true;
   game().OnclickedPlay();
 }
 
-bool GameSession::Press(const std::string& name) {
-  engine::Node* node = world_->Find(name);
-  auto* button = node != nullptr ? node->GetComponent<engine::Button>() : nullptr;
-  if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable) return false;
+std::string GameSession::screen() const {
+  if (screens_.mainUI == nullptr) return "playing";
+  switch (screens_.mainUI->screen()) {
+    case MainUIController::Screen::Menu:
+      return "menu";
+    case MainUIController::Screen::Leaving:
+      return "leaving";
+    case MainUIController::Screen::Playing:
+      break;
+  }
+  return "playing";
+}
+
+std::string GameSession::Press(const std::string& name) {
+  const UiMatches found = FindUiNodes(world_->root(), name);
+  if (found.all.empty()) return "no node is named '" + name + "'";
+  if (found.shown.size() > 1) {
+    std::string list;
+    for (const engine::Node* n : found.shown) list += (list.empty() ? "" : ", ") + UiPath(*n);
+    return "'" + name + "' is ambiguous: " + list;
+  }
+  if (found.shown.empty())
+    return "'" + name + "' is not shown (" + UiPath(*found.all.front()) + " is inactive)";
+  engine::Node& node = *found.shown.front();
+  auto* button = node.GetComponent<engine::Button>();
+  if (button == nullptr || !button->enabled) return "'" + UiPath(node) + "' is not a button";
+  if (!IsInteractable(*button)) return "'" + UiPath(node) + "' is not interactable";
   button->Click();
-  return true;
+  return {};
 }
 
 void GameSession::Background() { world_->NotifyPause(true); }

@@ -14,6 +14,7 @@
 #include "engine/random.hpp"
 #include "engine/world.hpp"
 #include "scene/board_scene.hpp"
+#include "scene/screens_scene.hpp"
 
 namespace Vessik::Duovex {
 
@@ -23,6 +24,8 @@ struct SessionOptions {
   std::uint64_t seed = engine::Random::kDefaultSeed;
   std::vector<std::string> sceneOverrides;  // "NAME=VALUE"
   engine::Vec2 screenSize{1080.0f, 1920.0f};
+  std::string deviceLanguage;             // English name of the device's language ("French"); empty: unknown
+  engine::UrlOpener* urls = nullptr;      // not owned, outlives the session; null: addresses are only logged
   engine::AudioBackend* audio = nullptr;  // not owned, outlives the session; null: silent
 };
 
@@ -42,11 +45,19 @@ class GameSession {
   const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  // What the main menu's play control does: hide the start button, show the in-game overlay, let taps reach
-  // the board, start play.
+  // Presses the main menu's play control: the menu leaves, then play starts. False when the control is
+  // not shown (play has started already).
+  bool PressPlay();
+  // Play at once, as at the end of the menu's exit: the menu hides, the overlay shows, taps reach the board
+  // and the rims start turning. For tools and tests that skip the menu.
   void StartPlay();
-  // Clicks the button on the node named `name`; false when there is no such active button.
-  bool Press(const std::string& name);
+  // Clicks the button found by `name`: a node name, or a path whose parts name the node and ancestors of it
+  // in order ("SettingUI/BtnRate"). Returns an error text, empty when it clicked: the name is absent,
+  // ambiguous (more than one shown node matches), inactive, or the control is not interactable.
+  std::string Press(const std::string& name);
+  const ScreensScene& screens() const { return screens_; }
+  // "menu", "leaving" or "playing".
+  std::string screen() const;
   // The app goes to the background, comes back, or quits (the store is flushed; the session's end waits for
   // that flush to reach the disk).
   void Background();
@@ -63,8 +74,8 @@ class GameSession {
   std::unique_ptr<engine::Analytics> analytics_;
   std::unique_ptr<engine::World> world_;
   BoardScene scene_;
+  ScreensScene screens_;
   SceneValues values_;
-  engine::Node* startButton_ = nullptr;  // "StartButton", until the main menu takes its place
   bool quit_ = false;
 };
 

@@ -38,8 +38,8 @@ struct SceneValues {
   std::string dotPicture = "images/dot.png";
   std::string linePicture = "images/line.png";
   std::string centerBallPicture = "images/center_ball.png";
-  engine::Vec2 referenceResolution{1080.0f, 1920.0f};
-  float matchWidthOrHeight = 0.5f;
+  engine::Vec2 referenceResolution{720.0f, 1280.0f};
+  float matchWidthOrHeight = 0.0f;  // chosen again by the canvas fit when the screen is known
 };
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.

@@ -5,7 +5,7 @@
 
 namespace Vessik::Duovex {
 
-Music* Music::instance = nullptr;
+thread_local Music* Music::instance = nullptr;
 
 void Music::Awake() {
   if (instance != nullptr && instance != this) {

@@ -1,7 +1,7 @@
 #pragma once
 // The music player: one background track, chosen at random from `BGM` when the player is created and
-// played on its audio source (looping as the scene sets the source). One live player per run; it starts
-// muted when the stored "Music" value is 0.
+// played on its audio source (looping as the scene sets the source). One live player per world (per thread);
+// it starts muted when the stored "Music" value is 0.
 
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace Vessik::Duovex {
 
 class Music : public engine::Component {
  public:
-  static Music* instance;
+  static thread_local Music* instance;  // per thread: each thread may run its own world
 
   engine::AudioSource* audioSource = nullptr;  // scene value; not owned (a component of the scene)
   std::vector<engine::AudioClip> BGM;          // at least one; with none, no music plays

@@ -4,7 +4,7 @@
 
 namespace Vessik::Duovex {
 
-Sound* Sound::instance = nullptr;
+thread_local Sound* Sound::instance = nullptr;
 
 void Sound::Awake() {
   if (instance != nullptr && instance != this) {

@@ -1,6 +1,7 @@
 #pragma once
 // The effects player: the shot, the cleared level and the failed level, played as overlapping one-shots on
-// one audio source. One live player per run; it starts muted when the stored "sound" value is 0.
+// one audio source. One live player per world (per thread); it starts muted when the stored "sound" value is
+// 0.
 
 #include "engine/audio.hpp"
 #include "engine/component.hpp"
@@ -9,7 +10,7 @@ namespace Vessik::Duovex {
 
 class Sound : public engine::Component {
  public:
-  static Sound* instance;
+  static thread_local Sound* instance;  // per thread: each thread may run its own world
 
   engine::AudioSource* audioSource = nullptr;  // scene value; not owned (a component of the scene)
   bool IsMuted = false;

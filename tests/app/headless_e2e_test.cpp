@@ -52,6 +52,8 @@ class HeadlessRun : public ::testing::Test {
     fs::create_directories(dir / "assets");
     fs::copy_file(shipped / "scene.json", dir / "assets/scene.json");
     fs::copy_file(shipped / "texts.tsv", dir / "assets/texts.tsv");
+    fs::copy_file(shipped / "maker_pages.json", dir / "assets/maker_pages.json");
+    fs::copy(shipped / "ui", dir / "assets/ui", fs::copy_options::recursive);
     fs::copy_file(shipped.parent_path() / "tests/data/levels_e2e.tsv", dir / "assets/levels.tsv");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -61,7 +63,7 @@ class HeadlessRun : public ::testing::Test {
     HeadlessOptions o;
     o.assetsDir = dir / "assets";
     o.dataDir = dir / "data";
-    o.frames = 200;
+    o.frames = 241;
     o.script = dir / "script.txt";
     o.stateOut = dir / "state.json";
     o.logFile = dir / "log.txt";
@@ -72,15 +74,16 @@ class HeadlessRun : public ::testing::Test {
   fs::path dir;
 };
 
-// Level 1 (one dot on each rim, two in each queue, rims turning 40 degrees a second): taps at frames 30 and
-// 60 land clear of the fixed dots and clear it; level 2 is built 0.7 s after the clear, at frame 106, and a
-// tap in the next frame sends the dots straight onto the dots still at the attach points.
+// The menu's exit takes 41 frames, then play starts. Level 1 (one dot on each rim, two in each queue, rims
+// turning 40 degrees a second): taps 30 and 60 frames into play land clear of the fixed dots and clear it;
+// level 2 is built 0.7 s after the clear, and a tap in the next frame sends the dots straight onto the dots
+// still at the attach points.
 constexpr const char* kScript =
     "# clear level 1, fail level 2\n"
-    "0 play\n"
-    "30 tap\n"
-    "60 tap\n"
-    "107 tap   # right after level 2 starts\n";
+    "0 play    # the menu leaves; level 1 starts at frame 41\n"
+    "71 tap\n"
+    "101 tap\n"
+    "148 tap   # right after level 2 starts\n";
 
 TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   std::ostringstream err;
@@ -91,8 +94,8 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   for (const std::string& line : Lines(ReadFile(dir / "log.txt"))) {
     if (line.find("关卡") != std::string::npos) events.push_back(line);
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"0\t关卡开始1", "106\t关卡胜利1", "106\t关卡开始2",
-                                              "115\t关卡失败2", "156\t关卡开始2"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"41\t关卡开始1", "147\t关卡胜利1", "147\t关卡开始2",
+                                              "156\t关卡失败2", "197\t关卡开始2"}));
 
   const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
   EXPECT_EQ(state["levelPlayed"], 2);
@@ -117,12 +120,12 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   std::string out, cliErr;
   ASSERT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0)
       << cliErr;
-  EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\n");
+  EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nuserlanguage\ttext\tEnglish\n");
 
   // A second run on the same folder goes on with level 2.
   std::ostringstream err2;
   ASSERT_EQ(RunHeadless(Options("0 play\n"), err2), 0) << err2.str();
-  EXPECT_NE(ReadFile(dir / "log.txt").find("0\t关卡开始2"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "log.txt").find("41\t关卡开始2"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, SameInputsGiveTheSameRun) {
@@ -137,10 +140,11 @@ TEST_F(HeadlessRun, SameInputsGiveTheSameRun) {
 
 TEST_F(HeadlessRun, BackgroundStopsTheBoardAndQuitEndsTheRun) {
   std::ostringstream err;
-  HeadlessOptions o = Options("0 play\n10 background\n100 foreground\n150 quit\n");
+  HeadlessOptions o = Options("0 play\n52 background\n142 foreground\n192 quit\n");
   ASSERT_EQ(RunHeadless(o, err), 0) << err.str();
   const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
-  // Scaled time stood still from frame 10 to 100, so the rims turned for 60 frames only: 9-second turns
+  // Play starts at the end of frame 41 and scaled time stood still from frame 52 to 142, so the rims turned
+  // for 60 frames only: 9-second turns
   // of level 1 make 40 degrees a second.
   EXPECT_NEAR(state["top"]["rotation"].get<float>(), -40.0f, 0.5f);
 }
@@ -171,11 +175,11 @@ TEST_F(HeadlessRun, TheBuiltBinaryRunsTheSameScript) {
   WriteFile(dir / "script.txt", kScript);
   const std::string command = binary.string() + " --headless --assets " + (dir / "assets").string() +
                               " --data-dir " + (dir / "data").string() + " --script " +
-                              (dir / "script.txt").string() + " --frames 200 --state-out " +
+                              (dir / "script.txt").string() + " --frames 241 --state-out " +
                               (dir / "state.json").string() + " --log " + (dir / "log.txt").string() +
                               " --scene-value speed=40 --trace";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(ReadFile(dir / "log.txt").find("115\t关卡失败2"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "log.txt").find("156\t关卡失败2"), std::string::npos);
   EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "state.json"))["failCount"], 1);
 }
 

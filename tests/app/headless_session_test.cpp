@@ -43,7 +43,7 @@ TEST_F(SessionTest, StartPlayShowsTheOverlayAndOpensTheGate) {
   EXPECT_TRUE(s->game().isGaming);
   EXPECT_FALSE(s->game().isGameOver);
   EXPECT_TRUE(s->game().canShoot);
-  EXPECT_FALSE(s->Press("NoSuchButton"));
+  EXPECT_EQ(s->Press("NoSuchButton"), "no node is named 'NoSuchButton'");
   s->Background();
   EXPECT_EQ(s->world().time().timeScale, 0.0f);
   s->Foreground();

@@ -32,4 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
         DataDirCase{"relative/data", "relative-home", std::nullopt}, DataDirCase{nullptr, "", std::nullopt},
         DataDirCase{nullptr, nullptr, std::nullopt}));
 
+TEST(StateDirTest, FollowsTheSameRulesUnderState) {
+  EXPECT_EQ(platform::StateDirFrom("/state", "/home/ann"), std::filesystem::path("/state/duovex"));
+  EXPECT_EQ(platform::StateDirFrom(nullptr, "/home/ann"),
+            std::filesystem::path("/home/ann/.local/state/duovex"));
+  EXPECT_EQ(platform::StateDirFrom("relative", "relative"), std::nullopt);
+}
+
 }  // namespace

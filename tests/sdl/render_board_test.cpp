@@ -116,17 +116,17 @@ TEST_P(RenderBoardTest, LinesOfRimDotsReachTheirCentreAsTheRimsTurn) {
   }
 }
 
-TEST_P(RenderBoardTest, StartButtonShowsUntilPlayStarts) {
+TEST_P(RenderBoardTest, PlayControlShowsUntilPlayStarts) {
   DrawnSession d(GetParam());
-  d.Frames(1);
-  engine::Node* button = d.session->world().Find("StartButton");
+  d.Frames(80);  // the menu's entrance
+  engine::Node* button = d.session->world().Find("BtnStart");
   ASSERT_NE(button, nullptr);
   const auto& rt = *button->GetComponent<engine::RectTransform>();
   const SDL_Color face = ToPixel(button->GetComponent<engine::Image>()->color);
   const auto at = engine::PlaceOnScreen(rt, d.session->world().screenSize());
   ASSERT_TRUE(at.has_value());
-  // Left of the caption, inside the face; no dot lies there.
-  const int fx = static_cast<int>(at->rect.x + at->rect.w * 0.15f);
+  // Between the icon and the caption, inside the face; no dot lies there.
+  const int fx = static_cast<int>(at->rect.x + at->rect.w * 0.30f);
   const int fy = static_cast<int>(at->rect.y + at->rect.h * 0.45f);
   EXPECT_PIXEL(d.target->PixelAt(fx, fy), face, 8);
   const auto* text = button->Find("Text")->GetComponent<engine::RectTransform>();
@@ -135,7 +135,7 @@ TEST_P(RenderBoardTest, StartButtonShowsUntilPlayStarts) {
   d.session->StartPlay();
   d.Frames(1);
   EXPECT_FALSE(Near(d.target->PixelAt(fx, fy), face, 40)) << "the button is gone once play starts";
-  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(button->activeInHierarchy());
 }
 
 TEST_P(RenderBoardTest, FlashesTintTheWholeBoard) {

@@ -76,7 +76,7 @@ class WindowInputTest : public testing::Test {
     for (int i = 0; i < n; ++i) Frame();
   }
   engine::Vec2 StartButtonCentre() {
-    const auto* rt = session->world().Find("StartButton")->GetComponent<engine::RectTransform>();
+    const auto* rt = session->world().Find("BtnStart")->GetComponent<engine::RectTransform>();
     const auto at = engine::PlaceOnScreen(*rt, session->world().screenSize());
     return {at->rect.x + at->rect.w * 0.5f, at->rect.y + at->rect.h * 0.5f};
   }
@@ -90,26 +90,34 @@ class WindowInputTest : public testing::Test {
   platform::PointerRouter pointer;
 };
 
-TEST_F(WindowInputTest, AClickOnTheStartButtonStartsPlayWithoutShooting) {
-  Frames(2);
+// The menu's entrance is over after 1.3 s.
+constexpr int kEntranceFrames = 80;
+// Its exit, once the play control is clicked, takes 0.69 s.
+constexpr int kExitFrames = 45;
+
+TEST_F(WindowInputTest, AClickOnThePlayControlStartsPlayWithoutShooting) {
+  Frames(kEntranceFrames);
   const int queued = game().topNums;
   // Press and release in one batch, as a quick click arrives.
   PushMouse(SDL_MOUSEBUTTONDOWN, StartButtonCentre());
   PushMouse(SDL_MOUSEBUTTONUP, StartButtonCentre());
   Frame();
+  EXPECT_FALSE(game().isGaming) << "play starts when the menu has left";
+  Frames(kExitFrames);
   EXPECT_TRUE(game().isGaming);
   EXPECT_FALSE(game().isGameOver);
-  EXPECT_EQ(session->world().Find("StartButton"), nullptr) << "the button hides itself";
+  EXPECT_EQ(session->world().Find("BtnStart"), nullptr) << "the menu is hidden";
   Frames(30);
   EXPECT_EQ(game().topNums, queued) << "the press that started play must not also shoot";
 }
 
 TEST_F(WindowInputTest, AReleaseAwayFromTheButtonClicksNothing) {
+  Frames(kEntranceFrames);
   const engine::Vec2 centre = StartButtonCentre();
   PushMouse(SDL_MOUSEBUTTONDOWN, centre);
   Frame();
   PushMouse(SDL_MOUSEBUTTONUP, {centre.x, 5.0f});
-  Frame();
+  Frames(kExitFrames);
   EXPECT_FALSE(game().isGaming);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
@@ -161,6 +162,28 @@ TEST(AudioPlayersTest, ASecondPlayerRemovesItselfWithoutReadingTheStore) {
   f.world.Frame(1.0f / 60.0f);  // removal at the end of the frame
   EXPECT_EQ(Sound::instance, &first) << "removing the second must not clear the first";
   EXPECT_EQ(Music::instance, &firstMusic);
+}
+
+// `levels verify` runs one world per thread: a player of another thread's world is not "the first", and its
+// effects must never reach this world's source.
+TEST(AudioPlayersTest, EachThreadsWorldHasItsOwnPlayers) {
+  Fixture here;
+  Sound& hereSound = here.AddSound();
+  Music& hereMusic = here.AddMusic({{"audio/bgm1.ogg"}});
+  std::thread([&] {
+    Fixture there;
+    EXPECT_EQ(Sound::instance, nullptr);
+    Sound& thereSound = there.AddSound();
+    there.AddMusic({{"audio/bgm2.ogg"}});
+    EXPECT_EQ(Sound::instance, &thereSound);
+    EXPECT_FALSE(thereSound.node().isDestroyed());
+    Sound::instance->PlayShootSound();
+    EXPECT_THAT(there.audio.AudibleOneShots(), ElementsAre("audio/shot.ogg"));
+    EXPECT_THAT(there.audio.Of(AudioCall::Kind::Play), testing::SizeIs(1));
+  }).join();
+  EXPECT_EQ(Sound::instance, &hereSound) << "the other thread's players leave this thread's alone";
+  EXPECT_EQ(Music::instance, &hereMusic);
+  EXPECT_TRUE(here.audio.AudibleOneShots().empty());
 }
 
 TEST(MusicTest, ChoosesOneLoopingTrackFromTheWorldsGenerator) {

@@ -44,7 +44,9 @@ const RimPose& RimMotion::At(int frame) {
   if (frame < 0) return rest_;
   const auto needed = static_cast<std::size_t>(frame) + 1;
   if (poses_.size() < needed) {
-    poses_.reserve(std::max(needed, poses_.size() * 2));
+    // Grow geometrically, and only when the room is short: frames are asked for one by one, and reserving a
+    // little more at every call would copy the whole history each time.
+    if (poses_.capacity() < needed) poses_.reserve(std::max(needed, poses_.capacity() * 2));
     while (poses_.size() < needed) {
       driver_->tweens.Update(driver_->frameSeconds, driver_->frameSeconds);
       poses_.push_back(PoseOf(driver_->value));

@@ -12,12 +12,24 @@ std::optional<std::filesystem::path> AbsolutePath(const char* value) {
   return path;
 }
 
+std::optional<std::filesystem::path> XdgDir(const char* xdgValue, const char* home, const char* underHome) {
+  if (const auto base = AbsolutePath(xdgValue)) return *base / "duovex";
+  if (const auto homeDir = AbsolutePath(home)) return *homeDir / ".local" / underHome / "duovex";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> DataDirFrom(const char* xdgDataHome, const char* home) {
-  if (const auto dataHome = AbsolutePath(xdgDataHome)) return *dataHome / "duovex";
-  if (const auto homeDir = AbsolutePath(home)) return *homeDir / ".local" / "share" / "duovex";
-  return std::nullopt;
+  return XdgDir(xdgDataHome, home, "share");
+}
+
+std::optional<std::filesystem::path> StateDirFrom(const char* xdgStateHome, const char* home) {
+  return XdgDir(xdgStateHome, home, "state");
+}
+
+std::optional<std::filesystem::path> DefaultStateDir() {
+  return StateDirFrom(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
 std::optional<std::filesystem::path> DefaultDataDir() {

@@ -20,4 +20,9 @@ std::optional<std::filesystem::path> DataDirFrom(const char* xdgDataHome, const 
 // (kNoDataDirError says why). Does not create the folder.
 std::optional<std::filesystem::path> DefaultDataDir();
 
+// The same rule for the folder of logs and other state worth keeping but not worth backing up:
+// "<XDG_STATE_HOME>/duovex", else "<HOME>/.local/state/duovex".
+std::optional<std::filesystem::path> StateDirFrom(const char* xdgStateHome, const char* home);
+std::optional<std::filesystem::path> DefaultStateDir();
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/window_manager.hpp"
+
 namespace platform {
 
 namespace {
@@ -66,8 +68,33 @@ engine::Vec2 Window::pixelSize() const {
 }
 
 void Window::ToggleFullscreen() {
+  if (!HasWindowManager(window_.get())) {
+    ToggleFillScreen();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// With nobody to grant full screen, the window covers its display itself: no border, the display's bounds;
+// and gets its old place and size back on the next toggle.
+void Window::ToggleFillScreen() {
+  SDL_Window* w = window_.get();
+  if (filling_) {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    filling_ = false;
+    return;
+  }
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &bounds) != 0) return;
+  SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+  SDL_SetWindowBordered(w, SDL_FALSE);
+  SDL_SetWindowPosition(w, bounds.x, bounds.y);
+  SDL_SetWindowSize(w, bounds.w, bounds.h);
+  filling_ = true;
 }
 
 engine::Vec2 Window::FromWindowPoint(int x, int y) const {

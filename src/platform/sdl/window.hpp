@@ -47,6 +47,7 @@ class Window {
   engine::Vec2 FromWindowPoint(int x, int y) const;
   engine::Vec2 Centre() const;
   void UpdateBackground(std::vector<WindowEvent>& out);
+  void ToggleFillScreen();
 
   WindowPtr window_;
   RendererPtr renderer_;
@@ -57,6 +58,8 @@ class Window {
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;
   bool keyDown_ = false;
+  bool filling_ = false;  // covering the display by itself, for want of a window manager
+  SDL_Rect windowed_{};   // place and size to return to
 };
 
 }  // namespace platform

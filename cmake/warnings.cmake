@@ -1,0 +1,14 @@
+# Compiler warnings for the project's own targets. Warnings become errors only where we ask for it (our
+# presets and CI), never in someone else's build of the sources.
+option(DUOVEX_WERROR "Treat compiler warnings as errors" OFF)
+
+set(DUOVEX_WARNING_FLAGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+  # GCC 12 and 13 warn falsely about overlapping copies inside std::string concatenation at -O2 and above
+  # (GCC bug 105651); the warning says nothing about our code.
+  list(APPEND DUOVEX_WARNING_FLAGS -Wno-restrict)
+endif()
+if(DUOVEX_WERROR)
+  list(APPEND DUOVEX_WARNING_FLAGS -Werror)
+endif()

@@ -1,0 +1,89 @@
+#pragma once
+// Builds UI node trees from layout data (JSON), so that screens and pop-ups are files, not code. One
+// builder serves every layout; a theme shared by all of them holds named colours, icons and styles.
+//
+// A layout is one node object; each node object may hold:
+//   "name"      (required) the node's name; "active": false builds it hidden
+//   "style"     a style name, or a list of them, whose properties come first (the node's own win)
+//   "anchor" [x, y] (both anchors), "anchorMin", "anchorMax", "pivot", "pos" [x, y], "size" [w, h],
+//   "stretch"   a margin: anchors on all four sides of the parent, inset by it
+//   "image"     {"picture", "color", "slice", "raycast"}
+//   "label"     {"text" | "key", "size", "color", "align": "left|center|right", "wrap"}
+//   "icon"      an icon name of the theme, or {"name", "size", "color"}: a label drawn with the icon font
+//   "group"     {"alpha", "interactable", "blocksRaycasts"}: an opacity group
+//   "button"    {"onClick": "Operation" | ["Op", ...], "interactable"}: clicks run the named operations
+//   "back"      an operation that the back control runs while this node is shown (the pop-up's close)
+//   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)
+//   "tags"      names that scene code looks nodes up by (FindTagged)
+//   "children"  a list of node objects
+// Colours are "#rrggbb", "#rrggbbaa" or a theme colour's name. Positions and sizes are canvas units.
+//
+// A theme file holds {"colors": {NAME: colour}, "icons": {NAME: "e8b8"}, "styles": {NAME: node-properties}}.
+// Errors (a malformed file, an unknown style, icon or colour) are logged as one line each with the file's
+// name; what can still be built is built, and a file that cannot be read builds nothing.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+
+class Log;
+class Node;
+class UiOperations;
+
+// The layout's "tags" of a node.
+class LayoutTags : public Component {
+ public:
+  std::vector<std::string> tags;
+};
+
+// Places the children of its node in a grid: `columns` cells of `cell` size per row, `gap` apart, the rows
+// centred across the node and stacked down from its top. The builder arranges a node when its layout is
+// built and again whenever it builds a layout into it.
+class GridLayout : public Component {
+ public:
+  int columns = 1;
+  Vec2 cell{100.0f, 100.0f};
+  Vec2 gap{};
+  void Arrange();
+};
+
+class UiLayoutBuilder {
+ public:
+  UiLayoutBuilder(Log& log, UiOperations& operations);
+  ~UiLayoutBuilder();
+  UiLayoutBuilder(const UiLayoutBuilder&) = delete;
+  UiLayoutBuilder& operator=(const UiLayoutBuilder&) = delete;
+
+  // Adds the theme's colours, icons and styles (later loads add to and override earlier ones).
+  bool LoadTheme(const std::filesystem::path& file);
+  bool LoadThemeText(std::string_view json, std::string_view sourceName);
+
+  // Builds the layout as the last child of `parent`; null (logged) when nothing could be built.
+  Node* BuildFile(const std::filesystem::path& file, Node& parent);
+  Node* BuildText(std::string_view json, std::string_view sourceName, Node& parent);
+
+  // The UTF-8 text of a theme icon; empty when the theme has no such icon.
+  std::string IconText(std::string_view name) const;
+  // A theme colour; `fallback` when the theme has none of that name.
+  Color ThemeColor(std::string_view name, Color fallback = {}) const;
+
+ private:
+  struct Theme;
+  Log& log_;
+  UiOperations& operations_;
+  std::unique_ptr<Theme> theme_;
+};
+
+// Nodes under `root` (itself included) whose layout listed `tag`, in tree order (a parent before its
+// children, children in order); active or not.
+std::vector<Node*> FindTagged(Node& root, std::string_view tag);
+
+}  // namespace engine

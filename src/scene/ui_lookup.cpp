@@ -1,0 +1,88 @@
+#include "scene/ui_lookup.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/node.hpp"
+#include "engine/ui.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+std::vector<std::string_view> Parts(std::string_view name) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t slash = name.find('/', start);
+    const std::size_t end = slash == std::string_view::npos ? name.size() : slash;
+    if (end > start) parts.push_back(name.substr(start, end - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+bool Matches(const engine::Node& node, const std::vector<std::string_view>& parts) {
+  if (parts.empty() || node.name() != parts.back()) return false;
+  // The earlier parts, last first, against the ancestors from the nearest up.
+  std::size_t next = parts.size() - 1;
+  for (const engine::Node* a = node.parent(); a != nullptr && next > 0; a = a->parent())
+    if (a->name() == parts[next - 1]) --next;
+  return next == 0;
+}
+
+void Collect(engine::Node& n, const std::vector<std::string_view>& parts, UiMatches& out) {
+  if (!n.isDestroyed() && Matches(n, parts)) {
+    out.all.push_back(&n);
+    if (n.activeInHierarchy()) out.shown.push_back(&n);
+  }
+  for (std::size_t i = 0; i < n.childCount(); ++i) Collect(*n.GetChild(i), parts, out);
+}
+
+void CollectState(engine::Node& n, nlohmann::json& out) {
+  if (!n.activeInHierarchy() || n.isDestroyed()) return;
+  if (n.GetComponent<engine::RectTransform>() != nullptr && n.GetComponent<engine::Canvas>() == nullptr) {
+    nlohmann::json entry = nlohmann::json::object();
+    if (const auto* label = n.GetComponent<engine::Label>(); label != nullptr && label->enabled)
+      entry["text"] = label->text;
+    if (const auto* button = n.GetComponent<engine::Button>(); button != nullptr && button->enabled)
+      entry["interactable"] = IsInteractable(*button);
+    out[UiPath(n)] = std::move(entry);
+  }
+  for (std::size_t i = 0; i < n.childCount(); ++i) CollectState(*n.GetChild(i), out);
+}
+
+}  // namespace
+
+UiMatches FindUiNodes(engine::Node& root, std::string_view name) {
+  UiMatches out;
+  const auto parts = Parts(name);
+  if (!parts.empty()) Collect(root, parts, out);
+  return out;
+}
+
+std::string UiPath(const engine::Node& node) {
+  std::string path = node.name();
+  for (const engine::Node* a = node.parent(); a != nullptr && a->parent() != nullptr; a = a->parent()) {
+    if (a->GetComponent<engine::Canvas>() != nullptr) break;
+    path = a->name() + "/" + path;
+  }
+  return path;
+}
+
+bool IsInteractable(const engine::Button& button) {
+  if (!button.interactable) return false;
+  for (const engine::Node* n = &button.node(); n != nullptr; n = n->parent()) {
+    if (const auto* group = n->GetComponent<engine::CanvasGroup>(); group != nullptr && !group->interactable)
+      return false;
+  }
+  return true;
+}
+
+nlohmann::json UiState(engine::Node& root) {
+  nlohmann::json out = nlohmann::json::object();
+  CollectState(root, out);
+  return out;
+}
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,80 @@
+#pragma once
+// The two top-level screens: the main menu, shown when the app opens, with its entrance and exit
+// choreography, and the in-game overlay that replaces it when play starts. Elements of `toAnimateFromTop`
+// drop in from above and leave upwards; those of `toAnimateHorizontaly` come from and leave to the left
+// (even positions) or the right (odd positions). A UI element is a node with a RectTransform, whose
+// anchored position is its local position, and an optional CanvasGroup, its opacity group.
+
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/ui_operations.hpp"
+#include "ui/ui_event.hpp"
+
+namespace engine {
+class Label;
+class Node;
+}  // namespace engine
+
+namespace Vessik::Duovex {
+
+class MainUIController : public engine::Component {
+ public:
+  // Menu: entrance running or done; Leaving: the exit runs; Playing: StartGame has run.
+  enum class Screen { Menu, Leaving, Playing };
+
+  static thread_local MainUIController* Instance;
+
+  engine::Node* GameUI = nullptr;
+  engine::Node* MainUI = nullptr;
+  bool doAnimInAtStart = true;
+  engine::Label* scoreIngame = nullptr;
+  std::vector<engine::Node*> toAnimateFromTop;
+  std::vector<engine::Node*> toAnimateHorizontaly;  // a null entry is an empty slot
+  engine::Label* textBest = nullptr;
+  UiEvent OnUIAnimInStart;
+  UiEvent OnUIAnimInEnd;
+  UiEvent OnUIAnimOutStart;
+  UiEvent OnUIAnimOutEnd;
+
+  void DOAnimIN();
+  void DOAnimOUT();
+  // Hides the menu, shows the overlay and lets taps reach the board.
+  void StartGame();
+  void OpenLanguage();
+  void OpenRate();
+  void OpenInvite();
+  static void SetScore(int score);
+  static void SetUIBestScore(int point);
+  void SetBestText(int point);
+  static void DOAnimOutScore();
+  void DOAnimOutScoreInGame();
+  void DOAnimInScoreInGame();
+
+  Screen screen() const { return screen_; }
+
+  // Sets the engine's fixed step (1/60 s) and its cap per frame (three steps) and serves the operations
+  // "MainUIController.DOAnimOUT", ".StartGame", ".OpenLanguage", ".OpenRate" and ".OpenInvite".
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  static thread_local MainUIController* self;
+  using Callback = std::function<void()>;
+
+  void SetInGameScoreOut();
+  void AnimateINFromTop(Callback done);
+  void AnimateINHorizontaly(Callback done);
+  void AnimateOUTFromTop(Callback done);
+  void AnimateOUTHorizontaly(Callback done);
+  // Runs both halves with the pair of callbacks that raises `end` once, when the later half is done.
+  void RunBothHalves(void (MainUIController::*top)(Callback), void (MainUIController::*sides)(Callback),
+                     const UiEvent& end);
+
+  Screen screen_ = Screen::Menu;
+  engine::OperationSet operations_;
+};
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,57 @@
+#pragma once
+// The settings panel, opened from the in-game overlay: back to play, replay the level (as a failure), the
+// language panel, the rate prompt, and the maker's three pages. Every way out goes through UIHide, so play
+// input is allowed again whenever it closes.
+
+#include <string>
+
+#include "engine/component.hpp"
+#include "engine/ui_operations.hpp"
+
+namespace engine {
+class Node;
+}
+
+namespace Vessik::Duovex {
+
+class WindowAnimeManager;
+
+class SettingManager : public engine::Component {
+ public:
+  // The operation that opens the rate prompt; served by the rate prompt's own component.
+  static constexpr const char* kRateUIShow = "RateUsManger.RateUIShow";
+  // The invite control's operation, if anyone serves it; invite() itself does nothing more.
+  static constexpr const char* kInvite = "Share.Invite";
+
+  static thread_local SettingManager* Instance;
+
+  engine::Node* UI = nullptr;
+  // Optional: slides the panel in when it opens (it closes at once).
+  WindowAnimeManager* anime = nullptr;
+  // The maker's pages (settings of the app).
+  std::string breltAddress;
+  std::string facebookAddress;
+  std::string twitterAddress;
+
+  void UIShow();
+  void UIHide();
+  void Home();
+  void Replay();
+  void OpenRate();
+  void OpenTrans();
+  void invite();
+  void Brelt();
+  void Facebook();
+  void Twitter();
+
+  bool shown() const;
+
+  // Serves "SettingManager.<operation>" for each of the operations above.
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::OperationSet operations_;
+};
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,108 @@
+#include "ui/trans_manager.hpp"
+
+#include "engine/localization.hpp"
+#include "engine/node.hpp"
+#include "engine/ui.hpp"
+#include "engine/world.hpp"
+#include "game/game_manager.hpp"
+#include "ui/window_anime_manager.hpp"
+
+namespace Vessik::Duovex {
+
+thread_local TransManager* TransManager::instance = nullptr;
+thread_local UserTransManager* UserTransManager::instance = nullptr;
+
+namespace {
+
+void SetGaming(bool gaming) {
+  if (GameManager::self != nullptr) GameManager::self->isGaming = gaming;
+}
+
+bool HasDirectChild(const engine::Node* list, const std::string& name) {
+  if (list == nullptr) return false;
+  for (std::size_t i = 0; i < list->childCount(); ++i)
+    if (list->GetChild(i)->name() == name) return true;
+  return false;
+}
+
+// Steps 1 to 3 of a change; false (logged) when the name is no language.
+bool ApplyLanguage(engine::World& world, const std::string& name) {
+  const std::optional<engine::Language> language = engine::ParseLanguage(name);
+  if (!language) {
+    world.log().WriteError("changelanguage: '" + name + "' is not a language; the language stays as it was");
+    return false;
+  }
+  if (engine::Localization* l10n = world.localization()) l10n->ChangeLanguage(*language);
+  world.store().SetString(kUserLanguageKey, name);
+  return true;
+}
+
+}  // namespace
+
+std::string StartUpLanguage(const std::string& stored, const std::string& deviceLanguage,
+                            const engine::Node* list) {
+  if (stored != "null") return stored;
+  return HasDirectChild(list, deviceLanguage) ? deviceLanguage : "English";
+}
+
+void TransManager::Awake() {
+  instance = this;
+  operations_.Serve(world().uiOperations(), "TransManager",
+                    {{"UIShow", [this] { UIShow(); }}, {"UIHide", [this] { UIHide(); }}});
+}
+
+void TransManager::Start() {
+  const std::string stored = world().store().GetString(kUserLanguageKey, "null");
+  world().log().Write(std::string(kUserLanguageKey) + stored);
+  Changelanguage(StartUpLanguage(stored, deviceLanguage, TransList));
+}
+
+void TransManager::OnDestroy() {
+  operations_.Withdraw();
+  if (instance == this) instance = nullptr;
+}
+
+void TransManager::Changelanguage(const std::string& name) {
+  if (!ApplyLanguage(world(), name)) return;
+  world().log().Write("changelanguage" + name);
+}
+
+void TransManager::UIShow() {
+  SetGaming(false);
+  if (TransUI != nullptr) TransUI->SetActive(true);
+  if (anime != nullptr) anime->ShowWindowAnime();
+}
+
+void TransManager::UIHide() {
+  if (TransUI != nullptr) TransUI->SetActive(false);
+  SetGaming(true);
+}
+
+void UserTransManager::Awake() { instance = this; }
+
+void UserTransManager::Start() {
+  if (TransManager::instance != nullptr) TransList = TransManager::instance->TransList;
+  const std::string stored = world().store().GetString(kUserLanguageKey, "null");
+  Changelanguage(StartUpLanguage(stored, deviceLanguage, TransList));
+}
+
+void UserTransManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void UserTransManager::Changelanguage(const std::string& name) {
+  if (!ApplyLanguage(world(), name)) return;
+  node().Destroy();
+}
+
+void Flag::Start() {
+  if (auto* button = node().GetComponent<engine::Button>()) button->AddListener([this] { OnClick(); });
+}
+
+void Flag::OnClick() {
+  if (engine::Localization* l10n = world().localization()) l10n->ChangeLanguage(language);
+  world().store().SetString(kUserLanguageKey, node().name());
+  if (loadNextLevel && world().localization() != nullptr) world().localization()->LoadFollowOnScene();
+}
+
+}  // namespace Vessik::Duovex
