@@ -116,8 +116,11 @@ int main(int argc, char** argv) {
   std::printf("%d boards (%d cleared, %d failed) in %lld frames, %.1f s\n", boards, bot.levelsCleared(),
               bot.levelsFailed(), frames, seconds);
   std::printf(
-      "frame game logic: median under %.2f ms, 99.9%% under %.2f ms, slowest %.3f ms (budget %.0f ms)\n",
-      at(0.5), at(0.999), slowestMs, kFrameBudgetMs);
+      "frame game logic, wall clock: median under %.2f ms, 99.9%% under %.2f ms, slowest %.3f ms, %lld over "
+      "%.0f ms\n",
+      at(0.5), at(0.999), slowestMs, framesOverBudget, kFrameBudgetMs);
+  std::printf("frame game logic, the thread's processor time: slowest %.3f ms (budget %.0f ms)\n",
+              slowestCpuMs, kFrameBudgetMs);
   std::printf(
       "resident memory: %.2f MiB at 10%%, highest after it %.2f MiB (growth %+.1f KiB, allowed %ld KiB)\n",
       residentAtTenth / 1048576.0, highestAfterTenth / 1048576.0, growth / 1024.0, kMaxGrowthBytes / 1024);
