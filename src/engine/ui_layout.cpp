@@ -406,12 +406,14 @@ Node* UiLayoutBuilder::BuildText(std::string_view json, std::string_view source,
   }
   Build build(theme_->colors, theme_->icons, theme_->styles, operations_, log_, source);
   Node* made = nullptr;
+  const std::size_t childrenBefore = parent.childCount();
   try {
     made = build.Make(layout, parent);
   } catch (const Json::exception& e) {
     // A property of the wrong type (a text where a flag belongs): what was built so far stays.
     log_.WriteError(std::string(source) + ": a property has the wrong type (" + e.what() +
                     "); the rest of the layout is not built");
+    if (parent.childCount() > childrenBefore) made = parent.GetChild(parent.childCount() - 1);
   }
   if (auto* grid = parent.GetComponent<GridLayout>()) grid->Arrange();
   return made;

@@ -9,9 +9,15 @@
 #include <string>
 
 #include "engine/asset_path.hpp"
+#include "engine/kv_store.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
+#include "engine/node.hpp"
 #include "engine/stored_value.hpp"
+#include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
+#include "engine/ui_operations.hpp"
+#include "engine/world.hpp"
 
 namespace {
 
@@ -92,6 +98,27 @@ TEST(TextLimits, ARowPastTheLimitIsReportedAndSkipped) {
   ASSERT_EQ(capture.errors().size(), 2u);
   EXPECT_EQ(capture.errors()[0], "texts.tsv:3: text of Long longer than 1000 bytes");
   EXPECT_EQ(capture.errors()[1], "texts.tsv:4: key longer than 64 bytes");
+}
+
+TEST(LayoutBounds, NumbersNoScreenHoldsAndWrongTypesAreRefused) {
+  engine::Log log;
+  engine::LogCapture capture(log);
+  engine::MemoryStore store;
+  engine::World world(log, store);
+  engine::UiOperations operations(log);
+  engine::UiLayoutBuilder builder(log, operations);
+  engine::Node* made = builder.BuildText(
+      R"({"name": "Panel", "size": [1e300, 10], "grid": {"columns": 1e20},
+          "children": [{"name": "Caption", "label": {"text": "hi", "size": 1e39}},
+                       {"name": "Odd", "label": {"text": "x", "wrap": "yes"}}]})",
+      "panel.json", world.root());
+  ASSERT_NE(made, nullptr);
+  EXPECT_FLOAT_EQ(made->GetComponent<engine::RectTransform>()->sizeDelta.x, 100.0f);  // the default
+  EXPECT_EQ(made->GetComponent<engine::GridLayout>()->columns, 1);
+  EXPECT_FLOAT_EQ(made->Find("Caption")->GetComponent<engine::Label>()->fontSize, 40.0f);
+  ASSERT_EQ(capture.errors().size(), 4u);
+  EXPECT_EQ(capture.errors()[0], "panel.json: Panel: \"size\" is [x, y]");
+  EXPECT_NE(capture.errors()[3].find("wrong type"), std::string::npos) << capture.errors()[3];
 }
 
 }  // namespace
