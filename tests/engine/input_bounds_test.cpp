@@ -109,16 +109,23 @@ TEST(LayoutBounds, NumbersNoScreenHoldsAndWrongTypesAreRefused) {
   engine::UiLayoutBuilder builder(log, operations);
   engine::Node* made = builder.BuildText(
       R"({"name": "Panel", "size": [1e300, 10], "grid": {"columns": 1e20},
-          "children": [{"name": "Caption", "label": {"text": "hi", "size": 1e39}},
-                       {"name": "Odd", "label": {"text": "x", "wrap": "yes"}}]})",
+          "children": [{"name": "Caption", "label": {"text": "hi", "size": 1e39}}]})",
       "panel.json", world.root());
   ASSERT_NE(made, nullptr);
   EXPECT_FLOAT_EQ(made->GetComponent<engine::RectTransform>()->sizeDelta.x, 100.0f);  // the default
+  ASSERT_NE(made->GetComponent<engine::GridLayout>(), nullptr);
   EXPECT_EQ(made->GetComponent<engine::GridLayout>()->columns, 1);
   EXPECT_FLOAT_EQ(made->Find("Caption")->GetComponent<engine::Label>()->fontSize, 40.0f);
-  ASSERT_EQ(capture.errors().size(), 4u);
+  ASSERT_EQ(capture.errors().size(), 3u);
   EXPECT_EQ(capture.errors()[0], "panel.json: Panel: \"size\" is [x, y]");
-  EXPECT_NE(capture.errors()[3].find("wrong type"), std::string::npos) << capture.errors()[3];
+
+  capture.Clear();
+  made = builder.BuildText(R"({"name": "Odd", "label": {"text": "x", "wrap": "yes"}})", "odd.json",
+                           world.root());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name(), "Odd");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("wrong type"), std::string::npos) << capture.errors()[0];
 }
 
 }  // namespace
