@@ -696,6 +696,64 @@ def make_app_icon():
     return img
 
 
+def mission_tier(dots, ring_colour, star):
+    """A small board: a disc with its rim in the tier's colour and `dots` dots fixed on it; the last tier
+    carries a star in the middle."""
+    img = icon_canvas()
+    tint = hex_rgb(PALETTE["BackgroundColor"])
+    palette = [hex_rgb(c) for c in PALETTE["DotsColors"]]
+    c, r = 64.0, 46.0
+    img.fill(circle(c, c, r + 4), tuple(v * CIRCLE_GREY for v in tint))
+    img.fill(ring(c, c, r, 4.5), ring_colour)
+    angles = [-90, 30, 150][:dots]
+    colours = [palette[0], palette[2], palette[1]]
+    for a, col in zip(angles, colours):
+        t = math.radians(a)
+        px, py = c + r * math.cos(t), c + r * math.sin(t)
+        img.fill(capsule(px, py, c, c, 2.2), col)
+    for a, col in zip(angles, colours):
+        t = math.radians(a)
+        img.fill(circle(c + r * math.cos(t), c + r * math.sin(t), 13.0), col)
+    if star:
+        pts = star_points(c, c + 2, 30, 13)
+        img.fill(grow(polygon(pts_shrink(pts, c, c + 2, 3)), 3), ring_colour)
+    else:
+        img.fill(circle(c, c, 9.0), palette[6])
+    return img
+
+
+def make_mission_tier1():
+    return mission_tier(1, hex_rgb(PALETTE["BackgroundColor"]), False)
+
+
+def make_mission_tier2():
+    return mission_tier(2, hex_rgb(PALETTE["DotsColors"][0]), False)
+
+
+def make_mission_tier3():
+    return mission_tier(3, hex_rgb(PALETTE["DotsColors"][3]), True)
+
+
+def make_bar():
+    """A white capsule for progress bars 18 units high: 9-slice borders of 9 px keep its round ends at any
+    length."""
+    w, h = 64, 18
+    img = Image(w, h)
+    img.fill(capsule(9, 9, 55, 9, 8.8))
+    return img
+
+
+def make_mission_marker():
+    """The notice marker: a vermilion dot with a light edge, so it reads on the overlay and the board."""
+    s = 64
+    img = Image(s, s)
+    img.fill(circle(32, 32, 30), hex_rgb(PALETTE["TextColor"]))
+    img.fill(circle(32, 32, 25), hex_rgb(PALETTE["DotsColors"][4]))
+    img.fill(capsule(32, 19, 32, 35, 4.0), WHITE)
+    img.fill(circle(32, 45, 4.5), WHITE)
+    return img
+
+
 PICTURES = [
     ("circle.png", make_circle),
     ("rim.png", make_rim),
@@ -718,6 +776,11 @@ PICTURES = [
     ("icon_rate.png", make_icon_rate),
     ("icon_skip.png", make_icon_skip),
     ("flag.png", make_flag),
+    ("mission_tier1.png", make_mission_tier1),
+    ("mission_tier2.png", make_mission_tier2),
+    ("mission_tier3.png", make_mission_tier3),
+    ("mission_marker.png", make_mission_marker),
+    ("bar.png", make_bar),
     ("app_icon.png", make_app_icon),
 ]
 

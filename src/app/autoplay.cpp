@@ -5,20 +5,21 @@
 #include "game/level_manager.hpp"
 #include "game/solver/assessment.hpp"
 #include "scene/game_session.hpp"
+#include "services/rate_us_manger.hpp"
 
 namespace Vessik::Duovex {
 
 Autoplay::Autoplay(GameSession& session, const BoardGeometry& geometry, engine::Log& log)
     : session_(session), geometry_(geometry), log_(log) {}
 
-bool Autoplay::Playing() const {
-  const GameManager& game = session_.game();
-  return !game.isGameOver && game.isGaming;
-}
+bool Autoplay::Playing() const { return !session_.game().isGameOver; }
 
 void Autoplay::BeforeFrame(long long frame) {
   if (!started_ && !Playing()) session_.PressPlay();  // nothing started play: press the menu's play control
   started_ = true;
+  // The rate prompt holds board input off: close it as a player would, before this frame's tap.
+  if (Plus::RateUsManger::instance != nullptr && Plus::RateUsManger::instance->isOpen())
+    session_.Press("RateUI/BtnLater");
   // Play started between frames (the menu's play control): the level's first frame is this one.
   if (Playing() && !wasPlaying_) Plan(frame);
   wasPlaying_ = Playing();

@@ -64,7 +64,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", headless.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
-                 "dotColliderRadius, cameraHalfHeight); repeatable");
+                 "dotColliderRadius, cameraHalfHeight, LevelEdit.DoPrint, LevelEdit.DoReset, "
+                 "LevelEdit.DataText); repeatable");
   bool verbose = false;
   app.add_flag("--verbose", verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "

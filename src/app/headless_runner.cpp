@@ -16,6 +16,10 @@
 
 namespace Vessik::Duovex {
 
+namespace {
+constexpr long long kAutoplayTailFrames = 60;
+}
+
 int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   const ScriptParse script = LoadScript(options.script);
   if (!script.error.empty()) {
@@ -61,6 +65,12 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       bot->AfterFrame(frame);
       if (options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
     }
+  }
+  if (bot && frame < options.frames) {
+    // The bot is done; what its last clear started (a prompt answered a frame or two later) still runs for
+    // a second, untouched.
+    for (long long tail = 0; tail < kAutoplayTailFrames && ++frame < options.frames; ++tail)
+      world.Frame(step);
   }
   session->Quit();
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/levels_export.hpp"
 #include "app/levels_report.hpp"
 #include "app/levels_verify.hpp"
 #include "engine/log.hpp"
@@ -203,6 +204,8 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   };
   CLI::App* verify = app.add_subcommand("verify", "Check that every level is winnable in the game and fair");
   common(verify, true);
+  std::string dataFile;
+  verify->add_option("--data", dataFile, "Apply this level-data text to the table first, as LevelEdit would");
   std::string svgFile;
   std::string tsvFile;
   CLI::App* report =
@@ -229,6 +232,9 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
       ->check(CLI::Range(1, 1000));
   generate->add_option("--jobs", jobs, "Worker threads (default 2)")->check(CLI::Range(1, 64));
 
+  ExportDataOptions exportOptions;
+  CLI::App* exportData = AddExportDataCommand(app, tableFile, from, to, exportOptions);
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -247,6 +253,8 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   setup.table =
       LoadTable(tableFile.empty() ? context.assetsDir / "levels.tsv" : std::filesystem::path(tableFile), err);
   if (!setup.table) return 2;
+  if (!dataFile.empty() && !(setup.table = ApplyLevelDataFile(*setup.table, dataFile, err))) return 2;
+  if (exportData->parsed()) return ExportData(*setup.table, from, to, exportOptions, out, err);
   const int last = static_cast<int>(setup.table->size());
   if (to == 0) to = last;
   if (verify->parsed() || report->parsed()) {

@@ -108,6 +108,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   so.audio = audio.get();
   platform::SdlUrlOpener urls(log);
   so.urls = &urls;
+  so.desktop = true;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {
     err << "duovex: " << error << "\n";

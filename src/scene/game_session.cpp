@@ -4,8 +4,11 @@
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
+#include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/background_store.hpp"
+#include "scene/level_edit_scene.hpp"
+#include "scene/mission_scene.hpp"
 #include "scene/save_notice.hpp"
 #include "scene/ui_lookup.hpp"
 #include "ui/main_ui_controller.hpp"
@@ -15,8 +18,10 @@ namespace Vessik::Duovex {
 GameSession::GameSession(engine::Log& log) : log_(log), localization_(log) {}
 
 GameSession::~GameSession() {
-  // The world goes first: its components still talk to the store and the texts while they are destroyed.
+  // The world goes first: its components still talk to the store, the texts and the service backends while
+  // they are destroyed.
   world_.reset();
+  backends_.reset();
 }
 
 std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, engine::Log& log,
@@ -46,12 +51,21 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   world.SetLocalization(&session->localization_);
   world.SetScreenSize(options.screenSize);
   world.SetAudioBackend(options.audio);
+  const ServiceSettings serviceSettings = LoadServiceSettings(options.assetsDir / "services.json", log);
+  session->backends_ = MakeServiceBackends(
+      world, *session->store_, log, serviceSettings,
+      {options.assetsDir, session->dataDir_, session->analytics_.get(), options.urls, options.desktop});
   world.BeginLoad();
   session->values_ = values;
+  LevelEdit& levelEdit = AddLevelEdit(world, values);  // first: it edits the table before the first board
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
-  world.SetUrlOpener(options.urls);
+  ConnectLevelEdit(levelEdit, *session->scene_.levelManager, values);
+  world.SetUrlOpener(session->backends_->storeLinks.get());
   session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
+  BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
+  session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
+                                          session->screens_, options.assetsDir);
   // A store in memory only saves nothing at all: the notice then stays.
   auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
   AddSaveNotice(*session->scene_.canvas, background);
@@ -108,6 +122,8 @@ void GameSession::Quit() {
   if (quit_) return;
   quit_ = true;
   world_->NotifyQuit();
+  // What is still to remind goes to the desktop's service manager: the game is gone.
+  backends_->notifications->HandOverPending();
 }
 
 }  // namespace Vessik::Duovex

@@ -15,6 +15,7 @@
 #include "engine/world.hpp"
 #include "scene/board_scene.hpp"
 #include "scene/screens_scene.hpp"
+#include "scene/services_scene.hpp"
 
 namespace Vessik::Duovex {
 
@@ -27,6 +28,7 @@ struct SessionOptions {
   std::string deviceLanguage;             // English name of the device's language ("French"); empty: unknown
   engine::UrlOpener* urls = nullptr;      // not owned, outlives the session; null: addresses are only logged
   engine::AudioBackend* audio = nullptr;  // not owned, outlives the session; null: silent
+  bool desktop = false;                   // the services reach the player's desktop (see BackendPlaces)
 };
 
 class GameSession {
@@ -42,6 +44,8 @@ class GameSession {
   engine::KeyValueStore& store() { return *store_; }
   engine::Localization& localization() { return localization_; }
   const BoardScene& scene() const { return scene_; }
+  const ServicesScene& services() const { return services_; }
+  ServiceBackends& serviceBackends() { return *backends_; }
   const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -73,7 +77,9 @@ class GameSession {
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<ServiceBackends> backends_;  // used by the world's components: goes after the world
   BoardScene scene_;
+  ServicesScene services_;
   ScreensScene screens_;
   SceneValues values_;
   bool quit_ = false;

@@ -88,20 +88,40 @@ void ReadNumber(const json& node, const char* key, T& out, engine::Log& log) {
   out = static_cast<T>(number);
 }
 
-// Picture names are looked up inside the assets folder only.
-void ReadPicture(const json& node, const char* key, std::string& out, engine::Log& log) {
+// Names of files (pictures, the level-data text) are looked up inside the assets folder only.
+void ReadAssetName(const json& node, const char* key, std::string& out, engine::Log& log) {
   if (!node.contains(key)) return;
   const json& v = node.at(key);
   if (!v.is_string() || !engine::IsPlainAssetName(v.get<std::string>()) ||
       v.get<std::string>().size() > kMaxPictureNameBytes) {
-    log.WriteError(std::string("scene values: picture ") + key +
+    log.WriteError(std::string("scene values: ") + key +
                    " must be a relative file name inside the assets folder; keeping the default");
     return;
   }
   out = v.get<std::string>();
 }
 
+void ReadFlag(const json& node, const char* key, bool& out, engine::Log& log) {
+  if (!node.contains(key)) return;
+  if (!node.at(key).is_boolean()) {
+    log.WriteError(std::string("scene values: ") + key + " is not true or false; keeping the default");
+    return;
+  }
+  out = node.at(key).get<bool>();
+}
+
 }  // namespace
+
+BoardSceneNumbers BoardNumbersOf(const SceneValues& v) {
+  BoardSceneNumbers n;
+  n.cameraHalfHeight = v.cameraHalfHeight;
+  n.speed = v.speed;
+  n.attachDistance = v.attachDistance;
+  n.dotSize = v.dotSize;
+  n.dotColliderRadius = v.dotColliderRadius;
+  n.Level = v.Level;
+  return n;
+}
 
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log) {
   std::ifstream in(file, std::ios::binary);
@@ -121,7 +141,11 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
                    std::to_string(kMaxSceneFileBytes) + " bytes; using the built-in values");
     return {};
   }
-  return ParseSceneValues(content, file.string(), log);
+  SceneValues values = ParseSceneValues(content, file.string(), log);
+  // A file named in the data file sits beside it; one given on the command line is the shell's.
+  if (!values.levelEditDataText.empty())
+    values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
+  return values;
 }
 
 SceneValues ParseSceneValues(std::string_view content, std::string_view sourceName, engine::Log& log) {
@@ -170,15 +194,19 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
   ReadColor(colors, "BackgroundColor", values.BackgroundColor, log);
   ReadColor(colors, "ClearColor", values.ClearColor, log);
   ReadColor(colors, "TextColor", values.TextColor, log);
-  ReadPicture(pictures, "backdrop", values.backdropPicture, log);
-  ReadPicture(pictures, "circle", values.circlePicture, log);
-  ReadPicture(pictures, "rim", values.rimPicture, log);
-  ReadPicture(pictures, "dot", values.dotPicture, log);
-  ReadPicture(pictures, "line", values.linePicture, log);
-  ReadPicture(pictures, "centerBall", values.centerBallPicture, log);
+  ReadAssetName(pictures, "backdrop", values.backdropPicture, log);
+  ReadAssetName(pictures, "circle", values.circlePicture, log);
+  ReadAssetName(pictures, "rim", values.rimPicture, log);
+  ReadAssetName(pictures, "dot", values.dotPicture, log);
+  ReadAssetName(pictures, "line", values.linePicture, log);
+  ReadAssetName(pictures, "centerBall", values.centerBallPicture, log);
   ReadNumber(canvas, "referenceWidth", values.referenceResolution.x, log);
   ReadNumber(canvas, "referenceHeight", values.referenceResolution.y, log);
   ReadNumber(canvas, "matchWidthOrHeight", values.matchWidthOrHeight, log);
+  const json& levelEdit = root.value("LevelEdit", empty);
+  ReadFlag(levelEdit, "DoPrint", values.levelEditDoPrint, log);
+  ReadFlag(levelEdit, "DoReset", values.levelEditDoReset, log);
+  ReadAssetName(levelEdit, "DataText", values.levelEditDataText, log);
   return values;
 }
 
@@ -222,6 +250,24 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     values.*f.field = v;
     return {};
   }
+  struct FlagField {
+    const char* name;
+    bool SceneValues::*field;
+  };
+  static constexpr FlagField kFlags[] = {{"LevelEdit.DoPrint", &SceneValues::levelEditDoPrint},
+                                         {"LevelEdit.DoReset", &SceneValues::levelEditDoReset}};
+  for (const FlagField& f : kFlags) {
+    if (name != f.name) continue;
+    if (value != "true" && value != "false")
+      return "scene value " + std::string(name) + " needs true or false";
+    values.*f.field = value == "true";
+    return {};
+  }
+  if (name == "LevelEdit.DataText") {
+    if (value.empty()) return "scene value LevelEdit.DataText needs a file name";
+    values.levelEditDataText = std::string(value);
+    return {};
+  }
   for (const IntField& f : kInts) {
     if (name != f.name) continue;
     int v = 0;
@@ -234,7 +280,8 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   }
   if (name.size() > kMaxPictureNameBytes) name = name.substr(0, kMaxPictureNameBytes);
   return "unknown scene value '" + std::string(name) +
-         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight)";
+         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
+         "LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
 }
 
 }  // namespace Vessik::Duovex

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "game/solver/board_geometry.hpp"
 
 namespace engine {
 class Log;
@@ -40,7 +41,14 @@ struct SceneValues {
   std::string centerBallPicture = "images/center_ball.png";
   engine::Vec2 referenceResolution{720.0f, 1280.0f};
   float matchWidthOrHeight = 0.0f;  // chosen again by the canvas fit when the screen is known
+  // The level designer's tool ("LevelEdit" in the data file); both flags are off in normal play.
+  bool levelEditDoPrint = false;
+  bool levelEditDoReset = false;
+  std::string levelEditDataText;  // file of the level-data text; empty: none
 };
+
+// The numbers of the values that shape the board, as the solver's model takes them.
+BoardSceneNumbers BoardNumbersOf(const SceneValues& values);
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 // Every number must be finite and inside its range, else it is reported and keeps its default:
@@ -48,13 +56,14 @@ struct SceneValues {
 //   (whole numbers), attachDistance 0.1..100, dotSize and dotColliderRadius 0.01..100, lineWidth 0..10,
 //   rimWidth and centerBallSize 0..100, referenceWidth and referenceHeight 16..16384 pixels,
 //   matchWidthOrHeight 0..1.
-// The file holds at most 1 MiB, DotsColors at most 64 colours; a picture must be a relative name inside the
-// assets folder (no absolute path, no "..").
+// The file holds at most 1 MiB, DotsColors at most 64 colours; a picture and the LevelEdit DataText must be
+// relative names inside the assets folder (no absolute path, no "..").
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 SceneValues ParseSceneValues(std::string_view content, std::string_view sourceName, engine::Log& log);
 
 // Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight), in the ranges of LoadSceneValues. Returns an error text, empty on success.
+// cameraHalfHeight, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText), numbers in the ranges of
+// LoadSceneValues. Returns an error text, empty on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
 
 }  // namespace Vessik::Duovex

@@ -111,16 +111,26 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   std::vector<std::string> names;
   for (const std::string& line : Lines(ReadFile(dir / "data/events.jsonl"))) {
     const nlohmann::json e = nlohmann::json::parse(line);
-    EXPECT_EQ(e["parameter"], e["event"]);
+    // The analytics start-up: collection on, the sign-up property, the device as the user.
+    if (e["event"] != e["parameter"]) {
+      names.push_back(e["event"]);
+      continue;
+    }
     EXPECT_EQ(e["value"], 1.0);
     names.push_back(e["event"]);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"start1", "level1", "start2", "fail2", "start2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"analytics_collection", "user_property", "user_id", "start1",
+                                             "level1", "start2", "fail2", "start2"}));
 
   std::string out, cliErr;
   ASSERT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0)
       << cliErr;
-  EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nuserlanguage\ttext\tEnglish\n");
+  // A machine without a machine id keeps a random device id in the store.
+  if (out.starts_with("DeviceID\t")) out.erase(0, out.find('\n') + 1);
+  // Clearing level 1 counts for the clear missions 0 to 3, losing level 2 for mission 4.
+  EXPECT_EQ(out,
+            "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nmissionNum0\tint\t1\nmissionNum1\tint\t1\n"
+            "missionNum2\tint\t1\nmissionNum3\tint\t1\nmissionNum4\tint\t1\nuserlanguage\ttext\tEnglish\n");
 
   // A second run on the same folder goes on with level 2.
   std::ostringstream err2;

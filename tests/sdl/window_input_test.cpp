@@ -102,7 +102,7 @@ TEST_F(WindowInputTest, AClickOnThePlayControlStartsPlayWithoutShooting) {
   PushMouse(SDL_MOUSEBUTTONDOWN, StartButtonCentre());
   PushMouse(SDL_MOUSEBUTTONUP, StartButtonCentre());
   Frame();
-  EXPECT_FALSE(game().isGaming) << "play starts when the menu has left";
+  EXPECT_TRUE(game().isGameOver) << "play starts when the menu has left";
   Frames(kExitFrames);
   EXPECT_TRUE(game().isGaming);
   EXPECT_FALSE(game().isGameOver);
@@ -118,7 +118,8 @@ TEST_F(WindowInputTest, AReleaseAwayFromTheButtonClicksNothing) {
   Frame();
   PushMouse(SDL_MOUSEBUTTONUP, {centre.x, 5.0f});
   Frames(kExitFrames);
-  EXPECT_FALSE(game().isGaming);
+  EXPECT_TRUE(game().isGameOver) << "play did not start";
+  EXPECT_NE(session->world().Find("BtnStart"), nullptr) << "the menu stays";
 }
 
 TEST_F(WindowInputTest, SpaceEnterMouseAndTouchEachTapOnce) {

@@ -1,0 +1,151 @@
+#include "scene/services_scene.hpp"
+
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
+#include "engine/world.hpp"
+#include "game/game_manager.hpp"
+#include "platform/desktop/desktop_analytics_setup.hpp"
+#include "platform/desktop/desktop_notifications.hpp"
+#include "platform/desktop/machine_device_id.hpp"
+#include "platform/desktop/panel_share_sheet.hpp"
+#include "platform/desktop/store_link_opener.hpp"
+#include "platform/desktop/store_review.hpp"
+#include "scene/board_scene.hpp"
+#include "scene/screens_scene.hpp"
+#include "scene/share_panel.hpp"
+#include "services/analytics_manager.hpp"
+#include "services/notification.hpp"
+#include "services/rate_us_manger.hpp"
+#include "services/share_manager.hpp"
+#include "ui/setting_toggles.hpp"
+#include "ui/window_anime_manager.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+WindowAnimeManager& AddWindowAnime(engine::Node& popup) {
+  auto& anime = popup.AddComponent<WindowAnimeManager>();
+  anime.MainUI = popup.Find("Backdrop");
+  anime.WindowUI = popup.Find("Backdrop/Window");
+  return anime;
+}
+
+// A pop-up layout built on top of everything so far; an empty node of the same name where the file is
+// unusable (the build already said why), so the components still find their node.
+engine::Node& BuildPopup(engine::UiLayoutBuilder& builder, const std::filesystem::path& file,
+                         engine::Node& canvas, const char* name) {
+  if (engine::Node* built = builder.BuildFile(file, canvas)) return *built;
+  engine::Node& empty = canvas.CreateChild(name);
+  empty.AddComponent<engine::RectTransform>().Stretch();
+  return empty;
+}
+
+}  // namespace
+
+ServiceBackends::ServiceBackends() = default;
+ServiceBackends::~ServiceBackends() = default;
+
+std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
+                                                     engine::Log& log, const ServiceSettings& settings,
+                                                     const BackendPlaces& places) {
+  auto b = std::make_unique<ServiceBackends>();
+  b->review = std::make_unique<platform::DesktopReviewService>(world);
+  if (places.urls != nullptr)
+    b->storeLinks = std::make_unique<platform::StoreLinkOpener>(*places.urls, settings.storeWebPage);
+  platform::DesktopNotificationsOptions reminders;
+  if (places.desktop) reminders = platform::DesktopNotificationsOptions::FromEnvironment();
+  reminders.appName = settings.reminderAppName;
+  reminders.icon = settings.reminderIcon;
+  b->notifications = std::make_unique<platform::DesktopNotifications>(log, std::move(reminders));
+  b->analyticsSetup = std::make_unique<platform::DesktopAnalyticsSetup>(world, places.events, places.dataDir);
+  b->device = std::make_unique<platform::MachineDeviceIdentity>(store, settings.deviceAppId);
+  platform::PanelShareSheet::Settings share;
+  share.assetsDir = places.assetsDir;
+  if (places.desktop) {
+    share.picturesFolder = platform::PicturesFolder();
+  } else if (!places.dataDir.empty()) {
+    share.picturesFolder = places.dataDir / "pictures";
+  }
+  share.pictureStem = settings.pictureName;
+  share.mailSubject = settings.mailSubject;
+  b->shareSheet = std::make_unique<platform::PanelShareSheet>(log, std::move(share));
+  return b;
+}
+
+ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& settings,
+                                 ServiceBackends& backends, BoardScene& board, const ScreensScene& screens,
+                                 const std::filesystem::path& assetsDir) {
+  ServicesScene scene;
+  engine::Node& canvas = *board.canvas;
+  const std::filesystem::path ui = assetsDir / "ui";
+  engine::UiLayoutBuilder& builder = *screens.builder;
+
+  engine::Node& services = world.CreateNode("Services");
+  scene.notification =
+      &services.CreateChild("Notification").AddComponentWith<Plus::Notification>([&](Plus::Notification& n) {
+        n.service = backends.notifications.get();
+      });
+  // The settings panel's further controls: sharing and the reminders switch.
+  if (engine::Node* extras = canvas.Find("SettingUI/Backdrop/Window/Extras")) {
+    builder.BuildFile(ui / "share_button.json", *extras);
+    engine::Node* reminders = builder.BuildFile(ui / "reminders_button.json", *extras);
+    if (screens.toggles != nullptr) {
+      screens.toggles->toggles.push_back(
+          {"Reminders", Plus::kRemindersKey, 1, reminders, builder.IconText("notifications_on"),
+           builder.IconText("notifications_off"), [notification = scene.notification](bool on) {
+             // Nothing stays scheduled once reminders are off.
+             if (!on) notification->CleanNotification();
+           }});
+    }
+  }
+
+  // The rate window, with its controller and animation on the window's own object.
+  engine::Node& rateUI = BuildPopup(builder, ui / "rate_ui.json", canvas, "RateUI");
+  WindowAnimeManager& rateAnime = AddWindowAnime(rateUI);
+  scene.rate = &rateUI.AddComponentWith<Plus::RateUsManger>([&](Plus::RateUsManger& r) {
+    r.RateUI = &rateUI;
+    r.NeverBtn = rateUI.Find("Backdrop/Window/BtnNever");
+    r.Link = settings.rateLink;
+    r.review = backends.review.get();
+    r.anime = rateAnime.MainUI != nullptr ? &rateAnime : nullptr;
+  });
+  board.gameManager->hooks.rateUIAutoShow = [] {
+    if (Plus::RateUsManger::instance != nullptr) Plus::RateUsManger::instance->RateUIAutoShow();
+  };
+
+  // The desktop share sheet's panel.
+  engine::Node& shareUI = BuildPopup(builder, ui / "share_ui.json", canvas, "ShareUI");
+  WindowAnimeManager& shareAnime = AddWindowAnime(shareUI);
+  shareUI.AddComponentWith<SharePanel>([&](SharePanel& p) {
+    p.sheet = backends.shareSheet.get();
+    p.anime = shareAnime.MainUI != nullptr ? &shareAnime : nullptr;
+    p.preview = shareUI.Find("Backdrop/Window/Preview");
+    p.picture = shareUI.Find("Backdrop/Window/Picture");
+    p.copyButton = shareUI.Find("Backdrop/Window/Actions/BtnCopy");
+    p.saveButton = shareUI.Find("Backdrop/Window/Actions/BtnSave");
+    p.emailButton = shareUI.Find("Backdrop/Window/Actions/BtnEmail");
+  });
+
+  scene.analytics = &services.CreateChild("AnalyticsManager")
+                         .AddComponentWith<Plus::AnalyticsManager>([&](Plus::AnalyticsManager& a) {
+                           a.analytics = backends.analyticsSetup.get();
+                           a.device = backends.device.get();
+                         });
+  services.CreateChild("IDFA").AddComponent<Plus::IDFA>();
+  scene.share =
+      &services.CreateChild("ShareManager").AddComponentWith<Plus::ShareManager>([&](Plus::ShareManager& s) {
+        s.image = settings.shareImage;
+        s.Gurl = settings.Gurl;
+        s.GAppID = settings.GAppID;
+        s.Aurl = settings.Aurl;
+        s.AAppID = settings.AAppID;
+        s.shareSheet = backends.shareSheet.get();
+      });
+  services.CreateChild("CaptureScreenshot").AddComponent<Plus::CaptureScreenshot>();
+  return scene;
+}
+
+}  // namespace Vessik::Duovex

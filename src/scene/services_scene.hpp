@@ -1,0 +1,78 @@
+#pragma once
+// The maker's services in the scene: the platform backends they talk to (owned by the session) and the
+// service components, wired to the board's rate call.
+
+#include <filesystem>
+#include <memory>
+
+#include "scene/service_settings.hpp"
+
+namespace engine {
+class Analytics;
+class AnalyticsSetup;
+class DeviceIdentity;
+class KeyValueStore;
+class Log;
+class Node;
+class ReviewService;
+class UrlOpener;
+class World;
+}  // namespace engine
+
+namespace platform {
+class DesktopNotifications;
+class PanelShareSheet;
+}  // namespace platform
+
+namespace Vessik::Plus {
+class AnalyticsManager;
+class Notification;
+class RateUsManger;
+class ShareManager;
+}  // namespace Vessik::Plus
+
+namespace Vessik::Duovex {
+
+struct BoardScene;
+struct ScreensScene;
+
+struct ServiceBackends {
+  ServiceBackends();
+  ~ServiceBackends();
+  std::unique_ptr<engine::ReviewService> review;
+  std::unique_ptr<engine::UrlOpener> storeLinks;  // the desktop's opener, store-app links made web pages
+  std::unique_ptr<platform::DesktopNotifications> notifications;
+  std::unique_ptr<engine::AnalyticsSetup> analyticsSetup;
+  std::unique_ptr<engine::DeviceIdentity> device;
+  std::unique_ptr<platform::PanelShareSheet> shareSheet;
+};
+
+struct BackendPlaces {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;  // empty: none
+  engine::Analytics* events = nullptr;
+  engine::UrlOpener* urls = nullptr;  // the desktop's opener; null: addresses are only logged
+  // A game on the player's desktop reaches the desktop (notifications, browser, pictures folder); a
+  // headless run or a test touches nothing outside its data folder.
+  bool desktop = false;
+};
+
+// The backends live as long as the world; `world` must outlive them.
+std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
+                                                     engine::Log& log, const ServiceSettings& settings,
+                                                     const BackendPlaces& places);
+
+struct ServicesScene {
+  Plus::RateUsManger* rate = nullptr;
+  Plus::Notification* notification = nullptr;
+  Plus::AnalyticsManager* analytics = nullptr;
+  Plus::ShareManager* share = nullptr;
+};
+
+// Adds the service components and their windows (rate, share) while the world is loading, after the board
+// and the screens; the settings panel gains its share control and reminders switch.
+ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& settings,
+                                 ServiceBackends& backends, BoardScene& board, const ScreensScene& screens,
+                                 const std::filesystem::path& assetsDir);
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,119 @@
+// The services' windows in a whole session, driven by their controls as a player would: the rate window
+// from the settings panel and the menu, the share panel from the invite and share controls, and the
+// reminders switch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ui.hpp"
+#include "game/game_manager.hpp"
+#include "game/progress_keys.hpp"
+#include "platform/desktop/panel_share_sheet.hpp"
+#include "platform/store_temp_dir.hpp"
+#include "scene/game_session.hpp"
+#include "services/notification.hpp"
+#include "services/rate_us_manger.hpp"
+
+namespace Vessik::Duovex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServicesWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SessionOptions options;
+    options.assetsDir = DUOVEX_ASSETS_DIR;
+    options.dataDir = temp.path();
+    std::string error;
+    session = GameSession::Create(options, log, error);
+    ASSERT_NE(session, nullptr) << error;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) session->world().Frame(session->world().time().fixedDeltaTime);
+  }
+  bool Shown(const char* path) {
+    engine::Node* n = session->world().Find(path);
+    return n != nullptr && n->activeInHierarchy();
+  }
+  void Press(const std::string& name) { ASSERT_EQ(session->Press(name), "") << name; }
+
+  duovex::testing::StoreTempDir temp;
+  engine::Log log;
+  std::unique_ptr<GameSession> session;
+};
+
+TEST_F(ServicesWindows, TheSettingsPanelsRateEntryOpensTheWindowWithoutTheNeverButton) {
+  ASSERT_TRUE(session->PressPlay());
+  Frames(60);
+  Press("GameUI/BtnSetting");
+  Frames(30);
+  Press("SettingUI/BtnRate");
+  Frames(30);
+  EXPECT_TRUE(Shown("Canvas/RateUI/Backdrop/Window/BtnNow"));
+  EXPECT_FALSE(Shown("Canvas/RateUI/Backdrop/Window/BtnNever"));
+  EXPECT_FALSE(session->game().isGaming);
+  EXPECT_FALSE(session->store().HasKey(Duovex::keys::kShowRate));
+  Press("RateUI/BtnLater");
+  Frames(30);
+  EXPECT_FALSE(Shown("Canvas/RateUI/Backdrop"));
+  EXPECT_TRUE(session->game().isGaming);
+}
+
+TEST_F(ServicesWindows, RateNowOpensTheStorePageClosesTheWindowAndStopsThePrompts) {
+  engine::LogCapture capture(log);
+  Frames(90);  // the menu's entrance
+  Press("MainUI/BtnRate");
+  Frames(30);
+  ASSERT_TRUE(Shown("Canvas/RateUI/Backdrop/Window"));
+  Press("RateUI/BtnNow");
+  Frames(30);
+  EXPECT_TRUE(capture.Contains("open link market://details?id=com.brelt.duovex"));
+  EXPECT_EQ(session->store().GetInt(Duovex::keys::kAutoShowRate, 0), 1);
+  EXPECT_FALSE(Shown("Canvas/RateUI/Backdrop"));
+}
+
+TEST_F(ServicesWindows, TheInviteControlOpensTheSharePanelWithTheText) {
+  Frames(90);
+  Press("MainUI/BtnInvite");
+  Frames(30);
+  ASSERT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window"));
+  EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnCopy"));
+  EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnEmail"));
+  EXPECT_NE(session->Press("ShareUI/BtnSave"), "") << "no picture to save";
+  auto* preview =
+      session->world().Find("Canvas/ShareUI/Backdrop/Window/Preview")->GetComponent<engine::Label>();
+  EXPECT_TRUE(preview->text.starts_with(session->localization().GetText("ShareMsg") + "  Google Play  "));
+  Press("ShareUI/BtnClose");
+  Frames(30);
+  EXPECT_FALSE(Shown("Canvas/ShareUI/Backdrop"));
+  EXPECT_TRUE(session->serviceBackends().shareSheet->text().empty());
+}
+
+TEST_F(ServicesWindows, TheSettingsShareControlSavesThePictureInsideTheDataFolderHeadless) {
+  ASSERT_TRUE(session->PressPlay());
+  Frames(60);
+  Press("GameUI/BtnSetting");
+  Frames(30);
+  Press("SettingUI/BtnShare");
+  Frames(30);
+  ASSERT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave"));
+  EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Picture"));
+  Press("ShareUI/BtnSave");
+  EXPECT_TRUE(fs::exists(temp.path() / "pictures/Duovex.png"));
+}
+
+TEST_F(ServicesWindows, TheRemindersSwitchIsKeptAndStopsSending) {
+  ASSERT_TRUE(session->PressPlay());
+  Frames(60);
+  Press("GameUI/BtnSetting");
+  Frames(30);
+  Press("SettingUI/BtnReminders");
+  EXPECT_EQ(session->store().GetInt(Plus::kRemindersKey, 1), 0);
+  Press("SettingUI/BtnReminders");
+  EXPECT_EQ(session->store().GetInt(Plus::kRemindersKey, 0), 1);
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex
