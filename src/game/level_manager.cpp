@@ -28,13 +28,11 @@ std::shared_ptr<Level> LevelManager::GetLevel(int level, engine::KeyValueStore& 
 
 namespace {
 
-// What one row may hold: the board shows and the solver checks at most this many dots per queue and per
-// circle, turns of a tenth of a second to ten minutes, and speed ratios up to 10.
-constexpr int kMaxDotsPerRow = 40;
+// What one row may hold besides the dot counts and AngleSet of level.hpp: turns of a tenth of a second to
+// ten minutes, and speed ratios up to 10.
 constexpr float kMinTurnSeconds = 0.1f;
 constexpr float kMaxTurnSeconds = 600.0f;
 constexpr float kMaxSpeedRatio = 10.0f;
-constexpr int kMaxAngle = 360;
 // Rows past this are not read: the table holds 1200 levels, and a far longer file is not ours.
 constexpr int kMaxRows = 100000;
 
@@ -83,10 +81,10 @@ std::string ParseRow(std::string_view line, int expectedNumber, Level& level) {
     return "level number " + std::to_string(level.levelNumber) + " out of order, expected " +
            std::to_string(expectedNumber);
   }
-  const auto dotsOk = [](int count) { return count >= 0 && count <= kMaxDotsPerRow; };
+  const auto dotsOk = [](int count) { return count >= 0 && count <= kMaxDotsPerList; };
   if (!dotsOk(level.DotsToTopList) || !dotsOk(level.DotsOnTop) || !dotsOk(level.DotsToBtmList) ||
       !dotsOk(level.DotsOnBtm)) {
-    return "dot counts must be 0 to " + std::to_string(kMaxDotsPerRow);
+    return "dot counts must be 0 to " + std::to_string(kMaxDotsPerList);
   }
   const auto within = [](float v, float low, float high) {
     return std::isfinite(v) && v >= low && v <= high;
@@ -100,8 +98,8 @@ std::string ParseRow(std::string_view line, int expectedNumber, Level& level) {
   }
   if (!within(level.sizeRayonRation, 0.0f, 1.0f)) return "sizeRayonRation must be 0 to 1";
   if (level.rotateLoopType < 0 || level.rotateLoopType > 2) return "loop code must be 0, 1 or 2";
-  if (level.AngleSet < -kMaxAngle || level.AngleSet > kMaxAngle) {
-    return "AngleSet must be " + std::to_string(-kMaxAngle) + " to " + std::to_string(kMaxAngle);
+  if (level.AngleSet < -kMaxAngleSet || level.AngleSet > kMaxAngleSet) {
+    return "AngleSet must be " + std::to_string(-kMaxAngleSet) + " to " + std::to_string(kMaxAngleSet);
   }
   return {};
 }
