@@ -26,8 +26,8 @@ class SaveNotice : public engine::Component {
   void Update() override;
 };
 
-// Adds the notice near the bottom of `canvas`, watching `store` (hidden until it fails), or shown for good when
-// `store` is null.
+// Adds the notice near the bottom of `canvas`, watching `store` (hidden until it fails), or shown for good
+// when `store` is null.
 SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore* store);
 
 }  // namespace Vessik::Duovex
