@@ -5,6 +5,7 @@
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/background_store.hpp"
 #include "scene/level_edit_scene.hpp"
@@ -46,6 +47,13 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
 
+  std::optional<std::string> appList = ReadAppList(options.assetsDir, log);
+  platform::HouseAdsSettings adSettings;
+  adSettings.fillRate = values.adFillRate;
+  adSettings.seed = options.seed ^ 0xad5ad5ull;  // its own sequence: ads never shift the game's draws
+  session->ads_ =
+      std::make_unique<platform::HouseAds>(HouseAdCatalogue(appList, options.assetsDir), adSettings, log);
+
   session->world_ = std::make_unique<engine::World>(log, *session->store_, options.seed);
   engine::World& world = *session->world_;
   world.SetLocalization(&session->localization_);
@@ -66,6 +74,9 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
   session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
                                           session->screens_, options.assetsDir);
+  // Ads last: their covers draw over every other window.
+  session->adsScene_ = BuildAdsScene(world, session->scene_, session->screens_, *session->ads_,
+                                     std::move(appList), options.assetsDir);
   // A store in memory only saves nothing at all: the notice then stays.
   auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
   AddSaveNotice(*session->scene_.canvas, background);

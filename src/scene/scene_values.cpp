@@ -45,6 +45,8 @@ constexpr NamedRange kRanges[] = {
     {"referenceWidth", {16.0, 16384.0}},
     {"referenceHeight", {16.0, 16384.0}},
     {"matchWidthOrHeight", {0.0, 1.0}},
+    {"fillRate", {0.0, 1.0}},
+    {"adFillRate", {0.0, 1.0}},
 };
 
 ValueRange RangeOf(std::string_view name) {
@@ -162,7 +164,9 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
   const json& colors = root.value("colors", empty);
   const json& pictures = root.value("pictures", empty);
   const json& canvas = root.value("canvas", empty);
+  const json& ads = root.value("ads", empty);
   ReadNumber(camera, "orthographicSize", values.cameraHalfHeight, log);
+  ReadNumber(camera, "fitToBoardUpTo", values.cameraFitHalfHeight, log);
   ReadNumber(board, "speed", values.speed, log);
   ReadNumber(board, "Level", values.Level, log);
   ReadNumber(board, "tmp_level", values.tmp_level, log);
@@ -171,6 +175,7 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
   ReadNumber(board, "dotColliderRadius", values.dotColliderRadius, log);
   ReadNumber(board, "lineWidth", values.lineWidth, log);
   ReadNumber(board, "rimWidth", values.rimWidth, log);
+  ReadNumber(board, "rimLineWidth", values.rimLineWidth, log);
   ReadNumber(board, "centerBallSize", values.centerBallSize, log);
   if (colors.contains("DotsColors") && colors.at("DotsColors").is_array()) {
     std::vector<engine::Color> palette;
@@ -194,12 +199,14 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
   ReadColor(colors, "BackgroundColor", values.BackgroundColor, log);
   ReadColor(colors, "ClearColor", values.ClearColor, log);
   ReadColor(colors, "TextColor", values.TextColor, log);
-  ReadAssetName(pictures, "backdrop", values.backdropPicture, log);
-  ReadAssetName(pictures, "circle", values.circlePicture, log);
-  ReadAssetName(pictures, "rim", values.rimPicture, log);
-  ReadAssetName(pictures, "dot", values.dotPicture, log);
-  ReadAssetName(pictures, "line", values.linePicture, log);
-  ReadAssetName(pictures, "centerBall", values.centerBallPicture, log);
+  const json& shades = root.value("shades", empty);
+  ReadColor(shades, "backdrop", values.backdropShade, log);
+  ReadColor(shades, "body", values.bodyShade, log);
+  ReadColor(shades, "rim", values.rimShade, log);
+  ReadAssetName(pictures, "hand", values.handPicture, log);
+  const json& effects = root.value("Effects", empty);
+  if (effects.contains("enabled") && effects.at("enabled").is_boolean())
+    values.effectsEnabled = effects.at("enabled").get<bool>();
   ReadNumber(canvas, "referenceWidth", values.referenceResolution.x, log);
   ReadNumber(canvas, "referenceHeight", values.referenceResolution.y, log);
   ReadNumber(canvas, "matchWidthOrHeight", values.matchWidthOrHeight, log);
@@ -207,6 +214,7 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
   ReadFlag(levelEdit, "DoPrint", values.levelEditDoPrint, log);
   ReadFlag(levelEdit, "DoReset", values.levelEditDoReset, log);
   ReadAssetName(levelEdit, "DataText", values.levelEditDataText, log);
+  ReadNumber(ads, "fillRate", values.adFillRate, log);
   return values;
 }
 
@@ -237,9 +245,20 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
                                            {"attachDistance", &SceneValues::attachDistance},
                                            {"dotSize", &SceneValues::dotSize},
                                            {"dotColliderRadius", &SceneValues::dotColliderRadius},
-                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight}};
+                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight},
+                                           {"adFillRate", &SceneValues::adFillRate}};
   static constexpr IntField kInts[] = {{"Level", &SceneValues::Level},
                                        {"tmp_level", &SceneValues::tmp_level}};
+  if (name == "Effects.enabled") {
+    if (value == "true" || value == "1") {
+      values.effectsEnabled = true;
+    } else if (value == "false" || value == "0") {
+      values.effectsEnabled = false;
+    } else {
+      return "scene value Effects.enabled needs true or false";
+    }
+    return {};
+  }
   for (const FloatField& f : kFloats) {
     if (name != f.name) continue;
     float v = 0.0f;
@@ -281,7 +300,7 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   if (name.size() > kMaxPictureNameBytes) name = name.substr(0, kMaxPictureNameBytes);
   return "unknown scene value '" + std::string(name) +
          "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
-         "LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
+         "adFillRate, Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
 }
 
 }  // namespace Vessik::Duovex

@@ -46,6 +46,10 @@ class HeadlessRun : public ::testing::Test {
           ("duovex_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
            "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    // The device language is the environment's: English here, whatever the machine's own.
+    ::setenv("LANGUAGE", "en_US", 1);
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    ::setenv("LANG", "en_US.UTF-8", 1);
     // The game's own scene values and texts, with a fixed three-level table so that the tap frames below
     // keep their meaning whatever the shipped table holds.
     const fs::path shipped = DUOVEX_ASSETS_DIR;
