@@ -46,6 +46,8 @@ constexpr NamedRange kRanges[] = {
     {"referenceHeight", {16.0, 16384.0}},
     {"matchWidthOrHeight", {0.0, 1.0}},
     {"fillRate", {0.0, 1.0}},
+    {"fitToBoardUpTo", {1.0, 1000.0}},
+    {"rimLineWidth", {0.0, 10.0}},
     {"adFillRate", {0.0, 1.0}},
 };
 
