@@ -2,6 +2,7 @@
 // defaults with one line each.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/log.hpp"
@@ -37,6 +38,13 @@ TEST(SceneValuesFile, NumbersOutsideTheirRangesKeepTheDefaults) {
             "scene values: orthographicSize must be a number from 1 to 1000; keeping the default");
   EXPECT_EQ(capture.errors()[1],
             "scene values: Level must be a whole number from 0 to 1e+06; keeping the default");
+}
+
+TEST(SceneValuesFile, TheGamesOwnFileIsInRange) {
+  engine::Log log;
+  engine::LogCapture capture(log);
+  LoadSceneValues(std::filesystem::path(DUOVEX_ASSETS_DIR) / "scene.json", log);
+  EXPECT_TRUE(capture.errors().empty()) << capture.errors().front();
 }
 
 TEST(SceneValuesOverride, OnlyFiniteNumbersInRangeAreTaken) {
