@@ -19,11 +19,10 @@ TEST(SceneValuesFile, NumbersOutsideTheirRangesKeepTheDefaults) {
       R"({"camera": {"orthographicSize": 1e300},
           "board": {"speed": 55, "dotSize": -1, "Level": 2.5, "tmp_level": 99999999999, "rimWidth": "wide"},
           "canvas": {"referenceWidth": 1e308, "referenceHeight": 1280, "matchWidthOrHeight": 2},
-          "pictures": {"dot": "/etc/passwd", "rim": "../../outside.png", "line": "images/line2.png"}})",
+          "pictures": {"hand": "/etc/passwd"}, "LevelEdit": {"DataText": "../../outside.txt"}})",
       "scene.json", log);
   EXPECT_FLOAT_EQ(values.speed, 55.0f);
   EXPECT_FLOAT_EQ(values.referenceResolution.y, 1280.0f);
-  EXPECT_EQ(values.linePicture, "images/line2.png");
   EXPECT_FLOAT_EQ(values.cameraHalfHeight, defaults.cameraHalfHeight);
   EXPECT_FLOAT_EQ(values.dotSize, defaults.dotSize);
   EXPECT_EQ(values.Level, defaults.Level);
@@ -31,8 +30,8 @@ TEST(SceneValuesFile, NumbersOutsideTheirRangesKeepTheDefaults) {
   EXPECT_FLOAT_EQ(values.rimWidth, defaults.rimWidth);
   EXPECT_FLOAT_EQ(values.referenceResolution.x, defaults.referenceResolution.x);
   EXPECT_FLOAT_EQ(values.matchWidthOrHeight, defaults.matchWidthOrHeight);
-  EXPECT_EQ(values.dotPicture, defaults.dotPicture);
-  EXPECT_EQ(values.rimPicture, defaults.rimPicture);
+  EXPECT_EQ(values.handPicture, defaults.handPicture);
+  EXPECT_EQ(values.levelEditDataText, "");
   ASSERT_EQ(capture.errors().size(), 9u);
   EXPECT_EQ(capture.errors()[0],
             "scene values: orthographicSize must be a number from 1 to 1000; keeping the default");
