@@ -7,6 +7,7 @@
 #   ./run.sh test-release               Release builds with GCC and Clang, each with all tests
 #   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
+#   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,6 +26,8 @@ release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appst
   x11-utils)
 # The performance table (tools/perf_table.sh) runs the game under a virtual display and drives it.
 bench_packages=(xvfb xauth xdotool time)
+# The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
+fuzz_packages=(clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
@@ -99,8 +102,13 @@ case "$cmd" in
     ./build/tsan/src/app/duovex levels report --jobs 4 --to 300 --svg "$tsan/report.svg"
     ./build/tsan/src/app/duovex levels generate --count 12 --candidates 4 --jobs 4 --out "$tsan/levels.tsv"
     ;;
+  fuzz)
+    install_missing "${fuzz_packages[@]}"
+    build fuzz
+    tools/run_fuzzers.sh "${1:-60}" "$(nproc)"
+    ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds]" >&2
     exit 2
     ;;
 esac

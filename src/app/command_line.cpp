@@ -134,8 +134,11 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     shot.sceneValues = headless.sceneValues;
     char x = 0;
     std::istringstream size(screenSize);
-    if (!(size >> shot.width >> x >> shot.height) || x != 'x' || shot.width <= 0 || shot.height <= 0) {
-      err << "duovex: --size wants WIDTHxHEIGHT, such as 1080x1920\n";
+    // A picture past 8192 pixels a side would ask the renderer for gigabytes.
+    constexpr int kMaxSide = 8192;
+    if (!(size >> shot.width >> x >> shot.height) || x != 'x' || shot.width <= 0 || shot.height <= 0 ||
+        shot.width > kMaxSide || shot.height > kMaxSide) {
+      err << "duovex: --size wants WIDTHxHEIGHT of 1 to 8192 pixels each, such as 1080x1920\n";
       return 2;
     }
     return RunScreenshot(shot, err);

@@ -1,7 +1,8 @@
 #pragma once
 // The per-device key-value store: 32-bit signed integers and texts under text keys. Reads name the value to
-// return when the key is absent (or holds the other type); an absent key is never an error. Writes stay in
-// memory until Flush(), which makes every change since the last flush durable at once, or none of them.
+// return when the key is absent (or holds the other type); an absent key is never an error, and an integer
+// read of a text that spells a 32-bit number (such as "12") returns that number. Writes stay in memory until
+// Flush(), which makes every change since the last flush durable at once, or none of them.
 
 #include <cstdint>
 #include <map>

@@ -10,6 +10,11 @@ namespace {
 constexpr std::string_view kHeader = "language\tkey\ttext";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// The longest text and key a row may hold, in bytes: the longest text of the game is about 200 bytes; a text
+// far past this could only stall the font shaper or fill the memory.
+constexpr std::size_t kMaxTextBytes = 1000;
+constexpr std::size_t kMaxKeyBytes = 64;
+
 // Longest digit run read as a placeholder index; longer ones could overflow and are left as plain text.
 constexpr std::size_t kMaxIndexDigits = 6;
 
@@ -110,6 +115,12 @@ std::optional<Row> ParseRow(std::string_view line, std::string& error) {
   }
   if (fields[1].empty()) {
     error = "empty key";
+    return std::nullopt;
+  }
+  if (fields[1].size() > kMaxKeyBytes || fields[2].size() > kMaxTextBytes) {
+    error = fields[1].size() > kMaxKeyBytes ? "key longer than " + std::to_string(kMaxKeyBytes) + " bytes"
+                                            : "text of " + std::string(fields[1]) + " longer than " +
+                                                  std::to_string(kMaxTextBytes) + " bytes";
     return std::nullopt;
   }
   if (!IsValidUtf8(fields[1]) || !IsValidUtf8(fields[2])) {

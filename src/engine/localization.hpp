@@ -6,7 +6,8 @@
 // Data format (UTF-8): a header line "language<TAB>key<TAB>text", then one row per text such as
 // "English<TAB>TxtLevelNum<TAB>Level {0}". Empty lines and lines starting with '#' are skipped. In the text,
 // "\n" stands for a newline, "\t" for a tab and "\\" for a backslash. Audio and picture entries are rows like
-// any other whose text is an asset file name.
+// any other whose text is an asset file name. A key holds at most 64 bytes and a text at most 1000 (as
+// written in the file); a longer row is reported and skipped.
 
 #include <cstdint>
 #include <filesystem>

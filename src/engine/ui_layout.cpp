@@ -1,6 +1,7 @@
 #include "engine/ui_layout.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +14,11 @@
 namespace engine {
 
 using Json = nlohmann::json;
+
+// Bounds of the numbers a layout may hold: positions and sizes in canvas units, font sizes, grid columns.
+constexpr float kMaxCanvasUnits = 100000.0f;
+constexpr float kMaxFontSize = 1000.0f;
+constexpr float kMaxColumns = 64.0f;
 
 struct UiLayoutBuilder::Theme {
   std::map<std::string, Color, std::less<>> colors;
@@ -222,7 +228,7 @@ class Build {
     }
     if (const auto g = node.find("grid"); g != node.end() && g->is_object()) {
       auto& grid = n.AddComponent<GridLayout>();
-      grid.columns = std::max(1, g->value("columns", 1));
+      grid.columns = static_cast<int>(Number(*g, "columns", 1.0f, 1.0f, kMaxColumns));
       if (const auto c = g->find("cell"); c != g->end()) grid.cell = ReadVec2(*c, grid.cell, "cell");
       if (const auto c = g->find("gap"); c != g->end()) grid.gap = ReadVec2(*c, grid.gap, "gap");
       grid.Arrange();
@@ -234,6 +240,21 @@ class Build {
 
  private:
   void Error(const std::string& why) { log_.WriteError(std::string(source_) + ": " + why); }
+
+  // A number of the layout under `key` of `object`: finite and from `low` to `high`, else one line and
+  // `fallback`. Keeps values no screen holds away from the float and integer conversions.
+  float Number(const Json& object, const char* key, float fallback, float low, float high) {
+    const auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (it->is_number()) {
+      const double v = it->get<double>();
+      if (std::isfinite(v) && v >= low && v <= high) return static_cast<float>(v);
+    }
+    std::ostringstream range;
+    range << low << " to " << high;
+    Error(path_ + ": \"" + key + "\" must be a number from " + range.str());
+    return fallback;
+  }
 
   // The node's properties over those of its styles (a style may name styles of its own).
   Json Resolved(const Json& spec, int depth = 0) {
@@ -259,8 +280,11 @@ class Build {
   }
 
   Vec2 ReadVec2(const Json& j, Vec2 fallback, const char* what) {
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-      return {j[0].get<float>(), j[1].get<float>()};
+    const auto fits = [](const Json& v) {
+      return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) <= kMaxCanvasUnits;
+    };
+    if (j.is_array() && j.size() == 2 && fits(j[0]) && fits(j[1]))
+      return {static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>())};
     Error(path_ + ": \"" + what + "\" is [x, y]");
     return fallback;
   }
@@ -278,7 +302,7 @@ class Build {
   void Place(const Json& node, Node& n) {
     auto& rt = n.AddComponent<RectTransform>();
     if (const auto s = node.find("stretch"); s != node.end())
-      rt.Stretch(s->is_number() ? s->get<float>() : 0);
+      rt.Stretch(Number(node, "stretch", 0.0f, -kMaxCanvasUnits, kMaxCanvasUnits));
     if (const auto a = node.find("anchor"); a != node.end())
       rt.anchorMin = rt.anchorMax = ReadVec2(*a, rt.anchorMin, "anchor");
     if (const auto a = node.find("anchorMin"); a != node.end())
@@ -292,7 +316,7 @@ class Build {
 
   void AddGroup(const Json& g, Node& n) {
     auto& group = n.AddComponent<CanvasGroup>();
-    group.alpha = g.value("alpha", 1.0f);
+    group.alpha = Number(g, "alpha", 1.0f, 0.0f, 1.0f);
     group.interactable = g.value("interactable", true);
     group.blocksRaycasts = g.value("blocksRaycasts", true);
   }
@@ -301,12 +325,12 @@ class Build {
     auto& image = n.AddComponent<Image>();
     image.picture = i.value("picture", std::string());
     image.color = i.contains("color") ? ReadColor(i["color"], {1, 1, 1, 1}) : Color{1, 1, 1, 1};
-    image.sliceBorder = i.value("slice", 0.0f);
+    image.sliceBorder = Number(i, "slice", 0.0f, 0.0f, kMaxCanvasUnits);
     image.raycastTarget = i.value("raycast", true);
   }
 
   void FillLabel(const Json& l, Label& label, float defaultSize) {
-    label.fontSize = l.value("size", defaultSize);
+    label.fontSize = Number(l, "size", defaultSize, 1.0f, kMaxFontSize);
     label.color = l.contains("color") ? ReadColor(l["color"], {1, 1, 1, 1}) : Color{1, 1, 1, 1};
     const std::string align = l.value("align", std::string("center"));
     label.alignment = align == "left"    ? TextAlign::Left
@@ -381,7 +405,16 @@ Node* UiLayoutBuilder::BuildText(std::string_view json, std::string_view source,
     return nullptr;
   }
   Build build(theme_->colors, theme_->icons, theme_->styles, operations_, log_, source);
-  Node* made = build.Make(layout, parent);
+  Node* made = nullptr;
+  const std::size_t childrenBefore = parent.childCount();
+  try {
+    made = build.Make(layout, parent);
+  } catch (const Json::exception& e) {
+    // A property of the wrong type (a text where a flag belongs): what was built so far stays.
+    log_.WriteError(std::string(source) + ": a property has the wrong type (" + e.what() +
+                    "); the rest of the layout is not built");
+    if (parent.childCount() > childrenBefore) made = parent.GetChild(parent.childCount() - 1);
+  }
   if (auto* grid = parent.GetComponent<GridLayout>()) grid->Arrange();
   return made;
 }

@@ -16,7 +16,9 @@
 //   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)
 //   "tags"      names that scene code looks nodes up by (FindTagged)
 //   "children"  a list of node objects
-// Colours are "#rrggbb", "#rrggbbaa" or a theme colour's name. Positions and sizes are canvas units.
+// Colours are "#rrggbb", "#rrggbbaa" or a theme colour's name. Positions and sizes are canvas units, finite
+// and within +-100000; font sizes 1 to 1000, "alpha" 0 to 1, grid columns 1 to 64 (else one line and the
+// default). A property of the wrong type ends the build of that layout with one line.
 //
 // A theme file holds {"colors": {NAME: colour}, "icons": {NAME: "e8b8"}, "styles": {NAME: node-properties}}.
 // Errors (a malformed file, an unknown style, icon or colour) are logged as one line each with the file's

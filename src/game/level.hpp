@@ -9,6 +9,11 @@ class KeyValueStore;
 
 namespace Vessik::Duovex {
 
+// What one level may ask of the board: the board shows and the solver checks at most this many dots per
+// queue and per circle, and AngleSet stays within a turn either way. Level files are checked against these.
+inline constexpr int kMaxDotsPerList = 40;
+inline constexpr int kMaxAngleSet = 360;
+
 class Level {
  public:
   static constexpr int maxLevel = 1200;  // the highest level of normal play

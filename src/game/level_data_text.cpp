@@ -51,13 +51,23 @@ LevelDataLine ParseLevelDataLine(std::string_view line) {
       return result;
     }
   }
-  // As in the level table: a board cannot hold a negative number of dots.
+  // As in the level table: a board cannot hold a negative number of dots, nor more than it can show.
   for (std::size_t i = 1; i < 5; ++i) {
     if (*targets[i] < 0) {
       result.error =
           std::string(kFieldNames[i]) + " " + std::to_string(*targets[i]) + " is a negative dot count";
       return result;
     }
+    if (*targets[i] > kMaxDotsPerList) {
+      result.error = std::string(kFieldNames[i]) + " " + std::to_string(*targets[i]) + " is more than " +
+                     std::to_string(kMaxDotsPerList) + " dots";
+      return result;
+    }
+  }
+  if (*targets[5] < -kMaxAngleSet || *targets[5] > kMaxAngleSet) {
+    result.error = std::string(kFieldNames[5]) + " " + std::to_string(*targets[5]) + " is outside -" +
+                   std::to_string(kMaxAngleSet) + " to " + std::to_string(kMaxAngleSet);
+    return result;
   }
   result.row = row;
   return result;

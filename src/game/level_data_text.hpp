@@ -5,7 +5,8 @@
 //
 // Lines end at every carriage return and every line feed (so CR LF leaves an empty line, which is skipped).
 // Each field is a 32-bit decimal integer with an optional sign and surrounding spaces; fields after the
-// sixth are ignored. A negative dot count makes the line no row, as in the level table.
+// sixth are ignored. A dot count below 0 or above kMaxDotsPerList (40), or an AngleSet outside -360 to 360,
+// makes the line no row, as in the level table.
 
 #include <memory>
 #include <optional>

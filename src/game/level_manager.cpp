@@ -1,6 +1,7 @@
 #include "game/level_manager.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,9 +28,23 @@ std::shared_ptr<Level> LevelManager::GetLevel(int level, engine::KeyValueStore& 
 
 namespace {
 
+// What one row may hold besides the dot counts and AngleSet of level.hpp: turns of a tenth of a second to
+// ten minutes, and speed ratios up to 10.
+constexpr float kMinTurnSeconds = 0.1f;
+constexpr float kMaxTurnSeconds = 600.0f;
+constexpr float kMaxSpeedRatio = 10.0f;
+// Rows past this are not read: the table holds 1200 levels, and a far longer file is not ours.
+constexpr int kMaxRows = 100000;
+
 constexpr const char* kHeader =
     "levelNumber\tsizeRayonRation\trotateDelay\trotateEaseType\trotateLoopType\tratioRotationSpeedTOP\t"
     "ratioRotationSpeedBOTTOM\tDotsToTopList\tDotsOnTop\tDotsToBtmList\tDotsOnBtm\tAngleSet";
+
+std::string Bound(float v) {
+  std::ostringstream text;
+  text << v;
+  return text.str();
+}
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -66,14 +81,26 @@ std::string ParseRow(std::string_view line, int expectedNumber, Level& level) {
     return "level number " + std::to_string(level.levelNumber) + " out of order, expected " +
            std::to_string(expectedNumber);
   }
-  if (level.DotsToTopList < 0 || level.DotsOnTop < 0 || level.DotsToBtmList < 0 || level.DotsOnBtm < 0) {
-    return "negative dot count";
+  const auto dotsOk = [](int count) { return count >= 0 && count <= kMaxDotsPerList; };
+  if (!dotsOk(level.DotsToTopList) || !dotsOk(level.DotsOnTop) || !dotsOk(level.DotsToBtmList) ||
+      !dotsOk(level.DotsOnBtm)) {
+    return "dot counts must be 0 to " + std::to_string(kMaxDotsPerList);
   }
-  if (level.rotateDelay < 0.0f || level.ratioRotationSpeedTOP < 0.0f ||
-      level.ratioRotationSpeedBOTTOM < 0.0f) {
-    return "negative turn time";
+  const auto within = [](float v, float low, float high) {
+    return std::isfinite(v) && v >= low && v <= high;
+  };
+  if (!within(level.rotateDelay, kMinTurnSeconds, kMaxTurnSeconds)) {
+    return "rotateDelay must be " + Bound(kMinTurnSeconds) + " to " + Bound(kMaxTurnSeconds) + " seconds";
   }
+  if (!within(level.ratioRotationSpeedTOP, 0.0f, kMaxSpeedRatio) ||
+      !within(level.ratioRotationSpeedBOTTOM, 0.0f, kMaxSpeedRatio)) {
+    return "speed ratios must be 0 to " + Bound(kMaxSpeedRatio);
+  }
+  if (!within(level.sizeRayonRation, 0.0f, 1.0f)) return "sizeRayonRation must be 0 to 1";
   if (level.rotateLoopType < 0 || level.rotateLoopType > 2) return "loop code must be 0, 1 or 2";
+  if (level.AngleSet < -kMaxAngleSet || level.AngleSet > kMaxAngleSet) {
+    return "AngleSet must be " + std::to_string(-kMaxAngleSet) + " to " + std::to_string(kMaxAngleSet);
+  }
   return {};
 }
 
@@ -99,6 +126,11 @@ std::vector<std::shared_ptr<Level>> ParseLevelTable(std::string_view content, st
         log.WriteError(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": unexpected header");
       }
       continue;
+    }
+    if (table.size() == kMaxRows) {
+      log.WriteError(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": more than " +
+                     std::to_string(kMaxRows) + " levels; the rest are not read");
+      break;
     }
     const int number = static_cast<int>(table.size()) + 1;
     auto level = std::make_shared<Level>();

@@ -32,7 +32,10 @@ class LevelManager : public engine::Component {
 
 // Reads a level table file: a header line, then one tab-separated row per level in order with the twelve
 // fields of Level. A malformed row is reported with its line number and replaced by the rule's record, so
-// every later level keeps its number. Returns the table (empty when the file cannot be read).
+// every later level keeps its number. A row is malformed unless: each dot count is 0 to 40, rotateDelay is
+// 0.1 to 600 seconds, each speed ratio 0 to 10, sizeRayonRation 0 to 1 (all finite), the loop code 0 to 2
+// and AngleSet -360 to 360. At most 100000 rows are read. Returns the table (empty when the file cannot be
+// read).
 std::vector<std::shared_ptr<Level>> LoadLevelTable(const std::filesystem::path& file, engine::Log& log);
 std::vector<std::shared_ptr<Level>> ParseLevelTable(std::string_view content, std::string_view sourceName,
                                                     engine::Log& log);

@@ -1,5 +1,7 @@
 #include "game/progress.hpp"
 
+#include <algorithm>
+
 #include "engine/kv_store.hpp"
 #include "game/progress_keys.hpp"
 
@@ -7,13 +9,15 @@ namespace Vessik::Duovex::progress {
 
 namespace {
 void Write(engine::KeyValueStore& store, const char* key, int x) {
-  store.SetInt(key, x <= 1 ? 1 : x);
+  store.SetInt(key, std::clamp(x, 1, kMaxLevelNumber));
   store.Flush();
 }
 
 int Read(engine::KeyValueStore& store, const char* key) {
   const int v = store.GetInt(key, 1);
-  if (v != 0) return v;
+  if (v > kMaxLevelNumber) return kMaxLevelNumber;
+  if (v >= 1) return v;
+  // 0, or a negative number no board could be built for (written by another tool): start again at 1.
   Write(store, key, 1);
   return 1;
 }

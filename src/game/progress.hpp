@@ -7,10 +7,14 @@ class KeyValueStore;
 
 namespace Vessik::Duovex::progress {
 
-// The level being played: a stored 0 is replaced by 1 (written back and flushed); a stored negative value
-// is returned as it is.
+// The valid range of both level numbers is 1 to kMaxLevelNumber: far past any board a player reaches, and far
+// enough from the 32-bit limit that the next level's number cannot overflow.
+inline constexpr int kMaxLevelNumber = 1'000'000'000;
+
+// The level being played: a stored value below 1 (0, or negative) is replaced by 1, written back and flushed;
+// one above kMaxLevelNumber reads as kMaxLevelNumber.
 int ReadLevelPlayed(engine::KeyValueStore& store);
-// Stores max(1, x) and flushes.
+// Stores x clamped into 1..kMaxLevelNumber and flushes.
 void WriteLevelPlayed(engine::KeyValueStore& store, int x);
 // The highest level reached, with the same rules.
 int ReadLevel(engine::KeyValueStore& store);

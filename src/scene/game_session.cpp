@@ -7,9 +7,10 @@
 #include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
-#include "platform/sqlite/sqlite_store.hpp"
+#include "platform/sqlite/background_store.hpp"
 #include "scene/level_edit_scene.hpp"
 #include "scene/mission_scene.hpp"
+#include "scene/save_notice.hpp"
 #include "scene/ui_lookup.hpp"
 #include "ui/main_ui_controller.hpp"
 
@@ -41,7 +42,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
     log.WriteError("no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept in memory only");
     session->store_ = std::make_unique<engine::MemoryStore>();
   } else {
-    session->store_ = platform::SqliteStore::OpenOrInMemory(session->dataDir_, log);
+    session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log);
     session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
@@ -76,6 +77,9 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   // Ads last: their covers draw over every other window.
   session->adsScene_ = BuildAdsScene(world, session->scene_, session->screens_, *session->ads_,
                                      std::move(appList), options.assetsDir);
+  // A store in memory only saves nothing at all: the notice then stays.
+  auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
+  AddSaveNotice(*session->scene_.canvas, background);
   world.EndLoad();
   world.StartPending();
   return session;

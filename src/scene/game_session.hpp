@@ -70,7 +70,8 @@ class GameSession {
   const ScreensScene& screens() const { return screens_; }
   // "menu", "leaving" or "playing".
   std::string screen() const;
-  // The app goes to the background, comes back, or quits (the store is flushed).
+  // The app goes to the background, comes back, or quits (the store is flushed; the session's end waits for
+  // that flush to reach the disk).
   void Background();
   void Foreground();
   void Quit();

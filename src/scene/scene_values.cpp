@@ -1,9 +1,13 @@
 #include "scene/scene_values.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <type_traits>
 
+#include "engine/asset_path.hpp"
 #include "engine/log.hpp"
 
 namespace Vessik::Duovex {
@@ -11,6 +15,56 @@ namespace Vessik::Duovex {
 namespace {
 
 using nlohmann::json;
+
+constexpr std::size_t kMaxSceneFileBytes = 1 << 20;
+constexpr std::size_t kMaxPaletteColors = 64;
+constexpr std::size_t kMaxPictureNameBytes = 256;
+
+struct ValueRange {
+  double min;
+  double max;
+};
+
+// The range of every number of the scene values, in world units, seconds or canvas pixels (see the header).
+struct NamedRange {
+  std::string_view name;
+  ValueRange range;
+};
+constexpr NamedRange kRanges[] = {
+    {"orthographicSize", {1.0, 1000.0}},
+    {"cameraHalfHeight", {1.0, 1000.0}},
+    {"speed", {0.1, 10000.0}},
+    {"Level", {0.0, 1000000.0}},
+    {"tmp_level", {0.0, 1000000.0}},
+    {"attachDistance", {0.1, 100.0}},
+    {"dotSize", {0.01, 100.0}},
+    {"dotColliderRadius", {0.01, 100.0}},
+    {"lineWidth", {0.0, 10.0}},
+    {"rimWidth", {0.0, 100.0}},
+    {"centerBallSize", {0.0, 100.0}},
+    {"referenceWidth", {16.0, 16384.0}},
+    {"referenceHeight", {16.0, 16384.0}},
+    {"matchWidthOrHeight", {0.0, 1.0}},
+    {"fillRate", {0.0, 1.0}},
+    {"fitToBoardUpTo", {1.0, 1000.0}},
+    {"rimLineWidth", {0.0, 10.0}},
+    {"adFillRate", {0.0, 1.0}},
+};
+
+ValueRange RangeOf(std::string_view name) {
+  for (const NamedRange& r : kRanges) {
+    if (r.name == name) return r.range;
+  }
+  return {0.0, 0.0};  // a name without a range accepts nothing
+}
+
+bool InRange(double v, ValueRange range) { return std::isfinite(v) && v >= range.min && v <= range.max; }
+
+std::string FormatBound(double v) {
+  std::ostringstream text;
+  text << v;
+  return text.str();
+}
 
 void ReadColor(const json& node, const char* key, engine::Color& out, engine::Log& log) {
   if (!node.contains(key)) return;
@@ -20,19 +74,35 @@ void ReadColor(const json& node, const char* key, engine::Color& out, engine::Lo
   }
 }
 
+// A number must be finite and inside its range: anything else would reach float-to-int conversions and sizes
+// of pictures and canvases that no screen holds.
 template <class T>
 void ReadNumber(const json& node, const char* key, T& out, engine::Log& log) {
   if (!node.contains(key)) return;
   const json& v = node.at(key);
-  if (!v.is_number()) {
-    log.WriteError(std::string("scene values: ") + key + " is not a number; keeping the default");
+  const ValueRange range = RangeOf(key);
+  const double number = v.is_number() ? v.get<double>() : 0.0;
+  if (!v.is_number() || !InRange(number, range) ||
+      (std::is_integral_v<T> && !v.is_number_integer() && !v.is_number_unsigned())) {
+    log.WriteError(std::string("scene values: ") + key + " must be a " +
+                   (std::is_integral_v<T> ? "whole number" : "number") + " from " + FormatBound(range.min) +
+                   " to " + FormatBound(range.max) + "; keeping the default");
     return;
   }
-  out = v.get<T>();
+  out = static_cast<T>(number);
 }
 
-void ReadText(const json& node, const char* key, std::string& out) {
-  if (node.contains(key) && node.at(key).is_string()) out = node.at(key).get<std::string>();
+// Names of files (pictures, the level-data text) are looked up inside the assets folder only.
+void ReadAssetName(const json& node, const char* key, std::string& out, engine::Log& log) {
+  if (!node.contains(key)) return;
+  const json& v = node.at(key);
+  if (!v.is_string() || !engine::IsPlainAssetName(v.get<std::string>()) ||
+      v.get<std::string>().size() > kMaxPictureNameBytes) {
+    log.WriteError(std::string("scene values: ") + key +
+                   " must be a relative file name inside the assets folder; keeping the default");
+    return;
+  }
+  out = v.get<std::string>();
 }
 
 void ReadFlag(const json& node, const char* key, bool& out, engine::Log& log) {
@@ -58,15 +128,36 @@ BoardSceneNumbers BoardNumbersOf(const SceneValues& v) {
 }
 
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log) {
-  SceneValues values;
-  std::ifstream in(file);
-  if (!in) {
-    log.WriteError("cannot read the scene values " + file.string() + "; using the built-in values");
-    return values;
+  std::ifstream in(file, std::ios::binary);
+  std::string content;
+  if (in) {
+    // A scene file is a few kilobytes; one far larger is not ours.
+    content.resize(kMaxSceneFileBytes + 1);
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
   }
-  json root = json::parse(in, nullptr, false);
+  if (!in && !in.eof()) {
+    log.WriteError("cannot read the scene values " + file.string() + "; using the built-in values");
+    return {};
+  }
+  if (content.size() > kMaxSceneFileBytes) {
+    log.WriteError("the scene values " + file.string() + " are larger than " +
+                   std::to_string(kMaxSceneFileBytes) + " bytes; using the built-in values");
+    return {};
+  }
+  SceneValues values = ParseSceneValues(content, file.string(), log);
+  // A file named in the data file sits beside it; one given on the command line is the shell's.
+  if (!values.levelEditDataText.empty())
+    values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
+  return values;
+}
+
+SceneValues ParseSceneValues(std::string_view content, std::string_view sourceName, engine::Log& log) {
+  SceneValues values;
+  json root = json::parse(content, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    log.WriteError("the scene values " + file.string() + " are not valid JSON; using the built-in values");
+    log.WriteError("the scene values " + std::string(sourceName) +
+                   " are not valid JSON; using the built-in values");
     return values;
   }
   const json empty = json::object();
@@ -91,6 +182,11 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   if (colors.contains("DotsColors") && colors.at("DotsColors").is_array()) {
     std::vector<engine::Color> palette;
     for (const json& c : colors.at("DotsColors")) {
+      if (palette.size() == kMaxPaletteColors) {
+        log.WriteError("scene values: DotsColors holds more than " + std::to_string(kMaxPaletteColors) +
+                       " colours; the rest are left out");
+        break;
+      }
       engine::Color parsed;
       if (c.is_string() && engine::ParseColor(c.get<std::string>().c_str(), parsed)) {
         palette.push_back(parsed);
@@ -109,7 +205,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadColor(shades, "backdrop", values.backdropShade, log);
   ReadColor(shades, "body", values.bodyShade, log);
   ReadColor(shades, "rim", values.rimShade, log);
-  ReadText(pictures, "hand", values.handPicture);
+  ReadAssetName(pictures, "hand", values.handPicture, log);
   const json& effects = root.value("Effects", empty);
   if (effects.contains("enabled") && effects.at("enabled").is_boolean())
     values.effectsEnabled = effects.at("enabled").get<bool>();
@@ -119,10 +215,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   const json& levelEdit = root.value("LevelEdit", empty);
   ReadFlag(levelEdit, "DoPrint", values.levelEditDoPrint, log);
   ReadFlag(levelEdit, "DoReset", values.levelEditDoReset, log);
-  ReadText(levelEdit, "DataText", values.levelEditDataText);
-  // A file named in the data file sits beside it; one given on the command line is the shell's.
-  if (!values.levelEditDataText.empty() && std::filesystem::path(values.levelEditDataText).is_relative())
-    values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
+  ReadAssetName(levelEdit, "DataText", values.levelEditDataText, log);
   ReadNumber(ads, "fillRate", values.adFillRate, log);
   return values;
 }
@@ -138,8 +231,9 @@ bool ParseWhole(std::string_view text, T& out) {
 
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment) {
   const std::size_t eq = assignment.find('=');
-  if (eq == std::string_view::npos) return "expected NAME=VALUE, got '" + std::string(assignment) + "'";
-  const std::string_view name = assignment.substr(0, eq);
+  if (eq == std::string_view::npos)
+    return "expected NAME=VALUE, got '" + std::string(assignment.substr(0, kMaxPictureNameBytes)) + "'";
+  std::string_view name = assignment.substr(0, eq);
   const std::string_view value = assignment.substr(eq + 1);
   struct FloatField {
     const char* name;
@@ -170,7 +264,10 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   for (const FloatField& f : kFloats) {
     if (name != f.name) continue;
     float v = 0.0f;
-    if (!ParseWhole(value, v)) return "scene value " + std::string(name) + " needs a number";
+    const ValueRange range = RangeOf(f.name);
+    if (!ParseWhole(value, v) || !InRange(v, range))
+      return "scene value " + std::string(name) + " needs a number from " + FormatBound(range.min) + " to " +
+             FormatBound(range.max);
     values.*f.field = v;
     return {};
   }
@@ -195,10 +292,14 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   for (const IntField& f : kInts) {
     if (name != f.name) continue;
     int v = 0;
-    if (!ParseWhole(value, v)) return "scene value " + std::string(name) + " needs a whole number";
+    const ValueRange range = RangeOf(f.name);
+    if (!ParseWhole(value, v) || !InRange(v, range))
+      return "scene value " + std::string(name) + " needs a whole number from " + FormatBound(range.min) +
+             " to " + FormatBound(range.max);
     values.*f.field = v;
     return {};
   }
+  if (name.size() > kMaxPictureNameBytes) name = name.substr(0, kMaxPictureNameBytes);
   return "unknown scene value '" + std::string(name) +
          "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
          "adFillRate, Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";

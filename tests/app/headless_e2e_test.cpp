@@ -183,6 +183,14 @@ TEST_F(HeadlessRun, BadSceneValueIsAnError) {
   EXPECT_FALSE(fs::exists(dir / "state.json"));
 }
 
+TEST_F(HeadlessRun, AScreenshotTooLargeToDrawIsAnError) {
+  std::string out, err;
+  EXPECT_EQ(
+      testing::RunCli({"--screenshot", (dir / "big.png").string(), "--size", "100000x100000"}, out, err), 2);
+  EXPECT_NE(err.find("1 to 8192 pixels"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "big.png"));
+}
+
 TEST_F(HeadlessRun, TheBuiltBinaryRunsTheSameScript) {
   const fs::path binary = fs::path(DUOVEX_BINARY_DIR) / "src/app/duovex";
   if (!fs::exists(binary)) GTEST_SKIP() << "no built duovex at " << binary;

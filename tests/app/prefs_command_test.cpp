@@ -71,7 +71,7 @@ TEST_F(PrefsCommandTest, ValueTypeFollowsTheText) {
   }
   ASSERT_EQ(Run({"set", "--text", "k", "12"}).code, 0);
   EXPECT_EQ(Reopen()->GetString("k", ""), "12");
-  EXPECT_EQ(Reopen()->GetInt("k", -1), -1);
+  EXPECT_EQ(Reopen()->GetInt("k", -1), 12);  // kept as text, still read as the number it spells
 }
 
 TEST_F(PrefsCommandTest, ControlCharactersAreEscapedSoEachEntryStaysOnOneLine) {

@@ -104,6 +104,9 @@ TEST(LevelDataText, ABadLineStopsTheImportAndNamesItsLine) {
       {"h\n1\t2\t+-3\t4\t5\t6\n", "line 2: DotsOnTop", 0},
       {"h\n1 2 3 4 5 6\n", "line 2: expected 6 tab-separated fields, found 1", 0},
       {"h\n1\t2\t3\t-4\t5\t6\n", "line 2: DotsToBtmList -4 is a negative dot count", 0},
+      {"h\n1\t2\t3\t4\t2147483647\t6\n", "line 2: DotsOnBtm 2147483647 is more than 40 dots", 0},
+      {"h\n1\t41\t3\t4\t5\t6\n", "line 2: DotsToTopList 41 is more than 40 dots", 0},
+      {"h\n1\t2\t3\t4\t5\t361\n", "line 2: AngleSet 361 is outside -360 to 360", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

@@ -1,7 +1,9 @@
 // The level rule, the lookup, the table loader and the saved level numbers.
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/analytics.hpp"
@@ -108,11 +110,13 @@ TEST_F(LookupTest, TableEntriesAreSharedAndEverythingElseIsComputed) {
   EXPECT_EQ(LevelManager::self, nullptr);
 }
 
+constexpr const char* kLevelHeader =
+    "levelNumber\tsizeRayonRation\trotateDelay\trotateEaseType\trotateLoopType\tratioRotationSpeedTOP\t"
+    "ratioRotationSpeedBOTTOM\tDotsToTopList\tDotsOnTop\tDotsToBtmList\tDotsOnBtm\tAngleSet\n";
+
 TEST_F(LookupTest, TableParserKeepsNumberingAcrossBadRows) {
   engine::LogCapture capture(log);
-  const std::string header =
-      "levelNumber\tsizeRayonRation\trotateDelay\trotateEaseType\trotateLoopType\tratioRotationSpeedTOP\t"
-      "ratioRotationSpeedBOTTOM\tDotsToTopList\tDotsOnTop\tDotsToBtmList\tDotsOnBtm\tAngleSet\n";
+  const std::string header = kLevelHeader;
   const std::string content = header +
                               "1\t0.4\t9.0\t1\t2\t1.0\t1.0\t2\t1\t2\t1\t0\n"
                               "2\t0.4\tslow\t1\t2\t1.0\t1.0\t2\t1\t2\t1\t0\n"
@@ -130,6 +134,35 @@ TEST_F(LookupTest, TableParserKeepsNumberingAcrossBadRows) {
   capture.Clear();
   EXPECT_TRUE(LoadLevelTable("/nonexistent/levels.tsv", log).empty());
   EXPECT_EQ(capture.errors().size(), 1u);
+}
+
+TEST_F(LookupTest, RowsOutsideTheBoardsRangesGetTheRulesRecord) {
+  engine::LogCapture capture(log);
+  // Each row breaks one bound; the message names the field and its range.
+  const struct {
+    const char* fields;  // everything after the level number
+    const char* complaint;
+  } cases[] = {
+      {"0.4\t9\t1\t1\t1\t1\t41\t1\t1\t1\t0", "dot counts must be 0 to 40"},
+      {"0.4\t9\t1\t1\t1\t1\t1\t2147483647\t1\t1\t0", "dot counts must be 0 to 40"},
+      {"0.4\tnan\t1\t1\t1\t1\t1\t1\t1\t1\t0", "rotateDelay must be 0.1 to 600 seconds"},
+      {"0.4\tinf\t1\t1\t1\t1\t1\t1\t1\t1\t0", "rotateDelay must be 0.1 to 600 seconds"},
+      {"0.4\t0\t1\t1\t1\t1\t1\t1\t1\t1\t0", "rotateDelay must be 0.1 to 600 seconds"},
+      {"0.4\t9\t1\t1\t1e30\t1\t1\t1\t1\t1\t0", "speed ratios must be 0 to 10"},
+      {"-nan\t9\t1\t1\t1\t1\t1\t1\t1\t1\t0", "sizeRayonRation must be 0 to 1"},
+      {"0.4\t9\t1\t1\t1\t1\t1\t1\t1\t1\t361", "AngleSet must be -360 to 360"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    capture.Clear();
+    const std::string content = std::string(kLevelHeader) + "1\t" + c.fields + "\n";
+    const auto table = ParseLevelTable(content, "levels.tsv", log);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(*table[0], Level(1, nullptr));
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0],
+              std::string("levels.tsv:2: ") + c.complaint + "; level 1 uses the computed record");
+  }
 }
 
 TEST(Progress, ReadsAndWritesOfTheTwoLevelNumbers) {
@@ -150,8 +183,18 @@ TEST(Progress, ReadsAndWritesOfTheTwoLevelNumbers) {
     EXPECT_EQ(k.read(store), 1);  // a stored 0 is replaced and flushed
     EXPECT_EQ(store.flushed().at(k.key), engine::StoredValue{1});
     store.SetInt(k.key, -3);
-    EXPECT_EQ(k.read(store), -3);
-    for (const auto& [x, stored] : {std::pair{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {1201, 1201}}) {
+    EXPECT_EQ(k.read(store), 1);  // a negative number builds no board that can be cleared: read as 1
+    EXPECT_EQ(store.flushed().at(k.key), engine::StoredValue{1});
+    store.SetInt(k.key, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(k.read(store), progress::kMaxLevelNumber);  // clamped, so the next level cannot overflow
+    store.SetString(k.key, " 37");
+    EXPECT_EQ(k.read(store), 37);  // a number kept as text by another tool is still the number
+    for (const auto& [x, stored] : {std::pair{-5, 1},
+                                    {0, 1},
+                                    {1, 1},
+                                    {2, 2},
+                                    {1201, 1201},
+                                    {std::numeric_limits<int>::max(), progress::kMaxLevelNumber}}) {
       k.write(store, x);
       EXPECT_EQ(store.flushed().at(k.key), engine::StoredValue{stored}) << x;
     }

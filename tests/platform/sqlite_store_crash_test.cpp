@@ -29,7 +29,7 @@ using platform::SqliteStore;
 constexpr int kRounds = 40;
 constexpr int kKeyCount = 6;
 constexpr int kMinLifeMs = 2;
-constexpr int kMaxLifeMs = 30;
+constexpr int kMaxLifeMs = 60;  // a flush also folds the journal back: a few syncs more
 
 std::string Key(int i) { return "key" + std::to_string(i); }
 

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "engine/log.hpp"
+#include "platform/file_size_limit.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "platform/store_temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using duovex::testing::FileSizeLimit;
 using duovex::testing::ReadFileBytes;
 using duovex::testing::StoreTempDir;
 using duovex::testing::WriteFileBytes;
@@ -223,26 +225,6 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest,
                                                         }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Limits the size of any file this process writes, as a full disk would; restores the limit when it dies.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_;
-};
-
 TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem) {
   StoreTempDir dir;
   engine::Log log;
@@ -290,9 +272,11 @@ TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsWithChangesKept) {
   auto store = SqliteStore::Open(dir.path(), log);
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("LEVEL", 1), 2);
+  EXPECT_EQ(capture.errors().size(), 1u);  // found at the start, not only at the first save
+  EXPECT_EQ(store->accessAtOpen(), SqliteStore::Access::ReadOnly);
   store->SetInt("LEVEL", 3);
   EXPECT_FALSE(store->Flush());
-  EXPECT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors().size(), 2u);
   EXPECT_EQ(store->pendingCount(), 1u);
   EXPECT_EQ(store->GetInt("LEVEL", 1), 3);
 }

@@ -122,14 +122,17 @@ TEST_F(SqliteStoreTest, ValuesAndTheirTypesSurviveAReopen) {
   EXPECT_EQ(Open()->Entries(), sorted);
 }
 
-TEST_F(SqliteStoreTest, ReadingTheOtherTypeGivesTheDefault) {
+TEST_F(SqliteStoreTest, ReadingTheOtherTypeGivesTheDefaultUnlessTheTextIsANumber) {
   auto store = Open();
   store->SetInt("number", 4);
   store->SetString("text", "4");
+  store->SetString("word", "four");
   ASSERT_TRUE(store->Flush());
   auto reopened = Open();
   EXPECT_EQ(reopened->GetString("number", "fallback"), "fallback");
-  EXPECT_EQ(reopened->GetInt("text", -1), -1);
+  EXPECT_EQ(reopened->GetInt("text", -1), 4);  // another tool kept the number as text: still the number
+  EXPECT_EQ(reopened->GetString("text", ""), "4");
+  EXPECT_EQ(reopened->GetInt("word", -1), -1);
   EXPECT_TRUE(reopened->HasKey("number"));
 }
 

@@ -55,8 +55,8 @@ TEST(BoardBuild, TmpLevelOverridesTheSavedProgress) {
 }
 
 TEST(BoardBuild, StoredZeroOrNegativeLevelNumbers) {
-  // A stored 0 reads as 1 and is written back; a negative number is used as it is and gets the rule's
-  // record, which has no dots.
+  // A stored 0 reads as 1 and is written back; so does a negative number, which would get the rule's record
+  // (no dots: a board that can never be cleared).
   Board zero(UniformTable(3, 2, 1, 2, 1), [](engine::MemoryStore& s) {
     s.SetInt(keys::kLevelPlayed, 0);
     s.SetInt(keys::kLevel, 0);
@@ -68,13 +68,13 @@ TEST(BoardBuild, StoredZeroOrNegativeLevelNumbers) {
 
   Board negative(UniformTable(3, 2, 1, 2, 1),
                  [](engine::MemoryStore& s) { s.SetInt(keys::kLevelPlayed, -5); });
-  EXPECT_EQ(negative.g().tableLevel(), -5);
-  EXPECT_EQ(negative.g().UsingDataNum, -5);
-  EXPECT_EQ(negative.g().DotsToTopList + negative.g().DotsToBtmList, 0);
-  EXPECT_EQ(negative.store.GetInt(keys::kLevelPlayed, 0), -5);
+  EXPECT_EQ(negative.g().tableLevel(), 1);
+  EXPECT_EQ(negative.g().UsingDataNum, 1);
+  EXPECT_EQ(negative.g().DotsToTopList, 2);
+  EXPECT_EQ(negative.store.flushed().at(keys::kLevelPlayed), engine::StoredValue{1});
   negative.Play();
   negative.Frames(5);
-  EXPECT_TRUE(negative.capture.Contains("关卡开始-5"));
+  EXPECT_TRUE(negative.capture.Contains("关卡开始1"));
 }
 
 TEST(BoardBuild, TurningDirectionsFollowTheSceneLevel) {

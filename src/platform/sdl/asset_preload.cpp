@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/asset_path.hpp"
 #include "engine/node.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
@@ -18,8 +19,11 @@ AssetPreload::AssetPreload(const std::filesystem::path& assetsDir, std::vector<s
     for (const std::string& name : pictures) {
       // IMG_Load reports nothing across threads; a picture that fails here is loaded (and reported) again
       // on the main thread when it is first drawn.
-      if (SurfacePtr s{IMG_Load((assetsDir / name).string().c_str())})
-        out.pictures.emplace(name, std::move(s));
+      // A refused name is left for the main thread, which reports it.
+      std::string refused;
+      const auto path = engine::ResolveAssetPath(assetsDir, name, refused);
+      if (!path) continue;
+      if (SurfacePtr s{IMG_Load(path->c_str())}) out.pictures.emplace(name, std::move(s));
     }
     try {
       out.fonts = std::make_unique<FontLibrary>();

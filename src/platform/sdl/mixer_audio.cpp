@@ -1,5 +1,7 @@
 #include "platform/sdl/mixer_audio.hpp"
 
+#include "engine/asset_path.hpp"
+
 #include <cmath>
 
 #include "engine/log.hpp"
@@ -78,9 +80,14 @@ int MixerAudio::VolumeOf(const engine::AudioSource& source) {
 Mix_Chunk* MixerAudio::Chunk(const std::string& name) {
   auto it = chunks_.find(name);
   if (it == chunks_.end()) {
-    const std::string path = (assetsDir_ / name).string();
-    ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
-    if (!chunk) log_.WriteError("cannot load the sound " + path + ": " + Mix_GetError());
+    std::string refused;
+    ChunkPtr chunk;
+    if (const auto path = engine::ResolveAssetPath(assetsDir_, name, refused)) {
+      chunk.reset(Mix_LoadWAV(path->c_str()));
+      if (!chunk) log_.WriteError("cannot load the sound " + path->string() + ": " + Mix_GetError());
+    } else {
+      log_.WriteError(refused);
+    }
     it = chunks_.emplace(name, std::move(chunk)).first;
   }
   return it->second.get();
@@ -123,9 +130,16 @@ void MixerAudio::Play(const engine::AudioSource& source) {
   if (source.loop) {
     // Streamed: a whole track would take megabytes decoded.
     if (musicOwner_ != nullptr) Mix_HaltMusic();
-    const std::string path = (assetsDir_ / source.clip.name).string();
-    music_.reset(Mix_LoadMUS(path.c_str()));
     musicOwner_ = nullptr;
+    std::string refused;
+    const auto resolved = engine::ResolveAssetPath(assetsDir_, source.clip.name, refused);
+    if (!resolved) {
+      music_.reset();
+      log_.WriteError(refused);
+      return;
+    }
+    const std::string path = resolved->string();
+    music_.reset(Mix_LoadMUS(path.c_str()));
     if (!music_) {
       log_.WriteError("cannot load the music " + path + ": " + Mix_GetError());
       return;

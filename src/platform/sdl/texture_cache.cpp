@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/asset_path.hpp"
 #include "engine/log.hpp"
 
 namespace platform {
@@ -39,20 +40,21 @@ const TextureCache::Picture& TextureCache::Get(const std::string& name) {
   auto it = entries_.find(name);
   if (it == entries_.end()) {
     Entry e;
-    const std::string path = (assetsDir_ / name).string();
+    std::string refused;
+    const auto path = engine::ResolveAssetPath(assetsDir_, name, refused);
     SurfacePtr surface;
     if (auto ready = decoded_.find(name); ready != decoded_.end()) {
       surface = std::move(ready->second);
       decoded_.erase(ready);
-    } else {
-      surface.reset(IMG_Load(path.c_str()));
+    } else if (path) {
+      surface.reset(IMG_Load(path->c_str()));
     }
     if (surface) {
       e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
       e.picture = {e.owned.get(), surface->w, surface->h, FullyOpaque(surface.get())};
     }
     if (!e.owned) {
-      log_.WriteError("cannot load the picture " + path + ": " + SDL_GetError());
+      log_.WriteError(path ? "cannot load the picture " + path->string() + ": " + SDL_GetError() : refused);
     } else {
       SDL_SetTextureBlendMode(e.owned.get(), SDL_BLENDMODE_BLEND);
       // Pictures are drawn scaled and turned: nearest sampling would leave jagged rims.

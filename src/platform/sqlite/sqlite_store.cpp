@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/stored_value.hpp"
 #include "platform/sqlite/move_aside.hpp"
 #include "platform/sqlite/sqlite_handles.hpp"
 #include "platform/sqlite/store_file.hpp"
@@ -95,9 +96,39 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOrExplain(const std::filesystem::p
   }
   // A new file's folder entry must reach the disk too, or a power loss could drop the whole file.
   if (opened.created) sqlite::SyncFolder(dataDir);
+  for (const std::string& note : opened.notes) log.WriteError(LogPrefix(file) + note);
 
-  return std::unique_ptr<SqliteStore>(new SqliteStore(
+  std::unique_ptr<SqliteStore> store(new SqliteStore(
       std::unique_ptr<sqlite3, DatabaseCloser>(opened.db.release()), std::move(opened.entries), file, log));
+  store->accessAtOpen_ = ProbeWriteAccess(store->db_.get());
+  if (store->accessAtOpen_ == Access::ReadOnly) {
+    log.WriteError(LogPrefix(file) + "read-only; progress is kept in memory only until the game quits");
+  } else if (store->accessAtOpen_ == Access::Locked) {
+    log.WriteError(LogPrefix(file) + "locked by another process; changes are saved once it lets go");
+  }
+  return store;
+}
+
+SqliteStore::Access SqliteStore::ProbeWriteAccess(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) return Access::ReadOnly;
+  // Takes the write lock without waiting, and lets it go at once without writing anything.
+  sqlite3_busy_timeout(db, 0);
+  const int code = sqlite::Exec(db, "BEGIN IMMEDIATE");
+  if (code == SQLITE_OK) sqlite::Exec(db, "ROLLBACK");
+  sqlite3_busy_timeout(db, sqlite::kBusyTimeoutMs);
+  switch (code & 0xff) {
+    case SQLITE_OK:
+      return Access::Writable;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Access::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+      return Access::ReadOnly;
+    default:
+      return Access::Writable;  // anything else shows itself at the first flush
+  }
 }
 
 std::unique_ptr<engine::KeyValueStore> SqliteStore::OpenOrInMemory(const std::filesystem::path& dataDir,
@@ -108,54 +139,48 @@ std::unique_ptr<engine::KeyValueStore> SqliteStore::OpenOrInMemory(const std::fi
 }
 
 std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const auto* number = std::get_if<std::int32_t>(&it->second);
-  return number ? *number : defaultValue;
+  return engine::IntIn(values_, key, defaultValue);
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const auto* text = std::get_if<std::string>(&it->second);
-  return text ? *text : std::string(defaultValue);
+  return engine::TextIn(values_, key, defaultValue);
 }
 
 bool SqliteStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-std::vector<engine::StoredEntry> SqliteStore::Entries() const {
-  std::vector<engine::StoredEntry> entries;
-  entries.reserve(values_.size());
-  for (const auto& [key, value] : values_) entries.push_back({key, value});
-  return entries;
-}
+std::vector<engine::StoredEntry> SqliteStore::Entries() const { return engine::EntriesOf(values_); }
 
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void SqliteStore::Set(std::string_view key, engine::StoredValue value) {
-  std::string ownedKey(key);
-  pending_.insert_or_assign(ownedKey, value);
-  values_.insert_or_assign(std::move(ownedKey), std::move(value));
+  sqlite::SetAndRecord(values_, pending_, key, std::move(value));
 }
 
-void SqliteStore::DeleteKey(std::string_view key) {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  pending_.insert_or_assign(std::string(key), std::nullopt);
-}
+void SqliteStore::DeleteKey(std::string_view key) { sqlite::DeleteAndRecord(values_, pending_, key); }
 
 bool SqliteStore::Flush() {
-  if (pending_.empty()) return true;
+  const auto problem = TryFlush();
+  if (problem) log_.WriteError(*problem);
+  return !problem;
+}
+
+std::optional<std::string> SqliteStore::TryFlush() {
+  if (pending_.empty()) return std::nullopt;
   if (const auto problem = WritePending()) {
-    log_.WriteError(LogPrefix(file_) + "flush failed, " + std::to_string(pending_.size()) +
-                    " change(s) kept for the next flush: " + *problem);
-    return false;
+    return LogPrefix(file_) + "flush failed, " + std::to_string(pending_.size()) +
+           " change(s) kept for the next flush: " + *problem;
   }
   pending_.clear();
-  return true;
+  // Folds the journal back into the file and empties it, so the store needs little more room on the disk than
+  // its data. A reader of another process may hold the journal; then it is folded at a later flush.
+  sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return std::nullopt;
+}
+
+void SqliteStore::SetBusyWait(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
 }
 
 std::optional<std::string> SqliteStore::WritePending() {

@@ -6,6 +6,7 @@
 // it returns true they survive a crash or a power loss; a crash during it leaves the previous flush intact.
 // Integers and texts keep their type on disk. Only one thread may use a store.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
+#include "platform/sqlite/pending_changes.hpp"
 
 struct sqlite3;
 
@@ -50,10 +52,19 @@ class SqliteStore final : public engine::KeyValueStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
 
-  // Writes every pending change in one transaction. On failure (read-only file, disk full, locked) logs one
-  // error line, keeps the changes pending for the next Flush() and returns false. With nothing pending it
-  // returns true at once without touching the disk.
+  // Writes every pending change in one transaction, then folds the journal back into the file. On failure
+  // (read-only file, disk full, locked) logs one error line, keeps the changes pending for the next Flush()
+  // and returns false. With nothing pending it returns true at once without touching the disk.
   bool Flush() override;
+  // Flush() without the log line: the line it would write, or nothing on success. For a writer on another
+  // thread, which must not write to the log.
+  std::optional<std::string> TryFlush();
+
+  // What the store found when it opened: whether it can write (it says so in one error line when not).
+  enum class Access { Writable, ReadOnly, Locked };
+  Access accessAtOpen() const { return accessAtOpen_; }
+  // How long a flush waits for another process's write lock before it fails (2 s unless set).
+  void SetBusyWait(std::chrono::milliseconds wait);
 
   // The file this store writes to.
   const std::filesystem::path& file() const { return file_; }
@@ -73,15 +84,17 @@ class SqliteStore final : public engine::KeyValueStore {
   static std::unique_ptr<SqliteStore> OpenOrExplain(const std::filesystem::path& dataDir, engine::Log& log,
                                                     std::string_view fallbackNote);
   void Set(std::string_view key, engine::StoredValue value);
+  // Whether the file takes writes now, found without waiting for a lock.
+  static Access ProbeWriteAccess(sqlite3* db);
   // Runs the transaction; on failure returns the reason and leaves no transaction open.
   std::optional<std::string> WritePending();
 
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   Values values_;
-  // Key -> value to write, or nothing for a delete.
-  std::map<std::string, std::optional<engine::StoredValue>, std::less<>> pending_;
+  sqlite::PendingChanges pending_;
   std::filesystem::path file_;
   engine::Log& log_;
+  Access accessAtOpen_ = Access::Writable;
 };
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 #include "platform/sqlite/store_file.hpp"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/sqlite/sqlite_handles.hpp"
+#include "platform/sqlite/stored_column.hpp"
 
 namespace platform::sqlite {
 namespace {
@@ -18,8 +19,6 @@ constexpr std::string_view kTableSql =
     "(typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) OR typeof(value) = 'text'))"
     " WITHOUT ROWID";
 constexpr int kSchemaVersion = 1;
-// How long to wait for another process (the game and `duovex prefs` at once) to finish its write.
-constexpr int kBusyTimeoutMs = 2000;
 
 OpenedFile Failed(FileState state, std::string problem) {
   OpenedFile result;
@@ -44,6 +43,30 @@ OpenedFile FailedFrom(sqlite3* db, int code, std::string_view step) {
   return Failed(StateOfError(code), std::string(step) + ": " + LastError(db));
 }
 
+ColumnKind KindOf(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return ColumnKind::Integer;
+    case SQLITE_FLOAT:
+      return ColumnKind::Real;
+    case SQLITE_TEXT:
+      return ColumnKind::Text;
+    case SQLITE_BLOB:
+      return ColumnKind::Blob;
+    default:
+      return ColumnKind::Null;
+  }
+}
+
+// Newer SQLite versions also check the table's CHECK constraint: a value of a foreign type is then reported
+// here, but it costs only its key (see LoadEntries), not the file.
+bool OnlyForeignValues(const std::vector<std::string>& messages) {
+  return std::all_of(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.starts_with("CHECK constraint failed in entries") ||
+           m.starts_with("NULL value in entries.value");
+  });
+}
+
 struct SchemaObject {
   std::string type;
   std::string name;
@@ -62,6 +85,7 @@ std::optional<std::string> QuickCheckProblem(sqlite3* db, int& code) {
   if (code != SQLITE_DONE) return LastError(db);
   code = SQLITE_OK;
   if (messages.size() == 1 && messages.front() == "ok") return std::nullopt;
+  if (!messages.empty() && OnlyForeignValues(messages)) return std::nullopt;
   code = SQLITE_CORRUPT;
   return "integrity check failed: " + (messages.empty() ? std::string("no answer") : messages.front());
 }
@@ -99,21 +123,13 @@ OpenedFile LoadEntries(Database db, bool created) {
   int code;
   while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
     std::string key(ColumnText(select.get(), 0));
-    switch (sqlite3_column_type(select.get(), 1)) {
-      case SQLITE_INTEGER: {
-        const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
-        if (value < std::numeric_limits<std::int32_t>::min() ||
-            value > std::numeric_limits<std::int32_t>::max())
-          return Failed(FileState::Corrupt, "value of \"" + key + "\" is outside the 32-bit range");
-        result.entries.emplace(std::move(key), static_cast<std::int32_t>(value));
-        break;
-      }
-      case SQLITE_TEXT:
-        result.entries.emplace(std::move(key), std::string(ColumnText(select.get(), 1)));
-        break;
-      default:
-        return Failed(FileState::Corrupt, "value of \"" + key + "\" is neither an integer nor a text");
-    }
+    // The type first: reading a column as text or as a number converts it in place.
+    const ColumnKind kind = KindOf(sqlite3_column_type(select.get(), 1));
+    const std::int64_t integer = kind == ColumnKind::Integer ? sqlite3_column_int64(select.get(), 1) : 0;
+    const std::string_view text = kind == ColumnKind::Text ? ColumnText(select.get(), 1) : std::string_view();
+    const DecodedColumn decoded = DecodeColumn(kind, integer, text);
+    if (!decoded.note.empty()) result.notes.push_back("value of \"" + key + "\" is " + decoded.note);
+    if (decoded.value) result.entries.emplace(std::move(key), *decoded.value);
   }
   if (code != SQLITE_DONE) return FailedFrom(db.get(), code, "reading entries");
   select.reset();
@@ -169,6 +185,10 @@ OpenedFile OpenStoreFile(const std::filesystem::path& file) {
   // intact. (WAL with NORMAL may lose the last commits on a power loss.)
   code = Exec(db.get(), "PRAGMA journal_mode = WAL");
   if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting the journal");
+  // The journal is folded back after every flush; these bound it when another process keeps it from that:
+  // a checkpoint every few pages instead of every 4 MB, and a journal cut back to 64 KiB once folded.
+  Exec(db.get(), "PRAGMA wal_autocheckpoint = 16");
+  Exec(db.get(), "PRAGMA journal_size_limit = 65536");
   return LoadEntries(std::move(db), created);
 }
 

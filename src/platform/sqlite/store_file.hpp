@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/kv_store.hpp"
 
@@ -18,6 +19,9 @@ struct DatabaseCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+// How long to wait for another process (the game and `duovex prefs` at once) to finish its write.
+inline constexpr int kBusyTimeoutMs = 2000;
 
 using EntryMap = std::map<std::string, engine::StoredValue, std::less<>>;
 
@@ -29,10 +33,11 @@ enum class FileState {
 
 struct OpenedFile {
   FileState state = FileState::Unavailable;
-  Database db;           // set when Ready
-  EntryMap entries;      // set when Ready
-  bool created = false;  // the table was created by this open (a new, empty file)
-  std::string problem;   // why it is not Ready, for the log line
+  Database db;                     // set when Ready
+  EntryMap entries;                // set when Ready
+  bool created = false;            // the table was created by this open (a new, empty file)
+  std::string problem;             // why it is not Ready, for the log line
+  std::vector<std::string> notes;  // values changed or left out while loading, one log line each
 };
 
 // Opens or creates the file at `file`. Never throws; the outcome is in the result.

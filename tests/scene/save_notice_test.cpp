@@ -1,0 +1,69 @@
+// The save notice: hidden while saving works, shown (once, with one log line) while it fails, gone again when
+// it works; shown for good when progress lives in memory only.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "platform/file_size_limit.hpp"
+#include "platform/sqlite/background_store.hpp"
+#include "platform/store_temp_dir.hpp"
+#include "scene/game_session.hpp"
+#include "scene/save_notice.hpp"
+
+namespace Vessik::Duovex {
+namespace {
+
+std::unique_ptr<GameSession> Session(const std::filesystem::path& data, engine::Log& log) {
+  SessionOptions options;
+  options.assetsDir = DUOVEX_ASSETS_DIR;
+  options.dataDir = data;
+  std::string error;
+  return GameSession::Create(options, log, error);
+}
+
+bool NoticeShown(GameSession& session) {
+  const engine::Node* notice = session.world().Find(SaveNotice::kNodeName);
+  return notice != nullptr && notice->activeInHierarchy();
+}
+
+TEST(SaveNoticeTest, FollowsTheStoresFailures) {
+  duovex::testing::StoreTempDir dir;
+  engine::Log log;
+  engine::LogCapture capture(log);
+  auto session = Session(dir.path() / "data", log);
+  auto& store = dynamic_cast<platform::BackgroundStore&>(session->store());
+  session->world().Frame(1.0f / 60.0f);
+  EXPECT_FALSE(NoticeShown(*session));
+
+  {
+    duovex::testing::FileSizeLimit full(16 * 1024);  // the disk is full
+    for (int level = 2; level < 5; ++level) {
+      store.SetString("padding", std::string(64 * 1024, static_cast<char>('a' + level)));
+      store.Flush();
+      store.WaitUntilWritten();
+      session->world().Frame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(NoticeShown(*session));
+    EXPECT_EQ(capture.errors().size(), 1u);
+  }
+
+  store.DeleteKey("padding");
+  store.Flush();
+  store.WaitUntilWritten();
+  session->world().Frame(1.0f / 60.0f);
+  EXPECT_FALSE(NoticeShown(*session));
+}
+
+TEST(SaveNoticeTest, StaysWhenProgressLivesInMemoryOnly) {
+  duovex::testing::StoreTempDir dir;
+  std::ofstream(dir.path() / "not-a-folder") << "x";
+  engine::Log log;
+  auto session = Session(dir.path() / "not-a-folder", log);
+  EXPECT_TRUE(NoticeShown(*session));
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex
