@@ -6,6 +6,7 @@
 #   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
 #   ./run.sh test-release               Release builds with GCC and Clang, each with all tests
 #   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
+#   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +23,8 @@ test_packages=(clang-format dbus xvfb xauth xclip)
 # Release builds with both compilers, the package and its checks, the window on a bare X server.
 release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appstream lintian xvfb xdotool
   x11-utils)
+# The WebAssembly build: Debian's emscripten, and what building the libraries from Debian's sources needs.
+web_packages=(emscripten cmake make pkg-config tcl dpkg-dev)
 
 install_missing() {
   local missing=()
@@ -91,8 +94,12 @@ case "$cmd" in
     ./build/tsan/src/app/duovex levels report --jobs 4 --to 300 --svg "$tsan/report.svg"
     ./build/tsan/src/app/duovex levels generate --count 12 --candidates 4 --jobs 4 --out "$tsan/levels.tsv"
     ;;
+  web-deps)
+    install_missing "${web_packages[@]}"
+    tools/web/build-deps.sh
+    ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | web-deps" >&2
     exit 2
     ;;
 esac
