@@ -11,10 +11,11 @@
 // Parameters are copied into the routine's frame: pass handles or pointers whose lifetime the owner
 // controls, never references to temporaries.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/coroutine_support.hpp"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "scene/scene_values.hpp"
 
-#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 
 namespace Vessik::Duovex {
 
@@ -94,15 +94,6 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   return values;
 }
 
-namespace {
-template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-}  // namespace
-
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment) {
   const std::size_t eq = assignment.find('=');
   if (eq == std::string_view::npos) return "expected NAME=VALUE, got '" + std::string(assignment) + "'";
@@ -126,14 +117,14 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   for (const FloatField& f : kFloats) {
     if (name != f.name) continue;
     float v = 0.0f;
-    if (!ParseWhole(value, v)) return "scene value " + std::string(name) + " needs a number";
+    if (!engine::ParseNumber(value, v)) return "scene value " + std::string(name) + " needs a number";
     values.*f.field = v;
     return {};
   }
   for (const IntField& f : kInts) {
     if (name != f.name) continue;
     int v = 0;
-    if (!ParseWhole(value, v)) return "scene value " + std::string(name) + " needs a whole number";
+    if (!engine::ParseNumber(value, v)) return "scene value " + std::string(name) + " needs a whole number";
     values.*f.field = v;
     return {};
   }
