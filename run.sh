@@ -7,6 +7,8 @@
 #   ./run.sh test-release               Release builds with GCC and Clang, each with all tests
 #   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
 #   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
+#   ./run.sh web                        the game's portable layers built for WebAssembly (build/web/);
+#                                       the page itself needs the web platform backend, not written yet
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -98,8 +100,14 @@ case "$cmd" in
     install_missing "${web_packages[@]}"
     tools/web/build-deps.sh
     ;;
+  web)
+    install_missing "${web_packages[@]}"
+    DUOVEX_WEB_PREFIX=$(tools/web/build-deps.sh)
+    export DUOVEX_WEB_PREFIX NODE_PATH=/usr/share/nodejs
+    build web
+    ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | web-deps" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | web-deps | web" >&2
     exit 2
     ;;
 esac

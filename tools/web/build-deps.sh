@@ -15,7 +15,7 @@ cache_root=${DUOVEX_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/duovex/web-deps}
 jobs=${JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 # The source packages, in apt's names. The versions are whatever the archive carries now (security
 # updates move them); the cache key records them.
-sources=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3 freetype harfbuzz fribidi)
+sources=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3 freetype harfbuzz fribidi nlohmann-json3 cli11)
 tool_packages=(emscripten cmake make pkg-config tcl dpkg-dev)
 
 export NODE_PATH=/usr/share/nodejs # emscripten's JS passes need Debian's acorn even under another node
@@ -143,6 +143,16 @@ build_sdl2_ttf() {
   cmake_dep sdl2_ttf "$(src_dir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
 }
 
+# Header-only: installed for their CMake packages, so that the web build finds them in the prefix and never
+# the host's /usr/include.
+build_nlohmann_json() {
+  cmake_dep nlohmann_json "$(src_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+}
+
+build_cli11() {
+  cmake_dep cli11 "$(src_dir cli11)" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
+}
+
 # Runs the given build functions side by side (most of their time is serial configure checks) and fails
 # when any of them fails.
 in_parallel() {
@@ -172,7 +182,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src" "$work/build" "$prefix"
 start=$SECONDS
 (cd "$work/src" && step "apt-get source" "$work/source.log" apt-get source -qq "${sources[@]}")
-in_parallel build_sdl2 build_box2d build_sqlite build_fribidi build_freetype_harfbuzz
+in_parallel build_sdl2 build_box2d build_sqlite build_fribidi build_freetype_harfbuzz build_nlohmann_json build_cli11
 in_parallel build_sdl2_image build_sdl2_mixer build_sdl2_ttf
 source_versions >"$prefix/versions.txt"
 touch "$prefix/.complete"
