@@ -17,7 +17,7 @@ packages=(build-essential cmake ninja-build pkg-config git
   libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
-  libglib2.0-dev libglib2.0-bin)
+  libglib2.0-dev libglib2.0-bin fonts-material-design-icons-iconfont)
 
 # The tests also check the sources' layout, and run the desktop services on a session bus of their own
 # under a virtual X display.

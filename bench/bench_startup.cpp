@@ -19,19 +19,11 @@
 #include "platform/sdl/text/text_renderer.hpp"
 #include "scene/game_session.hpp"
 
+#include "temp_dir.hpp"
+
 namespace {
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "duovex-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using bench::TempDir;
 
 std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log, const std::filesystem::path& dir,
                                                          engine::Vec2 screen) {
@@ -68,10 +60,9 @@ void BM_FontsAndFirstLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_FontsAndFirstLabel)->Unit(benchmark::kMillisecond);
 
-// Decoding the pictures of the first frame.
+// Decoding the pictures of the first frame (the board itself is drawn as shapes, from no picture).
 void BM_DecodeFirstFramePictures(benchmark::State& state) {
-  const char* pictures[] = {"backdrop.png", "circle.png",      "rim.png",   "dot.png",
-                            "line.png",     "center_ball.png", "button.png"};
+  const char* pictures[] = {"button.png", "hand.png", "icon_settings.png"};
   for (auto _ : state) {
     for (const char* name : pictures) {
       platform::SurfacePtr s(IMG_Load((std::filesystem::path(DUOVEX_ASSETS_DIR) / "images" / name).c_str()));

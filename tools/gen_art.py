@@ -18,25 +18,18 @@ Every shape is a signed distance function (negative inside, in pixels). A pixel
 whose centre is far from an edge is fully in or out; a pixel near an edge is
 supersampled on an 8x8 grid, which gives clean anti-aliased edges.
 
-The game tints sprites at run time, so almost everything is white (or a grey
-level) on transparency. All non-dot board sprites share one tint,
-BackgroundColor, so the pictures carry their own brightness to stay apart:
+The board itself (backdrop, circles, rims, dots, lines) is drawn by the game as
+smooth geometry, not from pictures; its colours come from the design note
+docs/look.md, which this script reads: the palette table there is the one
+source of every colour. From it the script writes assets/palette.json and the
+board's colours and shades in assets/scene.json (a shade is a shape's colour
+divided by BackgroundColor, the tint that the flashes change).
 
-    backdrop.png      grey 0.19, opaque   -> dark background
-    circle.png        grey 0.36, opaque   -> a disc a step lighter than the backdrop
-    rim.png           white,     opaque   -> the bright turning ring
-    dot/line/centre   white               -> take the dot palette colour
+The pictures are white (or a light grey) on transparency and take their colour
+from a tint at run time: buttons, panels, icons, the flag, and hand.png, the
+tapping hand of the first levels' hint (fingertip at (96, 48) of 256 x 256).
 
-With BackgroundColor #b0c0e4 this gives backdrop #21242b, circle #3f4552 and
-rim #b0c0e4. During a flash all three take the flash colour at the same
-relative brightness, so the board stays readable.
-
-Geometry of the board pictures (512 px circle/rim): the rim ring's centre line
-is at radius 248 px (outer edge 254, inner edge 242), so a dot centred on the
-ring sits on the circle's edge (248/256 = 0.969 of the disc's radius).
-line.png (16x256) is a bar 8 px wide with round caps running from y = 4 to
-y = 252; it is meant to be stretched to the distance from a dot to its
-circle's centre.
+    python3 tools/gen_art.py --check   # the dot colours under colour-blind simulations
 
 9-slice borders (left, top, right, bottom), in pixels of the picture:
     button.png  256x128, corner radius 40, depth lip 10 px at the bottom:
@@ -56,50 +49,42 @@ SS = 8  # supersampling grid per axis for edge pixels
 EDGE = 1.5  # pixels: distance band in which a pixel is supersampled
 
 # ----------------------------------------------------------------------------
-# Palette
+# Palette: read from the design note, docs/look.md
 # ----------------------------------------------------------------------------
 
-PALETTE = {
-    "DotsColors": [
-        "#f5a623",  # orange
-        "#56b4e9",  # sky blue
-        "#1db88e",  # bluish green
-        "#f0e442",  # yellow
-        "#e8642a",  # vermilion
-        "#d783b3",  # reddish purple
-        "#3d7fd9",  # blue
-        "#eef1f7",  # near white (spare, see notes)
-    ],
-    "BackgroundColor": "#b0c0e4",
-    "FailColor": "#e5484d",
-    "SuccessColor": "#30c97a",
-    "ClearColor": "#21242b",
-    "TextColor": "#f3f5fa",
-    "TextShadowColor": "#0e1016a0",
-    "ButtonColor": "#f5a623",
-    "ButtonTextColor": "#1e2230",
-    "IconColor": "#f3f5fa",
-    "PanelColor": "#2e3546",
-    "PanelTextColor": "#f3f5fa",
-    "OverlayColor": "#0b0e14b3",
-    "notes": (
-        "Dark board, bright dots. DotsColors follow a colour-blind friendly "
-        "set (orange, sky blue, bluish green, yellow, vermilion, reddish "
-        "purple, blue) lifted in brightness for the dark background; the "
-        "game never draws the last entry, so it holds a spare near-white. "
-        "BackgroundColor is the shared tint of circle, rim and backdrop: the "
-        "pictures carry their own grey (backdrop 0.19, circle 0.36, rim 1.0), "
-        "giving backdrop #21242b, circle #3f4552, rim #b0c0e4. ClearColor "
-        "matches the tinted backdrop. FailColor and SuccessColor are the "
-        "flash tints. Button, panel and icon pictures are white and take "
-        "ButtonColor, PanelColor and IconColor; OverlayColor dims the board "
-        "behind pop-ups."
-    ),
-}
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LOOK = os.path.join(ROOT, "docs", "look.md")
 
-BACKDROP_GREY = 0.19
-CIRCLE_GREY = 0.36
 
+def read_look_colours(path=LOOK):
+    """The rows "| `Name` | `#hex` | use |" of the design note, in order."""
+    colours = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if len(cells) < 2:
+                continue
+            name, value = cells[0].strip("`"), cells[1].strip("`")
+            if value.startswith("#") and len(value) in (7, 9) and name.replace("_", "").isalnum():
+                colours[name] = value
+    return colours
+
+
+LOOK_COLOURS = read_look_colours()
+DOT_NAMES = sorted((n for n in LOOK_COLOURS if n[:3] == "Dot" and n[3:].isdigit()), key=lambda n: int(n[3:]))
+# Board shapes: the colour the player sees, from which the shade under BackgroundColor follows.
+BOARD_SHADES = {"backdrop": "Backdrop", "body": "Disc", "rim": "Rim"}
+SHARED = ["BackgroundColor", "FailColor", "SuccessColor", "ClearColor", "TextColor", "TextShadowColor",
+          "ButtonColor", "ButtonTextColor", "IconColor", "PanelColor", "PanelTextColor", "OverlayColor"]
+
+PALETTE = {"DotsColors": [LOOK_COLOURS[n] for n in DOT_NAMES] + [LOOK_COLOURS["DotSpare"]]}
+for _name in SHARED + ["Backdrop", "Disc", "Rim", "Mark"]:
+    PALETTE[_name] = LOOK_COLOURS[_name]
+PALETTE["notes"] = (
+    "Generated by tools/gen_art.py from docs/look.md; edit the note, not this file. DotsColors are the "
+    "seven dot colours (the last entry is a spare the board never draws). Backdrop, Disc and Rim "
+    "are the board's colours under BackgroundColor, the shared tint that the flashes change."
+)
 
 def hex_rgb(h):
     h = h.lstrip("#")
@@ -391,60 +376,24 @@ def grey(v):
     return (v, v, v)
 
 
-def make_circle():
-    s = 512
-    img = Image(s, s)
-    img.fill(circle(256, 256, 255), grey(CIRCLE_GREY))
-    return img
-
-
-def make_rim():
-    s = 512
-    img = Image(s, s)
-    img.fill(ring(256, 256, 248, 6))
-    return img
-
-
-def make_dot(s=128, soft=5.0, shade_amount=0.10):
-    """White disc with a soft outer edge and a faint radial shade."""
-    img = Image(s, s)
-    c = s / 2.0
-    r = c - 2.0
-
-    def shade(x, y):
-        d = math.hypot(x - c, y - c)
-        # faint shade: centre slightly brighter than the edge, light from top-left
-        lx = math.hypot(x - c * 0.8, y - c * 0.8) / r
-        v = 1.0 - shade_amount * min(1.0, lx) ** 2
-        # soft edge: alpha falls off over the last `soft` pixels
-        t = (r - d) / soft
-        am = 1.0 if t >= 1.0 else max(0.0, t * t * (3 - 2 * t))
-        return (v, v, v), am
-
-    img.fill(circle(c, c, r), shade=shade)
-    return img
-
-
-def make_center_ball():
-    s = 128
-    img = Image(s, s)
-    c = s / 2.0
-    img.fill(circle(c, c, 62), grey(0.92))
-    img.fill(circle(c, c, 44), WHITE)
-    return img
-
-
-def make_line():
-    w, h = 16, 256
-    img = Image(w, h)
-    img.fill(capsule(8, 8, 8, 248, 4))
-    return img
-
-
-def make_backdrop():
-    s = 64
-    img = Image(s, s)
-    img.fill(lambda x, y: -10.0, grey(BACKDROP_GREY))
+def make_hand():
+    """A hand pointing up, white on transparency: the fingertip at (96, 48) of 256, where the tap lands."""
+    img = Image(256, 256)
+    hand = union(
+        capsule(96, 66, 96, 150, 19),  # the pointing finger
+        rbox(134, 182, 58, 46, 30),  # the palm
+        circle(140, 142, 18),  # the folded fingers' knuckles
+        circle(172, 148, 17),
+        circle(196, 160, 15),
+        capsule(80, 176, 52, 140, 15),  # the thumb
+        rbox(136, 236, 44, 16, 6),  # the cuff
+    )
+    img.fill(hand, WHITE)
+    # The nail and the creases in a light grey, so the shape reads as a hand and not a blob.
+    img.fill(capsule(96, 60, 96, 74, 8), grey(0.82))
+    img.fill(capsule(122, 132, 122, 150, 2.2), grey(0.78))
+    img.fill(capsule(156, 140, 156, 156, 2.2), grey(0.78))
+    img.fill(capsule(184, 150, 184, 164, 2.2), grey(0.78))
     return img
 
 
@@ -652,23 +601,10 @@ def make_flag():
 def make_app_icon():
     s = 256
     img = Image(s, s)
-    bg_tint = hex_rgb(PALETTE["BackgroundColor"])
     dots = [hex_rgb(c) for c in PALETTE["DotsColors"]]
-
-    def mul(v, k):
-        return (v[0] * k, v[1] * k, v[2] * k)
-
-    # full-bleed background (the platforms mask the corners themselves)
-    top = mul(bg_tint, BACKDROP_GREY + 0.05)
-    bot = mul(bg_tint, BACKDROP_GREY - 0.02)
-
-    def bg_shade(x, y):
-        t = y / s
-        return tuple(top[i] * (1 - t) + bot[i] * t for i in range(3)), 1.0
-
-    img.fill(lambda x, y: -10.0, shade=bg_shade)
-
-    circ = mul(bg_tint, CIRCLE_GREY + 0.04)
+    # full-bleed ground (the platforms mask the corners themselves)
+    img.fill(lambda x, y: -10.0, hex_rgb(PALETTE["Backdrop"]))
+    disc, rim = hex_rgb(PALETTE["Disc"]), hex_rgb(PALETTE["Rim"])
     cx = 128.0
     rad = 44.0
     centres = [(cx, 128 - 67), (cx, 128 + 67)]
@@ -677,8 +613,8 @@ def make_app_icon():
         [(335, 2), (200, 4), (80, 5)],
     ]
     for (ccx, ccy), dl in zip(centres, layouts):
-        img.fill(circle(ccx, ccy, rad), circ)
-        img.fill(ring(ccx, ccy, rad, 2.2), bg_tint)
+        img.fill(circle(ccx, ccy, rad * 0.5), disc)
+        img.fill(ring(ccx, ccy, rad, 2.2), rim)
         for deg, ci in dl:
             a = math.radians(deg)
             px, py = ccx + rad * math.cos(a), ccy + rad * math.sin(a)
@@ -696,13 +632,119 @@ def make_app_icon():
     return img
 
 
+def mission_tier(dots, ring_colour, star):
+    """A small board: a disc with its rim in the tier's colour and `dots` dots fixed on it; the last tier
+    carries a star in the middle."""
+    img = icon_canvas()
+    palette = [hex_rgb(c) for c in PALETTE["DotsColors"]]
+    c, r = 64.0, 46.0
+    img.fill(circle(c, c, r + 4), hex_rgb(LOOK_COLOURS["Disc"]))
+    img.fill(ring(c, c, r, 4.5), ring_colour)
+    angles = [-90, 30, 150][:dots]
+    colours = [palette[0], palette[2], palette[1]]
+    for a, col in zip(angles, colours):
+        t = math.radians(a)
+        px, py = c + r * math.cos(t), c + r * math.sin(t)
+        img.fill(capsule(px, py, c, c, 2.2), col)
+    for a, col in zip(angles, colours):
+        t = math.radians(a)
+        img.fill(circle(c + r * math.cos(t), c + r * math.sin(t), 13.0), col)
+    if star:
+        pts = star_points(c, c + 2, 30, 13)
+        img.fill(grow(polygon(pts_shrink(pts, c, c + 2, 3)), 3), ring_colour)
+    else:
+        img.fill(circle(c, c, 9.0), palette[6])
+    return img
+
+
+def make_mission_tier1():
+    return mission_tier(1, hex_rgb(PALETTE["BackgroundColor"]), False)
+
+
+def make_mission_tier2():
+    return mission_tier(2, hex_rgb(PALETTE["DotsColors"][0]), False)
+
+
+def make_mission_tier3():
+    return mission_tier(3, hex_rgb(PALETTE["DotsColors"][3]), True)
+
+
+def make_bar():
+    """A white capsule for progress bars 18 units high: 9-slice borders of 9 px keep its round ends at any
+    length."""
+    w, h = 64, 18
+    img = Image(w, h)
+    img.fill(capsule(9, 9, 55, 9, 8.8))
+    return img
+
+
+def make_mission_marker():
+    """The notice marker: a vermilion dot with a light edge, so it reads on the overlay and the board."""
+    s = 64
+    img = Image(s, s)
+    img.fill(circle(32, 32, 30), hex_rgb(PALETTE["TextColor"]))
+    img.fill(circle(32, 32, 25), hex_rgb(PALETTE["DotsColors"][4]))
+    img.fill(capsule(32, 19, 32, 35, 4.0), WHITE)
+    img.fill(circle(32, 45, 4.5), WHITE)
+    return img
+
+
+# ----------------------------------------------------------------------------
+# Colour-blind check of the dot colours
+# ----------------------------------------------------------------------------
+
+# Machado, Oliveira and Fernandes (2009), severity 1.0, on linear RGB.
+CVD = {
+    "normal": ((1, 0, 0), (0, 1, 0), (0, 0, 1)),
+    "protanopia": ((0.152286, 1.052583, -0.204868), (0.114503, 0.786281, 0.099216),
+                   (-0.003882, -0.048116, 1.051998)),
+    "deuteranopia": ((0.367322, 0.860646, -0.227968), (0.280085, 0.672501, 0.047413),
+                     (-0.011820, 0.042940, 0.968881)),
+    "tritanopia": ((1.255528, -0.076749, -0.178779), (-0.078411, 0.930809, 0.147602),
+                   (0.004733, 0.691367, 0.303900)),
+}
+
+
+def to_linear(c):
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def lab(linear_rgb):
+    r, g, b = linear_rgb
+    xyz = (0.4124 * r + 0.3576 * g + 0.1805 * b, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+           0.0193 * r + 0.1192 * g + 0.9505 * b)
+
+    def f(t):
+        return t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116
+
+    fx, fy, fz = f(xyz[0] / 0.95047), f(xyz[1]), f(xyz[2] / 1.08883)
+    return (116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz))
+
+
+def simulated_lab(hex_colour, vision):
+    lin = [to_linear(c) for c in hex_rgb(hex_colour)]
+    m = CVD[vision]
+    seen = [min(1.0, max(0.0, sum(m[i][j] * lin[j] for j in range(3)))) for i in range(3)]
+    return lab(seen)
+
+
+def check_dots():
+    """Prints, for each kind of vision, the closest two dot colours (CIE76) and every dot's lightness."""
+    dots = [LOOK_COLOURS[n] for n in DOT_NAMES]
+    worst = None
+    for vision in CVD:
+        labs = [simulated_lab(c, vision) for c in dots]
+        pairs = [(math.dist(labs[i], labs[j]), DOT_NAMES[i], DOT_NAMES[j])
+                 for i in range(len(dots)) for j in range(i + 1, len(dots))]
+        d, a, b = min(pairs)
+        worst = d if worst is None else min(worst, d)
+        print("%-13s smallest dE %5.1f (%s, %s); L* %s" % (
+            vision, d, a, b, " ".join("%.0f" % l[0] for l in labs)))
+    return worst
+
+
 PICTURES = [
-    ("circle.png", make_circle),
-    ("rim.png", make_rim),
-    ("dot.png", make_dot),
-    ("line.png", make_line),
-    ("center_ball.png", make_center_ball),
-    ("backdrop.png", make_backdrop),
+    ("hand.png", make_hand),
     ("button.png", make_button),
     ("panel.png", make_panel),
     ("icon_play.png", make_icon_play),
@@ -718,12 +760,57 @@ PICTURES = [
     ("icon_rate.png", make_icon_rate),
     ("icon_skip.png", make_icon_skip),
     ("flag.png", make_flag),
+    ("mission_tier1.png", make_mission_tier1),
+    ("mission_tier2.png", make_mission_tier2),
+    ("mission_tier3.png", make_mission_tier3),
+    ("mission_marker.png", make_mission_marker),
+    ("bar.png", make_bar),
     ("app_icon.png", make_app_icon),
 ]
 
 
+def shade_under_tint(colour, tint):
+    """The shape's own colour that `tint` multiplies into `colour`."""
+    c, t = hex_rgb(colour), hex_rgb(tint)
+    return "#" + "".join("%02x" % q8(min(1.0, ci / ti if ti > 0 else 0.0)) for ci, ti in zip(c, t))
+
+
+def replace_block(text, key, block):
+    """`text` with the JSON object under "key" replaced by `block` (inserted before the last brace if absent)."""
+    start = text.find('"%s":' % key)
+    if start < 0:
+        end = text.rstrip().rfind("}")
+        return text[:end].rstrip() + ",\n  " + block + "\n}\n"
+    depth, i = 0, text.index("{", start)
+    while True:
+        depth += {"{": 1, "}": -1}.get(text[i], 0)
+        i += 1
+        if depth == 0:
+            return text[:start] + block + text[i:]
+
+
+def write_scene_colours(path):
+    """The board's colours and shades in the scene values; the rest of the file stays as it is, byte for
+    byte."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    q = json.dumps
+    colors = ['"DotsColors": [%s]' % ", ".join(q(c) for c in PALETTE["DotsColors"])]
+    colors += ['%s: %s' % (q(n), q(PALETTE[n]))
+               for n in ("FailColor", "SuccessColor", "BackgroundColor", "ClearColor", "TextColor")]
+    shades = ['%s: %s' % (q(k), q(shade_under_tint(PALETTE[n], PALETTE["BackgroundColor"])))
+              for k, n in BOARD_SHADES.items()]
+    text = replace_block(text, "colors", '"colors": {\n    ' + ",\n    ".join(colors) + "\n  }")
+    text = replace_block(text, "shades", '"shades": { ' + ", ".join(shades) + " }")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main(argv):
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if "--check" in argv:
+        worst = check_dots()
+        return 0 if worst >= 20.0 else 1
+    root = ROOT
     out = os.path.join(root, "assets", "images")
     write_palette = True
     if "--out" in argv:
@@ -743,7 +830,11 @@ def main(argv):
             json.dump(PALETTE, f, indent=2)
             f.write("\n")
         print("wrote", path)
+        scene = os.path.join(root, "assets", "scene.json")
+        write_scene_colours(scene)
+        print("wrote", scene)
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

@@ -64,7 +64,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", headless.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
-                 "dotColliderRadius, cameraHalfHeight); repeatable");
+                 "dotColliderRadius, cameraHalfHeight, adFillRate, LevelEdit.DoPrint, LevelEdit.DoReset, "
+                 "LevelEdit.DataText); repeatable");
   bool verbose = false;
   app.add_flag("--verbose", verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
@@ -75,6 +76,11 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option("--autoplay-levels", headless.autoplayLevels,
                  "With --autoplay: quit after clearing N levels")
       ->check(CLI::NonNegativeNumber);
+  app.add_option(
+         "--autoplay-timing", headless.autoplayTiming,
+         "With --autoplay (headless): tap like a person whose taps miss by a normal error of SD frames "
+         "(seeded by --seed), retry until cleared, and log the tries against the model's chances")
+      ->check(CLI::Range(0.0, 30.0));
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");
   prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");

@@ -10,6 +10,7 @@
 #include "app/script.hpp"
 #include "app/script_actions.hpp"
 #include "platform/sdl/device_language.hpp"
+#include "scene/ads_driver.hpp"
 #include "scene/board_state.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
@@ -53,7 +54,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   std::unique_ptr<Autoplay> bot;
   if (options.autoplay) {
     const float colliderRadius = session->sceneValues().dotColliderRadius;
-    bot = std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), colliderRadius), log);
+    bot = std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), colliderRadius), log,
+                                     AutoplayTiming{options.autoplayTiming, options.seed});
   }
   std::size_t next = 0;
   for (frame = 0; frame < options.frames; ++frame) {
@@ -66,6 +68,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       if (options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
     }
   }
+  if (bot && options.autoplayTiming > 0.0) log.Write(bot->Summary());
   if (bot && frame < options.frames) {
     // The bot is done; what its last clear started (a prompt answered a frame or two later) still runs for
     // a second, untouched.
@@ -83,6 +86,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     nlohmann::json state = ToJson(CaptureBoardState(session->game()));
     state["screen"] = session->screen();
     state["ui"] = UiState(session->world().root());
+    state["ads"] = AdsStateJson(&session->ads());
     out << state.dump(2) << "\n";
   }
   return 0;

@@ -23,8 +23,9 @@ struct HeadlessOptions {
   std::filesystem::path logFile;   // empty: the log goes to stderr
   std::vector<std::string> sceneValues;
   bool trace = false;
-  bool autoplay = false;   // the bot plays with the solver's taps
-  int autoplayLevels = 0;  // with autoplay: stop once this many levels are cleared (0: run all frames)
+  bool autoplay = false;        // the bot plays with the solver's taps
+  int autoplayLevels = 0;       // with autoplay: stop once this many levels are cleared (0: run all frames)
+  double autoplayTiming = 0.0;  // with autoplay: timing error (sd, frames) of a person; 0 taps exactly
 };
 
 // Returns the process exit code; errors go to `err` as one line each.

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <thread>
 
+#include "app/levels_export.hpp"
 #include "app/levels_report.hpp"
+#include "app/levels_targets.hpp"
 #include "app/levels_verify.hpp"
 #include "engine/log.hpp"
 #include "game/level_manager.hpp"
@@ -81,25 +83,31 @@ int Verify(const Setup& setup, int from, int to, int jobs, std::ostream& out) {
     const std::string problem = c.Problem();
     if (!problem.empty()) out << problem << "\n";
   }
+  const std::vector<std::string> missed = MissedTargets(checks, setup.values);
+  for (const std::string& line : missed) out << line << "\n";
   out << "levels " << from << "-" << to << ": " << checks.size() << " checked, " << unwinnable
       << " unwinnable, " << unfair << " unfair (" << std::fixed << std::setprecision(1) << seconds << " s, "
       << jobs << (jobs == 1 ? " thread" : " threads") << ")\n";
-  return unwinnable + unfair == 0 ? 0 : 1;
+  out << "design targets: " << missed.size() << (missed.size() == 1 ? " miss" : " misses") << "\n";
+  return unwinnable + unfair == 0 && missed.empty() ? 0 : 1;
 }
 
 // One row per level with the measures behind the plot, for a closer look in a spreadsheet.
 std::string MeasuresTsv(const std::vector<LevelCheck>& checks, int tableSize) {
   std::ostringstream tsv;
   tsv << "level\ttarget\tdifficulty\tload\tcrowding\tspeed\ttiming\tpeakDegreesPerSecond\tnarrowest\tbound\t"
-         "taps\tclearSeconds\n";
+         "taps\tclearSeconds\tclear_p1\tclear_p2\tclear_p3\ttries_p1\ttries_p2\ttries_p3\n";
   tsv << std::fixed << std::setprecision(3);
   for (const LevelCheck& c : checks) {
     const LevelAssessment& a = c.assessment;
     const LevelDifficulty& d = a.difficulty;
     tsv << c.level << '\t' << TargetDifficulty(c.level, tableSize) << '\t' << d.score << '\t' << d.load
         << '\t' << d.crowding << '\t' << d.speed << '\t' << d.timing << '\t' << d.peakDegreesPerSecond << '\t'
-        << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0
-        << '\n';
+        << a.narrowest << '\t' << a.bound << '\t' << a.solution.taps.size() << '\t' << a.clearFrame / 60.0;
+    for (double p : a.odds.clear) tsv << '\t' << std::setprecision(4) << p;
+    for (int player = 0; player < static_cast<int>(a.odds.clear.size()); ++player)
+      tsv << '\t' << std::setprecision(3) << a.odds.Tries(player);
+    tsv << '\n' << std::setprecision(3);
   }
   return tsv.str();
 }
@@ -121,13 +129,16 @@ int Report(const Setup& setup, int from, int to, int jobs, const std::string& sv
   }
   double sum = 0.0;
   int narrowest = 0;
+  int exact = 0;
   for (const LevelCheck& c : checks) {
+    exact += c.assessment.odds.exact ? 1 : 0;
     sum += c.assessment.difficulty.score;
     narrowest = narrowest == 0 ? c.assessment.narrowest : std::min(narrowest, c.assessment.narrowest);
   }
   out << "wrote " << svgFile << ": levels " << from << "-" << to << ", mean difficulty " << std::fixed
       << std::setprecision(1) << sum / std::max<std::size_t>(checks.size(), 1) << ", narrowest window "
-      << narrowest << " frames\n";
+      << narrowest << " frames, a person's chances summed exactly for " << exact << " of " << checks.size()
+      << " levels\n";
   return 0;
 }
 
@@ -201,12 +212,15 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
       sub->add_option("--jobs", jobs, "Worker threads (default 2)")->check(CLI::Range(1, 64));
     }
   };
-  CLI::App* verify = app.add_subcommand("verify", "Check that every level is winnable in the game and fair");
+  CLI::App* verify = app.add_subcommand(
+      "verify", "Check that every level is winnable in the game, fair, and on its targets");
   common(verify, true);
+  std::string dataFile;
+  verify->add_option("--data", dataFile, "Apply this level-data text to the table first, as LevelEdit would");
   std::string svgFile;
   std::string tsvFile;
   CLI::App* report =
-      app.add_subcommand("report", "Plot difficulty and narrowest window against level number");
+      app.add_subcommand("report", "Plot difficulty, narrowest window and a person's chances by level");
   common(report, true);
   report->add_option("--svg", svgFile, "SVG file to write")->required();
   report->add_option("--tsv", tsvFile, "Also write the measures of each level as tab-separated text");
@@ -229,6 +243,9 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
       ->check(CLI::Range(1, 1000));
   generate->add_option("--jobs", jobs, "Worker threads (default 2)")->check(CLI::Range(1, 64));
 
+  ExportDataOptions exportOptions;
+  CLI::App* exportData = AddExportDataCommand(app, tableFile, from, to, exportOptions);
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -247,6 +264,8 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   setup.table =
       LoadTable(tableFile.empty() ? context.assetsDir / "levels.tsv" : std::filesystem::path(tableFile), err);
   if (!setup.table) return 2;
+  if (!dataFile.empty() && !(setup.table = ApplyLevelDataFile(*setup.table, dataFile, err))) return 2;
+  if (exportData->parsed()) return ExportData(*setup.table, from, to, exportOptions, out, err);
   const int last = static_cast<int>(setup.table->size());
   if (to == 0) to = last;
   if (verify->parsed() || report->parsed()) {

@@ -1,7 +1,9 @@
 #pragma once
 // "duovex levels ...": checks, plots, writes and solves the level table.
-//   verify [--from A] [--to B] [--jobs N]   every level winnable in the real game and fair; exit 1 if not
-//   report --svg FILE [--from A] [--to B]    difficulty and narrowest window against level number
+//   verify [--from A] [--to B] [--jobs N]   every level winnable in the real game, fair, and on its design
+//                                            targets for people (levels_targets.hpp); exit 1 if not
+//   report --svg FILE [--from A] [--to B]    difficulty and narrowest window against level number, and a
+//                                            person's chances (first-try clear rate, expected tries)
 //   generate [--out FILE] [--seed S]          writes a new table
 //   solve LEVEL [--script FILE]               the solver's taps for one level, as a headless script
 

@@ -58,16 +58,7 @@ ReplayResult LevelReplayer::Play(
   return result;
 }
 
-BoardSceneNumbers SceneNumbersOf(const SceneValues& v) {
-  BoardSceneNumbers n;
-  n.cameraHalfHeight = v.cameraHalfHeight;
-  n.speed = v.speed;
-  n.attachDistance = v.attachDistance;
-  n.dotSize = v.dotSize;
-  n.dotColliderRadius = v.dotColliderRadius;
-  n.Level = v.Level;
-  return n;
-}
+BoardSceneNumbers SceneNumbersOf(const SceneValues& v) { return BoardNumbersOf(v); }
 
 BoardGeometry MeasureGeometry(const GameManager& game, float colliderRadius) {
   BoardGeometry g;

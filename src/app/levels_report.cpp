@@ -9,13 +9,16 @@ namespace Vessik::Duovex {
 namespace {
 
 constexpr double kWidth = 1200.0;
-constexpr double kHeight = 600.0;
+constexpr double kPanelHeight = 600.0;     // the difficulty panel
+constexpr double kOddsTop = kPanelHeight;  // the panel of a person's chances, below it
+constexpr double kHeight = 2.0 * kPanelHeight;
+constexpr double kMostTriesShown = 8.0;
 constexpr double kLeft = 70.0;
 constexpr double kRight = 70.0;
 constexpr double kTop = 80.0;
 constexpr double kBottom = 60.0;
 constexpr double kPlotW = kWidth - kLeft - kRight;
-constexpr double kPlotH = kHeight - kTop - kBottom;
+constexpr double kPlotH = kPanelHeight - kTop - kBottom;
 
 struct Axes {
   int firstLevel;
@@ -51,6 +54,65 @@ int NiceStep(int span) {
     if (span / step <= 12) return step;
   }
   return 2000;
+}
+
+// A person's chances: the first-try clear rate (left axis) and the expected tries (right axis) of the
+// three players of the timing model, against the level number, under the difficulty panel.
+void OddsPanel(std::ostringstream& svg, const std::vector<LevelCheck>& checks, const Axes& axes) {
+  const double top = kOddsTop + kTop;
+  const auto yClear = [&](double p) { return top + kPlotH * (1.0 - std::clamp(p, 0.0, 1.0)); };
+  const auto yTries = [&](double t) {
+    return top + kPlotH * (1.0 - (std::clamp(t, 1.0, kMostTriesShown) - 1.0) / (kMostTriesShown - 1.0));
+  };
+  svg << "<text x=\"" << kWidth / 2 << "\" y=\"" << kOddsTop + 30
+      << "\" text-anchor=\"middle\" font-size=\"18\">A person's chances: timing error of 1, 2 and 3 frames "
+         "(sd)</text>\n";
+  for (int p = 0; p <= 100; p += 20) {
+    const double y = yClear(p / 100.0);
+    svg << "<line x1=\"" << kLeft << "\" y1=\"" << Number(y) << "\" x2=\"" << kLeft + kPlotW << "\" y2=\""
+        << Number(y) << "\" stroke=\"#e4e4e4\"/>\n";
+    svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << Number(y + 4) << "\" text-anchor=\"end\">" << p
+        << "%</text>\n";
+  }
+  for (int t = 1; t <= kMostTriesShown; ++t) {
+    svg << "<text x=\"" << kLeft + kPlotW + 8 << "\" y=\"" << Number(yTries(t) + 4) << "\">" << t
+        << "</text>\n";
+  }
+  const int step = NiceStep(axes.lastLevel - axes.firstLevel);
+  for (int level = (axes.firstLevel + step - 1) / step * step; level <= axes.lastLevel; level += step) {
+    svg << "<text x=\"" << Number(axes.X(level)) << "\" y=\"" << top + kPlotH + 20
+        << "\" text-anchor=\"middle\">" << level << "</text>\n";
+  }
+  svg << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << kPlotW << "\" height=\"" << kPlotH
+      << "\" fill=\"none\" stroke=\"#888888\"/>\n";
+  svg << "<text x=\"" << kLeft + kPlotW / 2 << "\" y=\"" << kHeight - 15
+      << "\" text-anchor=\"middle\">level</text>\n";
+  svg << "<text transform=\"translate(22," << top + kPlotH / 2
+      << ") rotate(-90)\" text-anchor=\"middle\">first-try clear rate</text>\n";
+  svg << "<text transform=\"translate(" << kWidth - 18 << "," << top + kPlotH / 2
+      << ") rotate(90)\" text-anchor=\"middle\">expected tries</text>\n";
+
+  const char* colours[] = {"#2e7d32", "#1f5fbf", "#c0661a"};
+  const char* names[] = {"sharp (1 frame)", "default (2 frames)", "casual (3 frames)"};
+  for (std::size_t player = 0; player < kPlayerSpreads.size(); ++player) {
+    std::vector<std::pair<double, double>> clear, tries;
+    for (const LevelCheck& c : checks) {
+      const double x = axes.X(c.level);
+      clear.emplace_back(x, yClear(c.assessment.odds.clear[player]));
+      tries.emplace_back(x, yTries(c.assessment.odds.Tries(static_cast<int>(player))));
+    }
+    Polyline(svg, clear, colours[player], 1.2);
+    Polyline(svg, tries, colours[player], 1.0, "stroke-dasharray=\"3,3\" opacity=\"0.8\"");
+  }
+  const double ly = top - 22;
+  for (std::size_t player = 0; player < kPlayerSpreads.size(); ++player) {
+    const double x = kLeft + 20 + 250.0 * static_cast<double>(player);
+    svg << "<line x1=\"" << x << "\" y1=\"" << ly << "\" x2=\"" << x + 30 << "\" y2=\"" << ly
+        << "\" stroke=\"" << colours[player] << "\" stroke-width=\"2\"/>\n";
+    svg << "<text x=\"" << x + 38 << "\" y=\"" << ly + 4 << "\">" << names[player] << "</text>\n";
+  }
+  svg << "<text x=\"" << kLeft + 770 << "\" y=\"" << ly + 4
+      << "\">solid: clear rate (left); dotted: tries (right)</text>\n";
 }
 
 }  // namespace
@@ -94,7 +156,7 @@ std::string LevelsReportSvg(const std::vector<LevelCheck>& checks) {
   }
   svg << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kPlotW << "\" height=\"" << kPlotH
       << "\" fill=\"none\" stroke=\"#888888\"/>\n";
-  svg << "<text x=\"" << kLeft + kPlotW / 2 << "\" y=\"" << kHeight - 15
+  svg << "<text x=\"" << kLeft + kPlotW / 2 << "\" y=\"" << kPanelHeight - 15
       << "\" text-anchor=\"middle\">level</text>\n";
   svg << "<text transform=\"translate(22," << kTop + kPlotH / 2
       << ") rotate(-90)\" text-anchor=\"middle\" fill=\"#1f5fbf\">difficulty (0-100)</text>\n";
@@ -129,6 +191,7 @@ std::string LevelsReportSvg(const std::vector<LevelCheck>& checks) {
   entry(kLeft + 40, "#1f5fbf", "", "difficulty (left axis)");
   entry(kLeft + 330, "#e8a263", "", "narrowest tap window (right axis)");
   entry(kLeft + 680, "#c62828", "stroke-dasharray=\"6,4\"", "fairness bound (right axis)");
+  OddsPanel(svg, checks, axes);
   svg << "</svg>\n";
   return svg.str();
 }

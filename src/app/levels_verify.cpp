@@ -73,7 +73,8 @@ std::vector<LevelCheck> CheckLevels(const SceneValues& values, std::shared_ptr<c
   ParallelFor(static_cast<int>(checks.size()), jobs, [&](int index, int) {
     LevelCheck& c = checks[static_cast<std::size_t>(index)];
     c.level = from + index;
-    c.assessment = AssessLevel(geometry, LevelOf(*table, c.level), c.level);
+    c.record = LevelOf(*table, c.level);
+    c.assessment = AssessLevel(geometry, c.record, c.level);
     if (replay && c.assessment.winnable) {
       c.replayed = true;
       c.replay = replayer.Play(c.level, c.assessment.solution.taps);

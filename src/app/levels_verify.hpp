@@ -14,6 +14,7 @@ namespace Vessik::Duovex {
 
 struct LevelCheck {
   int level = 0;
+  Level record;  // the level as the table gives it
   LevelAssessment assessment;
   bool replayed = false;
   ReplayResult replay;

@@ -8,6 +8,7 @@
 #include "app/autoplay.hpp"
 #include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
+#include "engine/ui_navigation.hpp"
 #include "platform/desktop/data_dir.hpp"
 #include "platform/desktop/run_logs.hpp"
 #include "platform/sdl/asset_preload.hpp"
@@ -76,7 +77,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
            "a window, or --screenshot FILE.png to draw offscreen\n";
     return 2;
   }
-  platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   std::string error;
   std::unique_ptr<platform::Window> window;
   if (video.ok()) {
@@ -95,6 +96,10 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         << "); run with --headless to play without a window, or --screenshot FILE.png to draw offscreen\n";
     return 2;
   }
+
+  if (std::string iconError;
+      !window->SetIcon((options.assetsDir / "images/app_icon.png").string(), iconError))
+    log.WriteError(iconError);
 
   // Declared before the session: the world's audio sources talk to it until the session is gone.
   std::unique_ptr<platform::MixerAudio> audio = platform::MixerAudio::Open(options.assetsDir, log);
@@ -141,6 +146,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         *session, MeasureGeometry(session->game(), session->sceneValues().dotColliderRadius), log);
   }
   platform::PointerRouter pointer;
+  engine::UiNavigator navigator;
+  bool keyActivated = false;  // the key down went to a button: its key up is not a release
   platform::FramePacer pacer;
   bool screenshotAsked = false;
   long long presented = 0;
@@ -148,10 +155,29 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     for (const platform::WindowEvent& e : window->Poll(window->minimised() ? kMinimisedWaitMs : 0)) {
       switch (e.kind) {
         case platform::WindowEvent::Kind::Press:
+          // Enter, Space or A activate the focused button; with none focused they tap the board.
+          if (e.fromKey && navigator.Activate(world.root())) {
+            keyActivated = true;
+            break;
+          }
+          if (!e.fromKey) navigator.ClearFocus(world.root());
           pointer.Press(world, e.position);
           break;
         case platform::WindowEvent::Kind::Release:
+          if (e.fromKey && keyActivated) {
+            keyActivated = false;
+            break;
+          }
           pointer.Release(world, e.position);
+          break;
+        case platform::WindowEvent::Kind::Move:
+          pointer.Hover(world, e.position);
+          break;
+        case platform::WindowEvent::Kind::Back:
+          navigator.Back(world.root(), world.uiOperations());
+          break;
+        case platform::WindowEvent::Kind::Navigate:
+          navigator.Move(world.root(), e.position, world.screenSize());
           break;
         case platform::WindowEvent::Kind::Background:
           session->Background();

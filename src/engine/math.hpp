@@ -10,6 +10,9 @@ struct Vec2 {
   float x = 0.0f;
   float y = 0.0f;
   friend bool operator==(const Vec2&, const Vec2&) = default;
+  friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+  friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
 };
 
 struct Vec3 {

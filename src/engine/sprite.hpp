@@ -13,9 +13,17 @@ struct Bounds {
   Vec3 size;  // full extents along each world axis
 };
 
+// What a sprite draws: a picture, or a flat shape that the backend draws as smooth geometry at any size.
+// Rect fills `size`; Disc fills the circle of diameter size.x; Ring is the outline of that circle (its
+// centre line) `lineWidth` wide; Bar is a rectangle `size` whose long ends are rounded.
+enum class SpriteShape { Picture, Rect, Disc, Ring, Bar };
+
 class SpriteRenderer : public Component {
  public:
-  std::string picture;     // asset name, e.g. "images/dot.png"
+  std::string picture;  // asset name, e.g. "images/dot.png"; unused by shapes
+  SpriteShape shape = SpriteShape::Picture;
+  Color shapeColor{};      // a shape's own colour, which the tint multiplies as it would a picture's pixels
+  float lineWidth = 0.0f;  // Ring: world units at scale 1
   Vec2 size{1.0f, 1.0f};   // world units at scale 1
   Vec2 pivot{0.5f, 0.5f};  // point of the picture on the node's origin, 0..1 from bottom-left
   Color color{};           // tint; multiplies the picture

@@ -5,6 +5,7 @@
 
 #include "engine/localization.hpp"
 #include "engine/node.hpp"
+#include "engine/sprite.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
@@ -43,6 +44,25 @@ void Label::BindKey(std::string key) {
   if (l10n == nullptr || textKey.empty()) return;
   auto id = l10n->Bind(textKey, [this](const std::string& t) { text = t; });
   unbind_ = [l10n, id] { l10n->Unbind(id); };
+}
+
+void WorldAnchor::Place() {
+  auto* rt = node().GetComponent<RectTransform>();
+  const Camera* camera = world().mainCamera();
+  const Node* parent = node().parent();
+  const auto* parentRt = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+  if (rt == nullptr || camera == nullptr || parentRt == nullptr) return;
+  const Vec2 screen = world().screenSize();
+  const auto frame = PlaceOnScreen(*parentRt, screen);
+  if (!frame || frame->scale <= 0.0f) return;
+  const float halfHeight = camera->orthographicSize > 0.0f ? camera->orthographicSize : 1.0f;
+  const float pixelsPerUnit = screen.y / (2.0f * halfHeight);
+  const Vec3 c = camera->node().position();
+  const Vec2 pixel{screen.x * 0.5f + (worldPoint.x - c.x) * pixelsPerUnit,
+                   screen.y * 0.5f - (worldPoint.y - c.y) * pixelsPerUnit};
+  const Vec2 middle{frame->rect.x + frame->rect.w * 0.5f, frame->rect.y + frame->rect.h * 0.5f};
+  rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+  rt->anchoredPosition = {(pixel.x - middle.x) / frame->scale, (middle.y - pixel.y) / frame->scale};
 }
 
 void Slider::SetValue(float v) {

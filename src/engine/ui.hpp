@@ -111,6 +111,16 @@ class Button : public Component {
   std::vector<std::function<void()>> onClick_;
 };
 
+// Keeps a UI element over a point of the world as the main camera shows it, at every screen shape: its
+// anchors go to the middle of its parent and its anchored position follows the point each frame.
+class WorldAnchor : public Component {
+ public:
+  Vec3 worldPoint{};
+  void Start() override { Place(); }
+  void Update() override { Place(); }
+  void Place();
+};
+
 // Marks a pop-up that the back control (Escape, a gamepad's B) closes: while its node is active, the topmost
 // such pop-up gets the back press and runs the named operation (see ui_operations.hpp).
 class BackTarget : public Component {

@@ -5,7 +5,13 @@
 
 #include <functional>
 
+namespace engine {
+class Node;
+}
+
 namespace Vessik::Duovex {
+
+class DotManager;
 
 struct BoardHooks {
   std::function<void()> playShootSound;
@@ -18,6 +24,14 @@ struct BoardHooks {
   std::function<void()> hideLockBtn;
   std::function<void(int mission)> addMissionNum;
   std::function<void(int mission, int value)> setMissionNum;
+
+  // Visual notices for the board's effects (they draw; they change nothing of the board). Either dot of a
+  // pair may be null.
+  std::function<void(DotManager* bottom, DotManager* top)> dotsLaunched;  // left their queues
+  std::function<void(DotManager* bottom, DotManager* top)> dotsLanded;    // fixed on their rims
+  std::function<void(engine::Node& a, engine::Node& b)> dotsTouched;      // the contact that fails the level
+  std::function<void(bool cleared)> outcomeFlash;                         // a flash starts
+  std::function<void()> boardBuilt;  // a new board stands; the old one's dots go at the end of the frame
 };
 
 // Calls a hook when it is connected.

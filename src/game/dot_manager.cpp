@@ -70,7 +70,9 @@ void DotManager::ActivateLine(engine::Vec3 target, engine::Node* CircleBorder) {
 
 void DotManager::GameOverLogic(engine::Node& other) {
   if (gameManager == nullptr || gameManager->isGameOver) return;
-  if (other.name().find("Dot") != std::string::npos) gameManager->GameOver();
+  if (other.name().find("Dot") == std::string::npos) return;
+  Notify(gameManager->hooks.dotsTouched, node(), other);
+  gameManager->GameOver();
 }
 
 }  // namespace Vessik::Duovex

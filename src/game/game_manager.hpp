@@ -74,6 +74,9 @@ class GameManager : public engine::Component {
   DotManager* lastShootTop = nullptr;
   DotManager* lastShootBottom = nullptr;
   float sizeDot = 0.0f;
+  // Scene value: the largest half-height to which the camera widens its view at a build so that the whole
+  // board is on a narrow screen (0: the camera keeps its half-height).
+  float cameraFitHalfHeight = 0.0f;
 
   BoardHooks hooks;
 

@@ -5,6 +5,7 @@
 #include "engine/localization.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
+#include "game/board_view.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
@@ -141,6 +142,7 @@ void GameManager::CreateGame() {
   } else {
     Notify(hooks.hideLockBtn);
   }
+  Notify(hooks.boardBuilt);
 }
 
 void GameManager::CreateDotOnCircle() {
@@ -232,7 +234,14 @@ void GameManager::PositioningCamera() {
   const float s = world().screenSize().y;
   const float a = kBannerStripPixels;
   const engine::Vec3 p = cam->node().position();
-  cam->node().SetPosition({0.0f, -(height * (1.0f - (s - a) / s)), p.z});
+  // Fitted to the board, the view is taller by the same factor, and so is the banner's strip in world units.
+  const float attach = positionTouchBorderTOP < centerCircle ? centerCircle - positionTouchBorderTOP : 0.0f;
+  const float fitted =
+      FitHalfHeight(BoardHalfWidth(std::max(DotsToTopList, DotsToBtmList), sizeDot, attach),
+                    s > 0.0f ? world().screenSize().x / s : 0.0f, cam->orthographicSize, cameraFitHalfHeight);
+  const float view = fitted == cam->orthographicSize ? height : height * (fitted / cam->orthographicSize);
+  cam->orthographicSize = fitted;
+  cam->node().SetPosition({0.0f, -(view * (1.0f - (s - a) / s)), p.z});
 }
 
 void GameManager::LaunchRotateCircle() {

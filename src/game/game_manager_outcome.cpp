@@ -75,10 +75,12 @@ void GameManager::DOColorFlash(engine::Color color, float delay, std::function<v
 }
 
 void GameManager::DOColorFail(std::function<void()> callback) {
+  Notify(hooks.outcomeFlash, false);
   DOColorFlash(FailColor, kFailFlashDelay, std::move(callback));
 }
 
 void GameManager::DOColorSuccess(std::function<void()> callback) {
+  Notify(hooks.outcomeFlash, true);
   DOColorFlash(SuccessColor, 0.0f, std::move(callback));
 }
 

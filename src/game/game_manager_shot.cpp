@@ -65,6 +65,7 @@ engine::Routine GameManager::ShootDot(DotManager* dBottom, DotManager* dTop) {
     lastShootTop = dTop;
   }
   StartRoutine(PositioningDots());
+  Notify(hooks.dotsLaunched, dBottom, dTop);
   engine::Vec3 targetBottom{0.0f, positionTouchBorderBOTTOM, 0.0f};
   engine::Vec3 targetTop{0.0f, positionTouchBorderTOP, 0.0f};
   if (dBottom != nullptr) dBottom->node().SetPosition(getDotPositionBottom(0));
@@ -83,6 +84,7 @@ engine::Routine GameManager::ShootDot(DotManager* dBottom, DotManager* dTop) {
       canShoot = true;
       if (dBottom != nullptr) dBottom->ActivateLine(targetBottom, CircleBorderBOTTOM);
       if (dTop != nullptr) dTop->ActivateLine(targetTop, CircleBorderTOP);
+      Notify(hooks.dotsLanded, dBottom, dTop);
       co_await engine::WaitSeconds{0.001f};
       break;
     }

@@ -2,9 +2,11 @@
 
 #include "engine/audio.hpp"
 #include "engine/collider.hpp"
+#include "engine/shape_layer.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
+#include "game/board_effects.hpp"
 #include "game/data_manager.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
@@ -17,12 +19,25 @@ namespace Vessik::Duovex {
 namespace {
 
 // Drawing order of the world's sprites.
-enum Layer : int { kBackdrop = -10, kCircleBody = 0, kRim = 1, kLine = 2, kDot = 3, kCenterBall = 4 };
+enum Layer : int {
+  kBackdrop = -10,
+  kCircleBody = 0,
+  kRim = 1,
+  kLine = 2,
+  kDot = 3,
+  kCenterBall = 4,
+  kEffects = 5
+};
 
-engine::SpriteRenderer& AddSprite(engine::Node& n, const std::string& picture, engine::Vec2 size,
-                                  engine::Color color, int order, engine::Vec2 pivot = {0.5f, 0.5f}) {
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A flat shape: `shade` is its own colour, which `color` (the tint that flashes) multiplies.
+engine::SpriteRenderer& AddShape(engine::Node& n, engine::SpriteShape shape, engine::Color shade,
+                                 engine::Vec2 size, engine::Color color, int order,
+                                 engine::Vec2 pivot = {0.5f, 0.5f}) {
   auto& s = n.AddComponent<engine::SpriteRenderer>();
-  s.picture = picture;
+  s.shape = shape;
+  s.shapeColor = shade;
   s.size = size;
   s.color = color;
   s.sortingOrder = order;
@@ -41,13 +56,15 @@ struct Circle {
 Circle BuildCircle(engine::World& world, const SceneValues& v, const std::string& side) {
   engine::Node& circle = world.CreateNode("Circle" + side);
   const float r = v.attachDistance;
+  using engine::SpriteShape;
   engine::Node& body = circle.CreateChild("Body" + side);
-  AddSprite(body, v.circlePicture, {r, r}, v.BackgroundColor, kCircleBody);
+  AddShape(body, SpriteShape::Disc, v.bodyShade, {r, r}, v.BackgroundColor, kCircleBody);
   engine::Node& rim = circle.CreateChild("Border" + side);
-  AddSprite(rim, v.rimPicture, {v.rimWidth, v.rimWidth}, v.BackgroundColor, kRim);
+  AddShape(rim, SpriteShape::Ring, v.rimShade, {v.rimWidth, v.rimWidth}, v.BackgroundColor, kRim).lineWidth =
+      v.rimLineWidth;
   engine::Node& center = circle.CreateChild("Center" + side);
-  auto& ball = AddSprite(center, v.centerBallPicture, {v.centerBallSize, v.centerBallSize}, v.BackgroundColor,
-                         kCenterBall);
+  auto& ball = AddShape(center, SpriteShape::Disc, kWhite, {v.centerBallSize, v.centerBallSize},
+                        v.BackgroundColor, kCenterBall);
   return {&circle, &rim, &ball};
 }
 
@@ -57,15 +74,15 @@ engine::NodeTemplate DotTemplate(const SceneValues& v) {
   // Out of view: the one dot that only measures the dot size stays where it is made until the next clean-up.
   t.position = {0.0f, -1000.0f, 0.0f};
   t.build = [v](engine::Node& dot) {
-    AddSprite(dot, v.dotPicture, {v.dotSize, v.dotSize}, v.BackgroundColor, kDot);
+    AddShape(dot, engine::SpriteShape::Disc, kWhite, {v.dotSize, v.dotSize}, v.BackgroundColor, kDot);
     // Each line reaches from the dot to its circle's centre while the dot sits at that circle's attach
     // point: up for the TOP circle, down for the BOTTOM one.
     engine::Node& lineTop = dot.CreateChild("LineTOP");
-    auto& top = AddSprite(lineTop, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor, kLine,
-                          {0.5f, 0.0f});
+    auto& top = AddShape(lineTop, engine::SpriteShape::Bar, kWhite, {v.lineWidth, v.attachDistance},
+                         v.BackgroundColor, kLine, {0.5f, 0.0f});
     engine::Node& lineBottom = dot.CreateChild("LineBOTTOM");
-    auto& bottom = AddSprite(lineBottom, v.linePicture, {v.lineWidth, v.attachDistance}, v.BackgroundColor,
-                             kLine, {0.5f, 1.0f});
+    auto& bottom = AddShape(lineBottom, engine::SpriteShape::Bar, kWhite, {v.lineWidth, v.attachDistance},
+                            v.BackgroundColor, kLine, {0.5f, 1.0f});
     dot.AddComponent<engine::CircleCollider>(v.dotColliderRadius, false, false);
     dot.AddComponent<engine::Rigidbody2D>();
     // Fields first: the dot's creation step reads them.
@@ -111,6 +128,32 @@ void BuildAudioPlayers(engine::World& world) {
   });
 }
 
+// The board's visual effects, drawn in their own layer above the board; connected to the board's visual
+// notices.
+void BuildEffects(engine::World& world, const SceneValues& v, GameManager& g) {
+  engine::Node& node = world.CreateNode("Effects");
+  auto& layer = node.AddComponent<engine::ShapeLayer>();
+  layer.sortingOrder = kEffects;
+  auto& fx = node.AddComponentWith<BoardEffects>([&](BoardEffects& e) {
+    e.game = &g;
+    e.layer = &layer;
+    e.enabled = v.effectsEnabled;
+    e.dotRadius = 0.5f * v.dotSize;
+    e.rimRadius = 0.5f * v.rimWidth;
+    e.rimLineWidth = v.rimLineWidth;
+    e.rimColor = {v.rimShade.r * v.BackgroundColor.r, v.rimShade.g * v.BackgroundColor.g,
+                  v.rimShade.b * v.BackgroundColor.b, 1.0f};
+    e.markShadow = {v.backdropShade.r * v.BackgroundColor.r, v.backdropShade.g * v.BackgroundColor.g,
+                    v.backdropShade.b * v.BackgroundColor.b, 0.6f};
+    e.handPicture = v.handPicture;
+  });
+  g.hooks.dotsLaunched = [&fx](DotManager* b, DotManager* t) { fx.OnDotsLaunched(b, t); };
+  g.hooks.dotsLanded = [&fx](DotManager* b, DotManager* t) { fx.OnDotsLanded(b, t); };
+  g.hooks.dotsTouched = [&fx](engine::Node& a, engine::Node& b) { fx.OnDotsTouched(a, b); };
+  g.hooks.outcomeFlash = [&fx](bool cleared) { fx.OnOutcomeFlash(cleared); };
+  g.hooks.boardBuilt = [&fx] { fx.OnBoardBuilt(); };
+}
+
 }  // namespace
 
 BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
@@ -123,8 +166,8 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   cameraNode.SetPosition({0.0f, 0.0f, -10.0f});
 
   engine::Node& backdrop = world.CreateNode("Backdrop");
-  AddSprite(backdrop, v.backdropPicture, {4.0f * v.cameraHalfHeight, 4.0f * v.cameraHalfHeight},
-            v.BackgroundColor, kBackdrop);
+  AddShape(backdrop, engine::SpriteShape::Rect, v.backdropShade,
+           {4.0f * v.cameraHalfHeight, 4.0f * v.cameraHalfHeight}, v.BackgroundColor, kBackdrop);
 
   const Circle top = BuildCircle(world, v, "TOP");
   const Circle bottom = BuildCircle(world, v, "BOTTOM");
@@ -140,11 +183,17 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   overlay.AddComponent<engine::CanvasGroup>();
   overlay.SetActive(false);
   engine::Label& caption =
-      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 80.0f}, 56.0f, v.TextColor);
+      AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {440.0f, 80.0f}, 56.0f, v.TextColor);
+  // Each counter by its own queue's front, on the side its queue leaves free (the top queue runs right,
+  // the bottom one left) and a row away from both queues, so that no queued or flying dot is under it.
   engine::Label& topCount =
-      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {-220.0f, 47.0f}, {146.0f, 60.0f}, 43.0f, v.TextColor);
+      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {}, {110.0f, 56.0f}, 40.0f, v.TextColor);
+  topCount.node().AddComponent<engine::WorldAnchor>().worldPoint = {-1.9f * v.dotSize, 1.75f * v.dotSize,
+                                                                    0.0f};
   engine::Label& bottomCount =
-      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {220.0f, -47.0f}, {146.0f, 60.0f}, 43.0f, v.TextColor);
+      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {}, {110.0f, 56.0f}, 40.0f, v.TextColor);
+  bottomCount.node().AddComponent<engine::WorldAnchor>().worldPoint = {1.9f * v.dotSize, -1.75f * v.dotSize,
+                                                                       0.0f};
 
   engine::Node& controller = world.CreateNode("GameManager");
   auto& levelManager = controller.AddComponent<LevelManager>();
@@ -170,6 +219,7 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   g.CircleCenterSprite2 = bottom.centerBall;
   g.DotTemplate = DotTemplate(v);
   g.tmp_level = v.tmp_level;
+  g.cameraFitHalfHeight = v.cameraFitHalfHeight;
   g.hooks.playShootSound = [] {
     if (Sound::instance != nullptr) Sound::instance->PlayShootSound();
   };
@@ -180,6 +230,7 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
     if (Sound::instance != nullptr) Sound::instance->PlayFailSound();
   };
   BuildAudioPlayers(world);
+  BuildEffects(world, v, g);
 
   scene.gameManager = &g;
   scene.levelManager = &levelManager;

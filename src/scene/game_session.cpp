@@ -5,8 +5,11 @@
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "scene/level_edit_scene.hpp"
+#include "scene/mission_scene.hpp"
 #include "scene/ui_lookup.hpp"
 #include "ui/main_ui_controller.hpp"
 
@@ -43,6 +46,13 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
 
+  std::optional<std::string> appList = ReadAppList(options.assetsDir, log);
+  platform::HouseAdsSettings adSettings;
+  adSettings.fillRate = values.adFillRate;
+  adSettings.seed = options.seed ^ 0xad5ad5ull;  // its own sequence: ads never shift the game's draws
+  session->ads_ =
+      std::make_unique<platform::HouseAds>(HouseAdCatalogue(appList, options.assetsDir), adSettings, log);
+
   session->world_ = std::make_unique<engine::World>(log, *session->store_, options.seed);
   engine::World& world = *session->world_;
   world.SetLocalization(&session->localization_);
@@ -54,12 +64,18 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
       {options.assetsDir, session->dataDir_, session->analytics_.get(), options.urls, options.desktop});
   world.BeginLoad();
   session->values_ = values;
+  LevelEdit& levelEdit = AddLevelEdit(world, values);  // first: it edits the table before the first board
   session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
                                     session->analytics_.get());
+  ConnectLevelEdit(levelEdit, *session->scene_.levelManager, values);
   world.SetUrlOpener(session->backends_->storeLinks.get());
   session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
+  BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
   session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
                                           session->screens_, options.assetsDir);
+  // Ads last: their covers draw over every other window.
+  session->adsScene_ = BuildAdsScene(world, session->scene_, session->screens_, *session->ads_,
+                                     std::move(appList), options.assetsDir);
   world.EndLoad();
   world.StartPending();
   return session;

@@ -13,9 +13,14 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
+#include "scene/ads_scene.hpp"
 #include "scene/board_scene.hpp"
 #include "scene/screens_scene.hpp"
 #include "scene/services_scene.hpp"
+
+namespace platform {
+class HouseAds;
+}
 
 namespace Vessik::Duovex {
 
@@ -45,7 +50,9 @@ class GameSession {
   engine::Localization& localization() { return localization_; }
   const BoardScene& scene() const { return scene_; }
   const ServicesScene& services() const { return services_; }
+  const AdsScene& adsScene() const { return adsScene_; }
   ServiceBackends& serviceBackends() { return *backends_; }
+  platform::HouseAds& ads() { return *ads_; }
   const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -75,11 +82,13 @@ class GameSession {
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
+  std::unique_ptr<platform::HouseAds> ads_;  // outlives the world: its ad objects call back into it
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<ServiceBackends> backends_;  // used by the world's components: goes after the world
   BoardScene scene_;
   ServicesScene services_;
   ScreensScene screens_;
+  AdsScene adsScene_;
   SceneValues values_;
   bool quit_ = false;
 };

@@ -35,7 +35,27 @@ void ReadText(const json& node, const char* key, std::string& out) {
   if (node.contains(key) && node.at(key).is_string()) out = node.at(key).get<std::string>();
 }
 
+void ReadFlag(const json& node, const char* key, bool& out, engine::Log& log) {
+  if (!node.contains(key)) return;
+  if (!node.at(key).is_boolean()) {
+    log.WriteError(std::string("scene values: ") + key + " is not true or false; keeping the default");
+    return;
+  }
+  out = node.at(key).get<bool>();
+}
+
 }  // namespace
+
+BoardSceneNumbers BoardNumbersOf(const SceneValues& v) {
+  BoardSceneNumbers n;
+  n.cameraHalfHeight = v.cameraHalfHeight;
+  n.speed = v.speed;
+  n.attachDistance = v.attachDistance;
+  n.dotSize = v.dotSize;
+  n.dotColliderRadius = v.dotColliderRadius;
+  n.Level = v.Level;
+  return n;
+}
 
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log) {
   SceneValues values;
@@ -55,7 +75,9 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   const json& colors = root.value("colors", empty);
   const json& pictures = root.value("pictures", empty);
   const json& canvas = root.value("canvas", empty);
+  const json& ads = root.value("ads", empty);
   ReadNumber(camera, "orthographicSize", values.cameraHalfHeight, log);
+  ReadNumber(camera, "fitToBoardUpTo", values.cameraFitHalfHeight, log);
   ReadNumber(board, "speed", values.speed, log);
   ReadNumber(board, "Level", values.Level, log);
   ReadNumber(board, "tmp_level", values.tmp_level, log);
@@ -64,6 +86,7 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadNumber(board, "dotColliderRadius", values.dotColliderRadius, log);
   ReadNumber(board, "lineWidth", values.lineWidth, log);
   ReadNumber(board, "rimWidth", values.rimWidth, log);
+  ReadNumber(board, "rimLineWidth", values.rimLineWidth, log);
   ReadNumber(board, "centerBallSize", values.centerBallSize, log);
   if (colors.contains("DotsColors") && colors.at("DotsColors").is_array()) {
     std::vector<engine::Color> palette;
@@ -82,15 +105,25 @@ SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log)
   ReadColor(colors, "BackgroundColor", values.BackgroundColor, log);
   ReadColor(colors, "ClearColor", values.ClearColor, log);
   ReadColor(colors, "TextColor", values.TextColor, log);
-  ReadText(pictures, "backdrop", values.backdropPicture);
-  ReadText(pictures, "circle", values.circlePicture);
-  ReadText(pictures, "rim", values.rimPicture);
-  ReadText(pictures, "dot", values.dotPicture);
-  ReadText(pictures, "line", values.linePicture);
-  ReadText(pictures, "centerBall", values.centerBallPicture);
+  const json& shades = root.value("shades", empty);
+  ReadColor(shades, "backdrop", values.backdropShade, log);
+  ReadColor(shades, "body", values.bodyShade, log);
+  ReadColor(shades, "rim", values.rimShade, log);
+  ReadText(pictures, "hand", values.handPicture);
+  const json& effects = root.value("Effects", empty);
+  if (effects.contains("enabled") && effects.at("enabled").is_boolean())
+    values.effectsEnabled = effects.at("enabled").get<bool>();
   ReadNumber(canvas, "referenceWidth", values.referenceResolution.x, log);
   ReadNumber(canvas, "referenceHeight", values.referenceResolution.y, log);
   ReadNumber(canvas, "matchWidthOrHeight", values.matchWidthOrHeight, log);
+  const json& levelEdit = root.value("LevelEdit", empty);
+  ReadFlag(levelEdit, "DoPrint", values.levelEditDoPrint, log);
+  ReadFlag(levelEdit, "DoReset", values.levelEditDoReset, log);
+  ReadText(levelEdit, "DataText", values.levelEditDataText);
+  // A file named in the data file sits beside it; one given on the command line is the shell's.
+  if (!values.levelEditDataText.empty() && std::filesystem::path(values.levelEditDataText).is_relative())
+    values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
+  ReadNumber(ads, "fillRate", values.adFillRate, log);
   return values;
 }
 
@@ -111,14 +144,43 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
                                            {"attachDistance", &SceneValues::attachDistance},
                                            {"dotSize", &SceneValues::dotSize},
                                            {"dotColliderRadius", &SceneValues::dotColliderRadius},
-                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight}};
+                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight},
+                                           {"adFillRate", &SceneValues::adFillRate}};
   static constexpr IntField kInts[] = {{"Level", &SceneValues::Level},
                                        {"tmp_level", &SceneValues::tmp_level}};
+  if (name == "Effects.enabled") {
+    if (value == "true" || value == "1") {
+      values.effectsEnabled = true;
+    } else if (value == "false" || value == "0") {
+      values.effectsEnabled = false;
+    } else {
+      return "scene value Effects.enabled needs true or false";
+    }
+    return {};
+  }
   for (const FloatField& f : kFloats) {
     if (name != f.name) continue;
     float v = 0.0f;
     if (!engine::ParseNumber(value, v)) return "scene value " + std::string(name) + " needs a number";
     values.*f.field = v;
+    return {};
+  }
+  struct FlagField {
+    const char* name;
+    bool SceneValues::*field;
+  };
+  static constexpr FlagField kFlags[] = {{"LevelEdit.DoPrint", &SceneValues::levelEditDoPrint},
+                                         {"LevelEdit.DoReset", &SceneValues::levelEditDoReset}};
+  for (const FlagField& f : kFlags) {
+    if (name != f.name) continue;
+    if (value != "true" && value != "false")
+      return "scene value " + std::string(name) + " needs true or false";
+    values.*f.field = value == "true";
+    return {};
+  }
+  if (name == "LevelEdit.DataText") {
+    if (value.empty()) return "scene value LevelEdit.DataText needs a file name";
+    values.levelEditDataText = std::string(value);
     return {};
   }
   for (const IntField& f : kInts) {
@@ -129,7 +191,8 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     return {};
   }
   return "unknown scene value '" + std::string(name) +
-         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight)";
+         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
+         "adFillRate, Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
 }
 
 }  // namespace Vessik::Duovex

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "game/solver/board_geometry.hpp"
 
 namespace engine {
 class Log;
@@ -16,14 +17,16 @@ namespace Vessik::Duovex {
 
 struct SceneValues {
   float cameraHalfHeight = 20.0f;
+  float cameraFitHalfHeight = 0.0f;  // largest half-height the camera widens to so the board fits (0: none)
   float speed = 40.0f;
   int Level = 0;
   int tmp_level = 0;
   float attachDistance = 5.0f;  // height of the circle body sprite: where the dots sit from the centre
   float dotSize = 1.2f;
   float dotColliderRadius = 0.54f;
-  float lineWidth = 0.16f;
-  float rimWidth = 10.0f;
+  float lineWidth = 0.1f;      // the lines from the rim dots to the centres
+  float rimWidth = 10.0f;      // diameter of the rim's ring
+  float rimLineWidth = 0.14f;  // thickness of the ring
   float centerBallSize = 1.4f;
   std::vector<engine::Color> DotsColors{
       {0.96f, 0.65f, 0.14f, 1.0f}, {0.34f, 0.71f, 0.91f, 1.0f}, {0.11f, 0.72f, 0.56f, 1.0f}};
@@ -32,21 +35,31 @@ struct SceneValues {
   engine::Color BackgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color ClearColor{0.13f, 0.14f, 0.17f, 1.0f};
   engine::Color TextColor{0.95f, 0.96f, 0.98f, 1.0f};
-  std::string backdropPicture = "images/backdrop.png";
-  std::string circlePicture = "images/circle.png";
-  std::string rimPicture = "images/rim.png";
-  std::string dotPicture = "images/dot.png";
-  std::string linePicture = "images/line.png";
-  std::string centerBallPicture = "images/center_ball.png";
+  // The board's own shades, which BackgroundColor (and a flash) multiplies: the backdrop, the inner disc,
+  // the rim. Dots, lines and centre balls are white and take their palette colour.
+  engine::Color backdropShade{0.098f, 0.117f, 0.167f, 1.0f};
+  engine::Color bodyShade{0.204f, 0.243f, 0.368f, 1.0f};
+  engine::Color rimShade{1.0f, 1.0f, 1.0f, 1.0f};
+  bool effectsEnabled = true;  // "Effects.enabled": the board's visual effects (motion, marks, hints)
+  std::string handPicture = "images/hand.png";  // the tapping hand of the first levels' hint
   engine::Vec2 referenceResolution{720.0f, 1280.0f};
   float matchWidthOrHeight = 0.0f;  // chosen again by the canvas fit when the screen is known
+  // The level designer's tool ("LevelEdit" in the data file); both flags are off in normal play.
+  bool levelEditDoPrint = false;
+  bool levelEditDoReset = false;
+  std::string levelEditDataText;  // file of the level-data text; empty: none
+  float adFillRate = 1.0f;        // chance that a house ad loads; 0: no ads at all
 };
+
+// The numbers of the values that shape the board, as the solver's model takes them.
+BoardSceneNumbers BoardNumbersOf(const SceneValues& values);
 
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 
 // Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight). Returns an error text, empty on success.
+// cameraHalfHeight, adFillRate, Effects.enabled=true|false, LevelEdit.DoPrint, LevelEdit.DoReset,
+// LevelEdit.DataText). Returns an error text, empty on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
 
 }  // namespace Vessik::Duovex

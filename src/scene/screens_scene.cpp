@@ -162,7 +162,10 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
     m.OnUIAnimOutStart.AddListener(
         [&mainUI] { mainUI.GetComponent<engine::CanvasGroup>()->interactable = false; });
     m.OnUIAnimOutEnd.AddListener([game, interGame] {
-      if (MainUIController::Instance != nullptr) MainUIController::Instance->StartGame();
+      MainUIController* menu = MainUIController::Instance;
+      // Play starts once, whatever called the exit again meanwhile.
+      if (menu == nullptr || menu->screen() == MainUIController::Screen::Playing) return;
+      menu->StartGame();
       if (interGame != nullptr) interGame->SetActive(true);
       if (game != nullptr) game->OnclickedPlay();
     });

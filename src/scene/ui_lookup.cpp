@@ -47,7 +47,14 @@ void CollectState(engine::Node& n, nlohmann::json& out) {
       entry["text"] = label->text;
     if (const auto* button = n.GetComponent<engine::Button>(); button != nullptr && button->enabled)
       entry["interactable"] = IsInteractable(*button);
-    out[UiPath(n)] = std::move(entry);
+    // Copies of one template are siblings of one name: the second and later keep their own entry as "#2"...
+    std::string key = UiPath(n);
+    if (out.contains(key)) {
+      int copy = 2;
+      while (out.contains(key + " #" + std::to_string(copy))) ++copy;
+      key += " #" + std::to_string(copy);
+    }
+    out[key] = std::move(entry);
   }
   for (std::size_t i = 0; i < n.childCount(); ++i) CollectState(*n.GetChild(i), out);
 }

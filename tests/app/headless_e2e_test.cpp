@@ -46,6 +46,10 @@ class HeadlessRun : public ::testing::Test {
           ("duovex_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
            "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    // The device language is the environment's: English here, whatever the machine's own.
+    ::setenv("LANGUAGE", "en_US", 1);
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    ::setenv("LANG", "en_US.UTF-8", 1);
     // The game's own scene values and texts, with a fixed three-level table so that the tap frames below
     // keep their meaning whatever the shipped table holds.
     const fs::path shipped = DUOVEX_ASSETS_DIR;
@@ -127,7 +131,10 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
       << cliErr;
   // A machine without a machine id keeps a random device id in the store.
   if (out.starts_with("DeviceID\t")) out.erase(0, out.find('\n') + 1);
-  EXPECT_EQ(out, "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nuserlanguage\ttext\tEnglish\n");
+  // Clearing level 1 counts for the clear missions 0 to 3, losing level 2 for mission 4.
+  EXPECT_EQ(out,
+            "LEVEL\tint\t2\nLEVEL_PLAYED\tint\t2\nmissionNum0\tint\t1\nmissionNum1\tint\t1\n"
+            "missionNum2\tint\t1\nmissionNum3\tint\t1\nmissionNum4\tint\t1\nuserlanguage\ttext\tEnglish\n");
 
   // A second run on the same folder goes on with level 2.
   std::ostringstream err2;

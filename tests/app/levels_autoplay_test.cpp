@@ -2,6 +2,8 @@
 // log, the play events and the saved progress all tell the same story.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "app/command_line.hpp"
@@ -64,6 +66,37 @@ TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
   EXPECT_EQ(out, "int 51\n");
   ASSERT_EQ(Duovex({"--data-dir", data, "prefs", "get", "LEVEL"}, out), 0) << out;
   EXPECT_EQ(out, "int 51\n");
+}
+
+// With the default player's timing error the bot misses now and then and tries again; over the first hundred
+// levels its tries agree with the model's prediction within the sampling error.
+TEST(LevelsAutoplay, TriesWithATimingErrorMatchTheModel) {
+  duovex::testing::StoreTempDir dir;
+  const std::string log = (dir.path() / "log.txt").string();
+  std::string out;
+  ASSERT_EQ(
+      Duovex({"--headless", "--data-dir", (dir.path() / "data").string(), "--autoplay", "--autoplay-levels",
+              "100", "--autoplay-timing", "2", "--seed", "11", "--frames", "2000000", "--log", log},
+             out),
+      0)
+      << out;
+  std::string summary;
+  for (const std::string& line : Lines(duovex::testing::ReadFileBytes(log))) {
+    if (line.rfind("autoplay: 100 levels cleared in ", 0) == 0) summary = line;
+  }
+  ASSERT_FALSE(summary.empty());
+  int tries = 0, first = 0;
+  double predicted = 0.0, spread = 0.0, predictedFirst = 0.0, spreadFirst = 0.0;
+  ASSERT_EQ(std::sscanf(
+                summary.c_str(),
+                "autoplay: 100 levels cleared in %d tries (%*f clears per try), %d on the first try; with a "
+                "timing error of 2.0 frames the model predicts %lf +- %lf tries (%*f clears per try) and "
+                "%lf +- %lf first-try clears",
+                &tries, &first, &predicted, &spread, &predictedFirst, &spreadFirst),
+            6)
+      << summary;
+  EXPECT_LE(std::fabs(tries - predicted), 3.3 * spread + 1.0) << summary;
+  EXPECT_LE(std::fabs(first - predictedFirst), 3.3 * spreadFirst + 1.0) << summary;
 }
 
 }  // namespace

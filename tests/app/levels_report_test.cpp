@@ -39,7 +39,8 @@ TEST(LevelsReport, PlotsEveryLevelAndMarksTheFailingOnes) {
   const std::string svg = duovex::testing::ReadFileBytes(svgFile);
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
   EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
-  EXPECT_EQ(Count(svg, "<polyline"), 3u);  // difficulty, narrowest window, bound
+  // Difficulty, narrowest window, bound; then clear rate and tries of each of the three players.
+  EXPECT_EQ(Count(svg, "<polyline"), 9u);
   const std::regex polyline("<polyline[^>]* points=\"([^\"]*)\"");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), polyline); it != std::sregex_iterator(); ++it) {
     EXPECT_EQ(Count((*it)[1].str(), ","), levels.size());  // one x,y pair per level
@@ -49,6 +50,7 @@ TEST(LevelsReport, PlotsEveryLevelAndMarksTheFailingOnes) {
 
   const std::string tsv = duovex::testing::ReadFileBytes(tsvFile);
   EXPECT_EQ(tsv.rfind("level\ttarget\tdifficulty\t", 0), 0u);
+  EXPECT_NE(tsv.find("\tclear_p1\tclear_p2\tclear_p3\ttries_p1\ttries_p2\ttries_p3\n"), std::string::npos);
   EXPECT_EQ(Count(tsv, "\n"), levels.size() + 1);
 }
 

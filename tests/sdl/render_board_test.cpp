@@ -25,10 +25,10 @@ using sdl_testing::DrawnSession;
 using sdl_testing::Near;
 using sdl_testing::ToPixel;
 
-engine::Color Scaled(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, 1.0f}; }
-
-constexpr float kCircleGrey = 92.0f / 255.0f;    // circle.png
-constexpr float kBackdropGrey = 48.0f / 255.0f;  // backdrop.png
+// A shape's colour under a tint: its own shade times the tint.
+engine::Color Shaded(engine::Color tint, engine::Color shade) {
+  return {tint.r * shade.r, tint.g * shade.g, tint.b * shade.b, 1.0f};
+}
 
 #define EXPECT_PIXEL(actual, expected, tolerance) \
   EXPECT_TRUE(Near(actual, expected, tolerance))  \
@@ -54,13 +54,14 @@ TEST_P(RenderBoardTest, CirclesQueuesAndCaptionAreWhereTheBoardPutsThem) {
   d.session->StartPlay();
   d.Frames(3);
   Vessik::Duovex::GameManager& g = d.session->game();
+  const Vessik::Duovex::SceneValues& v = d.session->sceneValues();
 
   for (engine::Node* circle : {g.CircleTOP, g.CircleBOTTOM}) {
     SCOPED_TRACE(circle->name());
     const engine::Vec3 c = circle->position();
     EXPECT_PIXEL(d.PixelAtWorld(c), ToPixel(g.CircleCenterSprite->color), 12);
     // The body disc beside the centre ball, left and right, where no line runs this early in the turn.
-    const SDL_Color body = ToPixel(Scaled(g.BackgroundColor, kCircleGrey));
+    const SDL_Color body = ToPixel(Shaded(g.BackgroundColor, v.bodyShade));
     EXPECT_PIXEL(d.PixelAtWorld(c + engine::Vec3{-1.8f, 0.0f, 0.0f}), body, 12);
     EXPECT_PIXEL(d.PixelAtWorld(c + engine::Vec3{1.8f, 0.0f, 0.0f}), body, 12);
   }
@@ -69,7 +70,7 @@ TEST_P(RenderBoardTest, CirclesQueuesAndCaptionAreWhereTheBoardPutsThem) {
   EXPECT_PIXEL(d.PixelAtWorld(g.getDotPositionTop(0)), ToPixel(g.DotsTop[0]->DotSprite->color), 12);
   EXPECT_PIXEL(d.PixelAtWorld(g.getDotPositionBottom(0)), ToPixel(g.DotsBottom[0]->DotSprite->color), 12);
   // Between the queues' slots 0 lies the backdrop: nothing else sits in the middle of the screen.
-  EXPECT_PIXEL(d.PixelAtWorld({0.0f, 0.0f, 0.0f}), ToPixel(Scaled(g.BackgroundColor, kBackdropGrey)), 12);
+  EXPECT_PIXEL(d.PixelAtWorld({0.0f, 0.0f, 0.0f}), ToPixel(Shaded(g.BackgroundColor, v.backdropShade)), 12);
 
   const auto* caption = g.levelText->node().GetComponent<engine::RectTransform>();
   ASSERT_NE(caption, nullptr);
@@ -84,9 +85,8 @@ TEST_P(RenderBoardTest, LinesOfRimDotsReachTheirCentreAsTheRimsTurn) {
   d.session->StartPlay();
   d.Frames(50);
   Vessik::Duovex::GameManager& g = d.session->game();
-  // The bar fills half of line.png's width; thinner than two pixels it fades into what lies beside it.
-  const float barPixels = 0.5f * 0.16f * d.View().pixelsPerUnit;
-  if (barPixels < 1.8f) GTEST_SKIP() << "lines of " << barPixels << " px are too thin to sample";
+  const Vessik::Duovex::SceneValues& v = d.session->sceneValues();
+  // Lines are drawn at least two pixels wide, so every screen size can be sampled.
   for (engine::Node* rim : {g.CircleBorderTOP, g.CircleBorderBOTTOM}) {
     SCOPED_TRACE(rim->name());
     EXPECT_GT(std::fabs(rim->rotation()), 20.0f) << "the rim should have turned by now";
@@ -101,7 +101,8 @@ TEST_P(RenderBoardTest, LinesOfRimDotsReachTheirCentreAsTheRimsTurn) {
     const engine::Vec3 from = dot.position();
     const engine::Vec3 to = rim->parent()->position();
     for (float t : {0.3f, 0.7f}) {
-      const SDL_Color beside = ToPixel(Scaled(g.BackgroundColor, t < 0.5f ? kBackdropGrey : kCircleGrey));
+      // Beyond the inner disc the line crosses the backdrop, inside it the disc.
+      const SDL_Color beside = ToPixel(Shaded(g.BackgroundColor, t < 0.5f ? v.backdropShade : v.bodyShade));
       const engine::Vec2 p = d.View().ToScreen(from + (to - from) * t);
       // The closest of the pixels around the point: the line is only a few pixels wide.
       int best = 1 << 30;
@@ -150,18 +151,21 @@ TEST_P(RenderBoardTest, FlashesTintTheWholeBoard) {
   for (const Flash& f : flashes) {
     SCOPED_TRACE(f.name);
     DrawnSession d(GetParam());
+    // The flash alone: the effects' sparks and shake would cross the sampled points.
+    d.session->world().Find("Effects")->SetActive(false);
     d.session->StartPlay();
     d.Frames(2);
     Vessik::Duovex::GameManager& g = d.session->game();
+    const Vessik::Duovex::SceneValues& v = d.session->sceneValues();
     (g.*f.start)();
     d.Frames(12);  // past the delay and the 0.1 s tint, before the way back at 0.3 s
     const engine::Color tint = g.*f.color;
     const engine::Vec3 c = g.CircleTOP->position();
-    EXPECT_PIXEL(d.PixelAtWorld(c + engine::Vec3{-1.8f, 0.0f, 0.0f}), ToPixel(Scaled(tint, kCircleGrey)), 12);
-    EXPECT_PIXEL(d.target->PixelAt(2, 2), ToPixel(Scaled(tint, kBackdropGrey)), 8)
+    EXPECT_PIXEL(d.PixelAtWorld(c + engine::Vec3{-1.8f, 0.0f, 0.0f}), ToPixel(Shaded(tint, v.bodyShade)), 12);
+    EXPECT_PIXEL(d.target->PixelAt(2, 2), ToPixel(Shaded(tint, v.backdropShade)), 8)
         << "the backdrop, in a corner";
     d.Frames(40);  // back to normal and the next board built
-    EXPECT_PIXEL(d.target->PixelAt(2, 2), ToPixel(Scaled(g.BackgroundColor, kBackdropGrey)), 8);
+    EXPECT_PIXEL(d.target->PixelAt(2, 2), ToPixel(Shaded(g.BackgroundColor, v.backdropShade)), 8);
   }
 }
 

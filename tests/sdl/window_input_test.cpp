@@ -7,6 +7,7 @@
 
 #include "engine/node.hpp"
 #include "engine/ui.hpp"
+#include "engine/ui_navigation.hpp"
 #include "game/game_manager.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/sdl_init.hpp"
@@ -191,6 +192,29 @@ TEST_F(WindowInputTest, MinimisingOrLosingFocusSendsTheGameToTheBackground) {
     EXPECT_EQ(session->world().time().timeScale, s.background ? 0.0f : 1.0f) << int{s.event};
   }
   EXPECT_FALSE(window->minimised());
+}
+
+TEST_F(WindowInputTest, EscapeGoesBackAndArrowsMoveTheFocus) {
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT);
+  PushKey(SDL_KEYDOWN, SDLK_DOWN);
+  const std::vector<WindowEvent> events = window->Poll();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, WindowEvent::Kind::Back);
+  EXPECT_EQ(events[1].kind, WindowEvent::Kind::Navigate);
+  EXPECT_EQ(events[1].position.x, -1.0f);
+  EXPECT_EQ(events[2].position.y, 1.0f);
+
+  // On the board, back opens the settings panel; back again closes it.
+  session->StartPlay();
+  engine::UiNavigator navigator;
+  engine::World& world = session->world();
+  EXPECT_TRUE(navigator.Back(world.root(), world.uiOperations()));
+  EXPECT_NE(world.Find("SettingUI"), nullptr);
+  EXPECT_FALSE(game().isGaming);
+  EXPECT_TRUE(navigator.Back(world.root(), world.uiOperations()));
+  EXPECT_EQ(world.Find("SettingUI"), nullptr);
+  EXPECT_TRUE(game().isGaming);
 }
 
 }  // namespace

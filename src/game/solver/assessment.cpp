@@ -51,7 +51,7 @@ LevelDifficulty MeasureDifficulty(LevelModel& model, int narrowestWindow) {
 }
 
 LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                            const SolveOptions& options, bool classify) {
+                            const SolveOptions& options, bool classify, bool odds) {
   LevelAssessment a;
   a.bound = FairWindowBound(levelNumber);
   LevelModel model(geometry, level);
@@ -70,6 +70,10 @@ LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, i
     a.windows = ComputeWindows(model, a.solution.taps);
     a.narrowest = NarrowestWindow(a.windows);
     a.fair = a.winnable && a.narrowest >= a.bound;
+    if (a.winnable && odds) {
+      a.plan = CentreTaps(model, a.solution.taps);
+      a.odds = ComputeClearOdds(model, a.plan);
+    }
   }
   a.difficulty = MeasureDifficulty(model, a.narrowest);
   return a;

@@ -16,6 +16,7 @@
 
 #include "game/level.hpp"
 #include "game/solver/board_geometry.hpp"
+#include "game/solver/human_timing.hpp"
 #include "game/solver/solver.hpp"
 #include "game/solver/tap_windows.hpp"
 
@@ -41,12 +42,15 @@ struct LevelAssessment {
   int narrowest = 0;
   int clearFrame = -1;  // frame in which the level is cleared
   LevelDifficulty difficulty;
+  std::vector<int> plan;  // the taps a person aims at: the solution's, centred in their windows
+  ClearOdds odds;         // a person's chances of clearing it with that plan
 };
 
 // Solves the level with windows of at least its bound; failing that (when `classify` is set), with any
 // window, to tell an unfair level from an unwinnable one.
+// `odds` false leaves out a person's chances (and the plan), which take the longest.
 LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                            const SolveOptions& options = {}, bool classify = true);
+                            const SolveOptions& options = {}, bool classify = true, bool odds = true);
 
 LevelDifficulty MeasureDifficulty(LevelModel& model, int narrowestWindow);
 

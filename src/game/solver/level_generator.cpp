@@ -74,10 +74,11 @@ Level DrawLevel(SplitMix& rng, int n, double k) {
   Level L;
   L.levelNumber = n;
   L.sizeRayonRation = Level(n, nullptr).sizeRayonRation;
-  const int shots = std::clamp(
-      static_cast<int>(std::lround(2.0 + 15.0 * std::pow(k, 1.1) + rng.Uniform(-1.5, 1.5))), 1, 18);
+  const int shots =
+      std::clamp(static_cast<int>(std::lround(2.0 + 15.0 * std::pow(k, 1.1) + rng.Uniform(-1.5, 1.5))), 1,
+                 kLongestQueue);
   L.DotsToTopList = shots;
-  L.DotsToBtmList = std::clamp(shots + (n > 5 ? rng.Int(-2, 2) : 0), 1, 18);
+  L.DotsToBtmList = std::clamp(shots + (n > 5 ? rng.Int(-2, 2) : 0), 1, kLongestQueue);
   const auto onRim = [&] {
     return std::clamp(static_cast<int>(std::lround(1.0 + 6.0 * k + rng.Uniform(-1.0, 1.0))), n <= 3 ? 1 : 0,
                       8);
@@ -100,9 +101,22 @@ Level DrawLevel(SplitMix& rng, int n, double k) {
   return L;
 }
 
-bool Acceptable(const LevelAssessment& a, const GeneratorOptions& o) {
-  return a.fair && a.clearFrame >= 0 && a.clearFrame <= o.maxClearFrames &&
-         a.difficulty.peakDegreesPerSecond <= o.maxDegreesPerSecond;
+// The solver's checks; then, when the assessment holds a person's chances, the targets for people.
+bool Acceptable(const LevelAssessment& a, int n, const GeneratorOptions& o, double mostTries) {
+  if (!(a.fair && a.clearFrame >= 0 && a.clearFrame <= o.maxClearFrames &&
+        a.difficulty.peakDegreesPerSecond <= o.maxDegreesPerSecond)) {
+    return false;
+  }
+  if (a.plan.empty()) return true;
+  return a.odds.Tries(kDefaultPlayer) <= std::min(o.mostTries, mostTries) &&
+         (n > o.easyStartLevels || a.odds.clear[kDefaultPlayer] >= o.easyStartClear);
+}
+
+// The moving median of the default player's expected tries, by level.
+std::vector<double> MedianTries(const std::vector<GeneratedLevel>& levels) {
+  std::vector<double> tries;
+  for (const GeneratedLevel& g : levels) tries.push_back(g.assessment.odds.Tries(kDefaultPlayer));
+  return MovingMedian(tries, 10);
 }
 
 // The sure fallback: few dots, slow linear turns.
@@ -136,10 +150,12 @@ double TargetDifficulty(int n, int count) {
   return target;
 }
 
-GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const GeneratorOptions& options) {
+GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const GeneratorOptions& options,
+                             double mostTries, int attempt) {
   GeneratedLevel best;
   best.target = TargetDifficulty(n, options.count);
-  SplitMix rng(options.seed ^ (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(n)));
+  SplitMix rng(options.seed ^ (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(n)) ^
+               (0xd1b54a32d192ed03ULL * static_cast<std::uint64_t>(attempt)));
   const SolveOptions solve;    // the options every check of the table uses, so the table plays as judged here
   SolveOptions quick = solve;  // gives up on long levels early: most candidates that fail, fail here
   quick.maxFrames = options.maxClearFrames;
@@ -151,9 +167,9 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
     for (int c = 0; c < options.candidates; ++c) {
       const double k = std::clamp(knob + rng.Uniform(-0.05, 0.05), 0.0, 1.0);
       const Level L = DrawLevel(rng, n, k);
-      if (!Acceptable(AssessLevel(geometry, L, n, quick, false), options)) continue;
+      if (!Acceptable(AssessLevel(geometry, L, n, quick, false, false), n, options, mostTries)) continue;
       const LevelAssessment a = AssessLevel(geometry, L, n, solve, false);
-      if (!Acceptable(a, options)) continue;
+      if (!Acceptable(a, n, options, mostTries)) continue;
       const double off = std::fabs(a.difficulty.score - best.target);
       if (off < roundClosest) {
         roundClosest = off;
@@ -188,6 +204,21 @@ std::vector<GeneratedLevel> GenerateLevels(const BoardGeometry& geometry, const 
     const int finished = done.fetch_add(1) + 1;
     if (progress) progress(finished);
   });
+  // A level that stands out among its neighbours as a wall of tries is drawn again, capped near them.
+  for (int attempt = 1; attempt <= options.smoothingPasses; ++attempt) {
+    const std::vector<double> medians = MedianTries(levels);
+    std::vector<int> walls;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      if (levels[i].assessment.odds.Tries(kDefaultPlayer) > options.wallFactor * medians[i])
+        walls.push_back(static_cast<int>(i));
+    }
+    if (walls.empty()) break;
+    ParallelFor(static_cast<int>(walls.size()), options.jobs, [&](int w, int) {
+      const std::size_t i = static_cast<std::size_t>(walls[static_cast<std::size_t>(w)]);
+      levels[i] =
+          GenerateLevel(geometry, static_cast<int>(i) + 1, options, options.wallFactor * medians[i], attempt);
+    });
+  }
   return levels;
 }
 

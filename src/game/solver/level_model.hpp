@@ -89,6 +89,8 @@ class LevelModel {
   // `previousTap` is the tap of the shot before (-1 for the first shot).
   int RearmFrame(int frame, int previousTap, bool bottom);
   bool dotsArrive();
+  // Dots of one circle can come close to the other circle's dots (not on the usual board).
+  bool crossRims() const { return crossRims_; }
   // The last frame after a tap at `frame` in which a queue slide still puts the shot dot back on its slot
   // (0 for none).
   int PulledThrough(int frame, int previousTap) const;

@@ -62,21 +62,38 @@ bool Moved(LevelModel& model, const std::vector<int>& taps, const Played& base, 
   return true;
 }
 
+TapWindow WindowOf(LevelModel& model, const std::vector<int>& taps, const Played& base, std::size_t k,
+                   int reach) {
+  TapWindow w{taps[k], taps[k]};
+  while (taps[k] - w.earliest < reach && Moved(model, taps, base, k, w.earliest - 1)) --w.earliest;
+  while (w.latest - taps[k] < reach && Moved(model, taps, base, k, w.latest + 1)) ++w.latest;
+  return w;
+}
+
+bool Clears(LevelModel& model, const std::vector<int>& taps) {
+  return !taps.empty() && model.Simulate(taps).cleared &&
+         static_cast<int>(taps.size()) == model.shotsNeeded();
+}
+
 }  // namespace
 
 std::vector<TapWindow> ComputeWindows(LevelModel& model, const std::vector<int>& taps, int reach) {
   std::vector<TapWindow> windows;
-  if (taps.empty() || !model.Simulate(taps).cleared || static_cast<int>(taps.size()) != model.shotsNeeded()) {
-    return windows;
-  }
+  if (!Clears(model, taps)) return windows;
   const Played base = Replay(model, taps);
-  for (std::size_t k = 0; k < taps.size(); ++k) {
-    TapWindow w{taps[k], taps[k]};
-    while (taps[k] - w.earliest < reach && Moved(model, taps, base, k, w.earliest - 1)) --w.earliest;
-    while (w.latest - taps[k] < reach && Moved(model, taps, base, k, w.latest + 1)) ++w.latest;
-    windows.push_back(w);
-  }
+  for (std::size_t k = 0; k < taps.size(); ++k) windows.push_back(WindowOf(model, taps, base, k, reach));
   return windows;
+}
+
+std::vector<int> CentreTaps(LevelModel& model, const std::vector<int>& taps, int reach) {
+  std::vector<int> plan = taps;
+  if (!Clears(model, taps)) return plan;
+  for (std::size_t k = 0; k < plan.size(); ++k) {
+    // Every move stays inside the window, so the plan keeps clearing the level.
+    const TapWindow w = WindowOf(model, plan, Replay(model, plan), k, reach);
+    plan[k] = w.earliest + (w.size() - 1) / 2;
+  }
+  return plan;
 }
 
 int NarrowestWindow(const std::vector<TapWindow>& windows) {

@@ -18,6 +18,11 @@ struct TapWindow {
 // Returns an empty list when `taps` does not clear the level.
 std::vector<TapWindow> ComputeWindows(LevelModel& model, const std::vector<int>& taps, int reach = 60);
 
+// The plan a person follows: each tap in turn moved to the middle of its window (with the taps before it as
+// already moved and the taps after it as given), so that it leaves the most room on both sides. Returns
+// `taps` unchanged when they do not clear the level.
+std::vector<int> CentreTaps(LevelModel& model, const std::vector<int>& taps, int reach = 60);
+
 // The narrowest window's size (0 for no windows).
 int NarrowestWindow(const std::vector<TapWindow>& windows);
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/label_textures.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/log.hpp"
@@ -8,6 +10,14 @@
 #include "platform/sdl/text/text_renderer.hpp"
 
 namespace platform {
+
+int FitPixelSize(int pixelSize, int textWidth, float boxWidth) {
+  if (textWidth <= 0 || static_cast<float>(textWidth) <= boxWidth) return pixelSize;
+  // One size below the proportional one: glyph advances are rounded per glyph and hinted, so a text does not
+  // shrink exactly in proportion, and the proportional size can still overflow by a pixel or two.
+  const int proportional = static_cast<int>(std::floor(static_cast<float>(pixelSize) * boxWidth / textWidth));
+  return std::max(1, proportional - 1);
+}
 
 LabelTextures::LabelTextures(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log) {}
 
@@ -52,9 +62,11 @@ FontLibrary* LabelTextures::Fonts() {
 const LabelTextures::Text& LabelTextures::Get(const std::string& utf8, const TextStyle& style) {
   const std::uint32_t rgba = (std::uint32_t{style.color.r} << 24) | (std::uint32_t{style.color.g} << 16) |
                              (std::uint32_t{style.color.b} << 8) | style.color.a;
-  Key key{utf8, style.pixelSize, rgba, style.maxWidth, static_cast<int>(style.align), style.language};
-  auto it = entries_.find(key);
+  const KeyView view{utf8,          style.pixelSize, rgba, style.maxWidth, static_cast<int>(style.align),
+                     style.language};
+  auto it = entries_.find(view);
   if (it == entries_.end()) {
+    Key key{utf8, style.pixelSize, rgba, style.maxWidth, static_cast<int>(style.align), style.language};
     Entry e;
     if (!utf8.empty()) {
       if (FontLibrary* fonts = Fonts()) {

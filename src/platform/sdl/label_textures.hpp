@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/sdl/sdl_handles.hpp"
@@ -22,6 +23,10 @@ namespace platform {
 
 class FontLibrary;
 class TtfLibrary;
+
+// A label that does not wrap is drawn smaller when its text is wider than its box (a long word of some
+// language): the pixel size that makes `textWidth` (drawn at `pixelSize`) fit `boxWidth`, never below 1.
+int FitPixelSize(int pixelSize, int textWidth, float boxWidth);
 
 class LabelTextures {
  public:
@@ -53,6 +58,19 @@ class LabelTextures {
 
  private:
   using Key = std::tuple<std::string, int, std::uint32_t, int, int, std::string>;
+  using KeyView = std::tuple<std::string_view, int, std::uint32_t, int, int, std::string_view>;
+  // Finds entries by a view of the key, so that a lookup copies no text.
+  struct KeyLess {
+    using is_transparent = void;
+    static KeyView View(const Key& k) {
+      return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k), std::get<5>(k)};
+    }
+    static const KeyView& View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+  };
   struct Entry {
     TexturePtr owned;
     Text text;
@@ -66,7 +84,7 @@ class LabelTextures {
   std::unique_ptr<TtfLibrary> ttf_;
   std::unique_ptr<FontLibrary> fonts_;
   bool fontsFailed_ = false;
-  std::map<Key, Entry> entries_;
+  std::map<Key, Entry, KeyLess> entries_;
   std::uint64_t frame_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/nine_slice.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -15,8 +16,13 @@ SlicePlan PlanNineSlice(int pictureWidth, int pictureHeight, float border, const
   if (2.0f * by > target.h) by = target.h * 0.5f;
   const int sx[4] = {0, b, pictureWidth - b, pictureWidth};
   const int sy[4] = {0, b, pictureHeight - b, pictureHeight};
-  const float tx[4] = {target.x, target.x + bx, target.x + target.w - bx, target.x + target.w};
-  const float ty[4] = {target.y, target.y + by, target.y + target.h - by, target.y + target.h};
+  // Every edge on a whole pixel: pieces that meet between pixels leave a seam in a software render.
+  const float x0 = std::round(target.x);
+  const float y0 = std::round(target.y);
+  const float x3 = std::round(target.x + target.w);
+  const float y3 = std::round(target.y + target.h);
+  const float tx[4] = {x0, std::round(x0 + bx), std::round(x3 - bx), x3};
+  const float ty[4] = {y0, std::round(y0 + by), std::round(y3 - by), y3};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

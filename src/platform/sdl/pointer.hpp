@@ -20,6 +20,8 @@ class PointerRouter {
   // Points are in the world's screen pixels, y down. Call Press and Release before the frame runs.
   void Press(engine::World& world, engine::Vec2 screenPoint);
   void Release(engine::World& world, engine::Vec2 screenPoint);
+  // The mouse moved: the button under it shows as hovered.
+  void Hover(engine::World& world, engine::Vec2 screenPoint);
   // After the frame: clicks the button of a release over the button the press was on. Returns whether it
   // clicked one.
   bool DeliverClicks(engine::World& world);

@@ -4,7 +4,6 @@
 #include "engine/sprite.hpp"
 #include "engine/world.hpp"
 #include "platform/sdl/draw_color.hpp"
-#include "platform/sdl/sprite_pass.hpp"
 #include "platform/sdl/ui_pass.hpp"
 #include "platform/sdl/world_view.hpp"
 
@@ -42,18 +41,23 @@ engine::Vec2 OutputSize(SDL_Renderer* renderer) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log)
     : renderer_(renderer), textures_(renderer, assetsDir, log), labels_(renderer, log) {}
 
-void SceneRenderer::Draw(engine::World& world) {
+std::size_t SceneRenderer::Draw(engine::World& world) {
   const engine::Vec2 screen = OutputSize(renderer_);
   world.SetScreenSize(screen);
   textures_.BeginFrame();
   labels_.BeginFrame();
 
   const engine::Camera* camera = world.mainCamera();
-  const SDL_Color clear = ToSdlColor(camera != nullptr ? camera->clearColor : engine::Color{0, 0, 0, 1});
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderClear(renderer_);
-  if (camera != nullptr) DrawSprites(renderer_, world, WorldView::Of(*camera, screen), textures_);
+  std::size_t triangles = 0;
+  if (camera != nullptr) {
+    triangles =
+        sprites_.Draw(renderer_, world, WorldView::Of(*camera, screen), textures_, camera->clearColor);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   DrawUi({renderer_, &textures_, &labels_, HanLanguageTag(world)}, world);
+  return triangles;
 }
 
 void SceneRenderer::ReleaseUnused() {

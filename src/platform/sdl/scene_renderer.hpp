@@ -8,6 +8,7 @@
 
 #include "engine/math.hpp"
 #include "platform/sdl/label_textures.hpp"
+#include "platform/sdl/sprite_pass.hpp"
 #include "platform/sdl/texture_cache.hpp"
 
 namespace engine {
@@ -21,8 +22,9 @@ class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log);
 
-  // Sets the world's screen size to the renderer's output and draws; does not present.
-  void Draw(engine::World& world);
+  // Sets the world's screen size to the renderer's output and draws; does not present. Returns the
+  // triangles of the board's shape batches.
+  std::size_t Draw(engine::World& world);
   // What the world's "release unused assets" does: drops the pictures, texts and fonts the last frame did
   // not draw.
   void ReleaseUnused();
@@ -35,6 +37,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   TextureCache textures_;
   LabelTextures labels_;
+  SpritePass sprites_;
 };
 
 // The renderer's output size in pixels.

@@ -35,4 +35,9 @@ struct MusicDeleter {
 };
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
+struct ControllerDeleter {
+  void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerDeleter>;
+
 }  // namespace platform

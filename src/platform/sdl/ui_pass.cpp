@@ -26,15 +26,48 @@ void FillRect(SDL_Renderer* renderer, const SDL_FRect& rect, const engine::Color
   SDL_RenderFillRectF(renderer, &rect);
 }
 
+// How a button's state shows on its face: lighter under the mouse, darker while held, faded when it
+// cannot be used.
+engine::Color StateTint(engine::Color c, const engine::Button* button, bool interactable) {
+  if (button == nullptr) return c;
+  if (!interactable) return {c.r, c.g, c.b, c.a * 0.45f};
+  if (button->pressed) return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a};
+  if (button->hovered || button->focused)
+    return {c.r + (1.0f - c.r) * 0.18f, c.g + (1.0f - c.g) * 0.18f, c.b + (1.0f - c.b) * 0.18f, c.a};
+  return c;
+}
+
+// The keyboard focus: a ring just outside the button.
+void DrawFocusRing(SDL_Renderer* renderer, const engine::Rect& r, float scale, float alpha) {
+  const float t = std::max(2.0f, std::round(4.0f * scale));
+  const float gap = std::round(3.0f * scale);
+  const SDL_FRect outer{r.x - gap - t, r.y - gap - t, r.w + 2.0f * (gap + t), r.h + 2.0f * (gap + t)};
+  const engine::Color ring{1.0f, 1.0f, 1.0f, 0.95f};
+  FillRect(renderer, {outer.x, outer.y, outer.w, t}, ring, alpha);
+  FillRect(renderer, {outer.x, outer.y + outer.h - t, outer.w, t}, ring, alpha);
+  FillRect(renderer, {outer.x, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
+  FillRect(renderer, {outer.x + outer.w - t, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
+}
+
+bool GroupsInteractable(const engine::Node& node) {
+  for (const engine::Node* n = &node; n != nullptr; n = n->parent())
+    if (const auto* g = n->GetComponent<engine::CanvasGroup>(); g != nullptr && !g->interactable)
+      return false;
+  return true;
+}
+
 void DrawImage(const UiDrawContext& ctx, const engine::Image& image, const engine::ScreenPlacement& at) {
   const SDL_FRect target = ToFRect(at.rect);
+  const engine::Button* button = image.node().GetComponent<engine::Button>();
+  const bool usable = button == nullptr || (button->interactable && GroupsInteractable(image.node()));
+  const engine::Color color = StateTint(image.color, button, usable);
   if (image.picture.empty()) {
-    FillRect(ctx.renderer, target, image.color, at.alpha);
+    FillRect(ctx.renderer, target, color, at.alpha);
     return;
   }
   const TextureCache::Picture& picture = ctx.textures->Get(image.picture);
   if (picture.texture == nullptr) return;
-  TintTexture(picture.texture, image.color, at.alpha);
+  TintTexture(picture.texture, color, at.alpha);
   if (image.sliceBorder <= 0.0f) {
     SDL_RenderCopyF(ctx.renderer, picture.texture, nullptr, &target);
     return;
@@ -80,7 +113,12 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
   style.maxWidth = label.wrap ? static_cast<int>(std::floor(at.rect.w)) : 0;
   style.align = ToTextAlign(label.alignment);
   style.language = ctx.language;
-  const LabelTextures::Text& text = ctx.labels->Get(label.text, style);
+  const LabelTextures::Text* fitted = &ctx.labels->Get(label.text, style);
+  if (!label.wrap && static_cast<float>(fitted->width) > at.rect.w + 1.0f) {
+    style.pixelSize = FitPixelSize(style.pixelSize, fitted->width, at.rect.w);
+    fitted = &ctx.labels->Get(label.text, style);
+  }
+  const LabelTextures::Text& text = *fitted;
   if (text.texture == nullptr) return;
   const float w = static_cast<float>(text.width);
   const float h = static_cast<float>(text.height);
@@ -106,6 +144,9 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
       if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
         DrawLabel(ctx, *label, *at);
       }
+      if (const auto* button = node.GetComponent<engine::Button>(); button != nullptr && button->focused) {
+        DrawFocusRing(ctx.renderer, at->rect, at->scale, at->alpha);
+      }
     } else if (at && at->alpha <= 0.0f) {
       return;  // a fully transparent group hides its whole subtree
     }
@@ -121,10 +162,14 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
 }  // namespace
 
 void DrawUi(const UiDrawContext& ctx, engine::World& world) {
-  std::vector<const engine::Canvas*> canvases;
+  // Kept between frames: a frame of the UI allocates nothing once its texts are drawn.
+  static thread_local std::vector<const engine::Canvas*> canvases;
+  canvases.clear();
   world.ForEachActive<engine::Canvas>([&](const engine::Canvas& c) { canvases.push_back(&c); });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+  // Few canvases: an insertion sort keeps equal orders in creation order and allocates nothing.
+  for (std::size_t i = 1; i < canvases.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   const engine::Vec2 screen = world.screenSize();
   for (const engine::Canvas* canvas : canvases) DrawElement(ctx, canvas->node(), screen);
 }

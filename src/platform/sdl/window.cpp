@@ -1,5 +1,7 @@
 #include "platform/sdl/window.hpp"
 
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 
 #include "platform/sdl/window_manager.hpp"
@@ -25,6 +27,20 @@ SDL_Point DefaultWindowSize() {
 }
 
 bool IsTapKey(SDL_Keycode key) { return key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER; }
+
+// Arrow keys and the D-pad as a direction in screen terms (y down); zero for anything else.
+engine::Vec2 Direction(bool up, bool down, bool left, bool right) {
+  return {(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (down ? 1.0f : 0.0f) - (up ? 1.0f : 0.0f)};
+}
+
+engine::Vec2 KeyDirection(SDL_Keycode key) {
+  return Direction(key == SDLK_UP, key == SDLK_DOWN, key == SDLK_LEFT, key == SDLK_RIGHT);
+}
+
+engine::Vec2 PadDirection(Uint8 button) {
+  return Direction(button == SDL_CONTROLLER_BUTTON_DPAD_UP, button == SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                   button == SDL_CONTROLLER_BUTTON_DPAD_LEFT, button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+}
 
 }  // namespace
 
@@ -65,6 +81,17 @@ engine::Vec2 Window::pixelSize() const {
   int h = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Window::SetIcon(const std::string& pngFile, std::string& error) {
+  SDL_Surface* icon = IMG_Load(pngFile.c_str());
+  if (icon == nullptr) {
+    error = "cannot read the window icon " + pngFile + ": " + IMG_GetError();
+    return false;
+  }
+  SDL_SetWindowIcon(window_.get(), icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void Window::ToggleFullscreen() {
@@ -163,12 +190,37 @@ void Window::Translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
       const SDL_Keycode key = e.key.keysym.sym;
       if (e.type == SDL_KEYDOWN && key == SDLK_F11 && e.key.repeat == 0) ToggleFullscreen();
       if (e.type == SDL_KEYDOWN && key == SDLK_F12 && e.key.repeat == 0) out.push_back({Kind::Screenshot});
-      // Space and Enter tap at the middle of the screen, like a press and release there.
+      if (e.type == SDL_KEYDOWN && key == SDLK_ESCAPE && e.key.repeat == 0) out.push_back({Kind::Back});
+      if (const engine::Vec2 d = KeyDirection(key); e.type == SDL_KEYDOWN && (d.x != 0.0f || d.y != 0.0f))
+        out.push_back({Kind::Navigate, d});
+      // Space and Enter tap at the middle of the screen, like a press and release there (or activate the
+      // focused button: the caller decides).
       if (IsTapKey(key) && e.key.repeat == 0) {
         const bool down = e.type == SDL_KEYDOWN;
         if (down == keyDown_) break;
         keyDown_ = down;
-        out.push_back({down ? Kind::Press : Kind::Release, Centre()});
+        out.push_back({down ? Kind::Press : Kind::Release, Centre(), true});
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        out.push_back({Kind::Move, FromWindowPoint(e.motion.x, e.motion.y)});
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) controllers_.emplace_back(pad);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const Uint8 button = e.cbutton.button;
+      if (button == SDL_CONTROLLER_BUTTON_A && down != keyDown_) {
+        keyDown_ = down;
+        out.push_back({down ? Kind::Press : Kind::Release, Centre(), true});
+      } else if (button == SDL_CONTROLLER_BUTTON_B && down) {
+        out.push_back({Kind::Back});
+      } else if (const engine::Vec2 d = PadDirection(button); down && (d.x != 0.0f || d.y != 0.0f)) {
+        out.push_back({Kind::Navigate, d});
       }
       break;
     }

@@ -15,9 +15,11 @@
 namespace platform {
 
 struct WindowEvent {
-  enum class Kind { Press, Release, Background, Foreground, Quit, Screenshot };
+  // Move: the mouse moved (hover). Back: Escape or a gamepad's B. Navigate: an arrow key or the D-pad.
+  enum class Kind { Press, Release, Move, Background, Foreground, Quit, Screenshot, Back, Navigate };
   Kind kind;
-  engine::Vec2 position{};  // Press and Release: output pixels, y down
+  engine::Vec2 position{};  // Press, Release, Move: output pixels, y down; Navigate: the direction (y down)
+  bool fromKey = false;     // Press and Release of Space, Enter or a gamepad's A (at the centre)
 };
 
 class Window {
@@ -40,6 +42,8 @@ class Window {
   // Takes every pending event; when `waitMs` > 0 and none is pending, waits up to that long for one first.
   std::vector<WindowEvent> Poll(int waitMs = 0);
   void ToggleFullscreen();
+  // The window's icon from a picture file; false (with `error`) when it cannot be read.
+  bool SetIcon(const std::string& pngFile, std::string& error);
 
  private:
   Window() = default;
@@ -60,6 +64,8 @@ class Window {
   bool keyDown_ = false;
   bool filling_ = false;  // covering the display by itself, for want of a window manager
   SDL_Rect windowed_{};   // place and size to return to
+
+  std::vector<ControllerPtr> controllers_;  // every gamepad plugged in
 };
 
 }  // namespace platform

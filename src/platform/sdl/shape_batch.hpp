@@ -1,0 +1,42 @@
+#pragma once
+// Flat shapes with smooth edges, gathered into one triangle list and drawn with one SDL_RenderGeometry
+// call. Every edge fades over one pixel (half inside, half outside), which is the anti-aliasing: crisp at
+// any size and in SDL's software renderer alike. Coordinates are screen pixels; colours are straight
+// (not premultiplied) and blended. The buffers keep their capacity between frames.
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace platform {
+
+class ShapeBatch {
+ public:
+  // A disc under `hardBelow` pixels across its radius gets no soft edge: a spark that small and that quick
+  // shows no steps, and the edge would triple its triangles.
+  void Disc(engine::Vec2 centre, float radius, SDL_Color color, float hardBelow = 0.0f);
+  // The outline of a circle: `radius` is its centre line, `width` its thickness.
+  void Ring(engine::Vec2 centre, float radius, float width, SDL_Color color);
+  // A straight band from `a` to `b`, `halfWidth` on either side; round ends reach `halfWidth` beyond a and
+  // b, square ones stop there.
+  void Bar(engine::Vec2 a, engine::Vec2 b, float halfWidth, SDL_Color color, bool roundEnds);
+
+  bool empty() const { return indices_.empty(); }
+  std::size_t triangles() const { return indices_.size() / 3; }
+  // Draws what was gathered and empties the batch.
+  void Flush(SDL_Renderer* renderer);
+
+ private:
+  int AddVertex(engine::Vec2 p, SDL_Color c);
+  void AddTriangle(int a, int b, int c);
+  void AddQuad(int a, int b, int c, int d);  // a-b-c-d around the edge
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+// Segments enough that a circle of `radiusPixels` strays under half a pixel from the true curve.
+int CircleSegments(float radiusPixels);
+
+}  // namespace platform

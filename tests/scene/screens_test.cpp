@@ -1,0 +1,234 @@
+// The screens around a board: the settings panel's ways out, the language start-up rule and panel, the
+// switches, and the menu's play control leading into play.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/kv_store.hpp"
+#include "engine/localization.hpp"
+#include "engine/log.hpp"
+#include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
+#include "engine/world.hpp"
+#include "game/game_manager.hpp"
+#include "scene/board_fixture.hpp"
+#include "scene/screens_scene.hpp"
+#include "ui/link_manager.hpp"
+#include "ui/main_ui_controller.hpp"
+#include "ui/setting_manager.hpp"
+#include "ui/setting_toggles.hpp"
+#include "ui/sound.hpp"
+#include "ui/trans_manager.hpp"
+
+namespace Vessik::Duovex {
+namespace {
+
+using testing::UniformTable;
+
+struct Screens {
+  explicit Screens(const std::string& deviceLanguage = "English",
+                   const std::function<void(engine::MemoryStore&)>& preset = {})
+      : capture(log), localization(log) {
+    localization.LoadFile(std::string(DUOVEX_ASSETS_DIR) + "/texts.tsv");
+    if (preset) preset(store);
+    world = std::make_unique<engine::World>(log, store);
+    world->SetLocalization(&localization);
+    world->SetScreenSize({720.0f, 1280.0f});
+    world->BeginLoad();
+    board = BuildBoardScene(*world, {}, UniformTable(10, 3, 1, 3, 1), nullptr);
+    screens = BuildScreens(*world, board, {DUOVEX_ASSETS_DIR, deviceLanguage});
+    board.gameManager->hooks.playFailSound = [this] { ++failSounds; };
+    world->EndLoad();
+    world->StartPending();
+  }
+  GameManager& g() { return *board.gameManager; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Frame(1.0f / 60.0f);
+  }
+  void Click(const std::string& path) {
+    engine::Node* n = world->Find("Canvas/" + path);
+    ASSERT_NE(n, nullptr) << path;
+    ASSERT_TRUE(n->activeInHierarchy()) << path;
+    n->GetComponent<engine::Button>()->Click();
+  }
+  bool Shown(const std::string& path) {
+    engine::Node* n = world->Find("Canvas/" + path);
+    return n != nullptr && n->activeInHierarchy();
+  }
+  int Logged(const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : capture.lines()) n += l == line ? 1 : 0;
+    return n;
+  }
+
+  engine::Log log;
+  engine::LogCapture capture;
+  engine::MemoryStore store;
+  engine::Localization localization;
+  std::unique_ptr<engine::World> world;
+  BoardScene board;
+  ScreensScene screens;
+  int failSounds = 0;
+};
+
+constexpr const char* kSettings = "SettingUI/Backdrop/Window/";
+
+TEST(Screens, ThePlayControlLeavesTheMenuThenStartsPlay) {
+  Screens s;
+  s.Frames(80);
+  EXPECT_EQ(s.screens.mainUI->screen(), MainUIController::Screen::Menu);
+  s.Click("MainUI/Bottom/SlotStart/BtnStart");
+  EXPECT_EQ(s.screens.mainUI->screen(), MainUIController::Screen::Leaving);
+  EXPECT_FALSE(s.g().isGaming);
+  s.Click("MainUI/Bottom/SlotStart/BtnStart");  // a second press while leaving is not taken
+  s.Frames(42);
+  EXPECT_EQ(s.screens.mainUI->screen(), MainUIController::Screen::Playing);
+  EXPECT_TRUE(s.g().isGaming);
+  EXPECT_FALSE(s.g().isGameOver);
+  EXPECT_FALSE(s.Shown("MainUI"));
+  EXPECT_TRUE(s.Shown("GameUI/BtnSetting"));
+  EXPECT_TRUE(s.Shown("GameUI/InterGameUI/LevelText"));
+  EXPECT_EQ(s.Logged("关卡开始1"), 1) << "play started once";
+}
+
+TEST(Screens, SettingsPanelBlocksPlayAndEveryWayOutLetsItGo) {
+  Screens s;
+  s.screens.mainUI->StartGame();
+  s.g().OnclickedPlay();
+  s.Click("GameUI/BtnSetting");
+  EXPECT_TRUE(s.Shown("SettingUI"));
+  EXPECT_FALSE(s.g().isGaming);
+  s.Click(std::string(kSettings) + "Actions/BtnHome");
+  EXPECT_FALSE(s.Shown("SettingUI"));
+  EXPECT_TRUE(s.g().isGaming);
+  EXPECT_FALSE(s.g().isGameOver) << "Home only closes the panel";
+  EXPECT_EQ(s.failSounds, 0);
+
+  s.Click("GameUI/BtnSetting");
+  s.Click(std::string(kSettings) + "Actions/BtnReplay");
+  EXPECT_FALSE(s.Shown("SettingUI"));
+  EXPECT_TRUE(s.g().isGameOver) << "Replay ends the level as failed";
+  EXPECT_EQ(s.failSounds, 1);
+  EXPECT_EQ(s.g().failCount, 1);
+}
+
+TEST(Screens, OpenTransAndOpenRateLeavePlayBlocked) {
+  Screens s;
+  int rateShown = 0;
+  s.world->uiOperations().Register(SettingManager::kRateUIShow, [&] {
+    ++rateShown;
+    s.g().isGaming = false;  // the rate prompt blocks play as it opens
+  });
+  s.screens.mainUI->StartGame();
+  s.Click("GameUI/BtnSetting");
+  s.Click(std::string(kSettings) + "Actions/BtnLanguage");
+  EXPECT_FALSE(s.Shown("SettingUI"));
+  EXPECT_TRUE(s.Shown("TransUI"));
+  EXPECT_FALSE(s.g().isGaming);
+  s.Click("TransUI/Backdrop/Window/BtnClose");
+  EXPECT_TRUE(s.g().isGaming);
+
+  s.Click("GameUI/BtnSetting");
+  s.Click(std::string(kSettings) + "Actions/BtnRate");
+  EXPECT_EQ(rateShown, 1);
+  EXPECT_FALSE(s.g().isGaming);
+}
+
+TEST(Screens, TheMakersPagesAndTheLinkNoticeOpenTheirAddresses) {
+  Screens s;
+  s.screens.mainUI->StartGame();
+  s.Click("GameUI/BtnSetting");
+  s.Click(std::string(kSettings) + "Pages/BtnTwitter");
+  EXPECT_EQ(s.Logged("open link https://twitter.com/breltgames"), 1);
+  LinkManager& link = *LinkManager::instance;
+  link.UIShow();
+  link.SetLink("https://example.com/other-game");
+  EXPECT_TRUE(s.Shown("LinkUI/Backdrop/Window/BtnOpen"));
+  s.Click("LinkUI/Backdrop/Window/BtnOpen");
+  EXPECT_EQ(s.Logged("open link https://example.com/other-game"), 1);
+  s.Frames(22);
+  EXPECT_FALSE(s.Shown("LinkUI/Backdrop")) << "Open closes the notice";
+}
+
+TEST(Screens, StartUpLanguage) {
+  struct Case {
+    const char* device;
+    const char* stored;  // null: nothing stored
+    engine::Language applied;
+    const char* storedAfter;
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"French", nullptr, engine::Language::French, "French", "userlanguagenull"},
+      {"Greek", nullptr, engine::Language::English, "English", "userlanguagenull"},
+      {"ChineseSimplified", nullptr, engine::Language::English, "English", "userlanguagenull"},
+      {"Greek", "french", engine::Language::French, "french", "userlanguagefrench"},
+      {"French", "ChineseTW", engine::Language::ChineseTW, "ChineseTW", "userlanguageChineseTW"},
+      {"French", "Klingon", engine::Language::English, "Klingon", "userlanguageKlingon"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " / " + (c.stored ? c.stored : "nothing"));
+    Screens s(c.device, [&](engine::MemoryStore& store) {
+      if (c.stored != nullptr) store.SetString(kUserLanguageKey, c.stored);
+    });
+    EXPECT_EQ(s.localization.CurrentLanguage(), c.applied);
+    EXPECT_EQ(s.store.GetString(kUserLanguageKey, "-"), c.storedAfter);
+    EXPECT_EQ(s.Logged(c.logLine), 1);
+    s.Frames(1);
+    // Applied once per launch, then gone; a stored name that is no language fails at its first step, so the
+    // applier stays (and does nothing more).
+    const bool known = engine::ParseLanguage(c.storedAfter).has_value();
+    EXPECT_EQ(s.world->Find("UserTransManager") == nullptr, known);
+  }
+}
+
+TEST(Screens, ALanguageEntryChangesEveryBoundLabelAndStoresItsName) {
+  Screens s;
+  s.Click("MainUI/Top/SlotLanguage/BtnLanguage");
+  EXPECT_TRUE(s.Shown("TransUI"));
+  EXPECT_FALSE(s.g().isGaming);
+  s.Frames(1);  // the entries start
+  s.Click("TransUI/Backdrop/Window/TransList/Arabic");
+  EXPECT_EQ(s.localization.CurrentLanguage(), engine::Language::Arabic);
+  EXPECT_EQ(s.store.GetString(kUserLanguageKey, "-"), "Arabic");
+  EXPECT_TRUE(s.Shown("TransUI")) << "changing the language keeps the panel open";
+  const auto text = [&](const std::string& path) {
+    return s.world->Find("Canvas/" + path)->GetComponent<engine::Label>()->text;
+  };
+  EXPECT_EQ(text("TransUI/Backdrop/Window/Title"),
+            s.localization.GetTextIn(engine::Language::Arabic, "TxtLanguage"));
+  EXPECT_EQ(text("MainUI/Bottom/SlotStart/BtnStart/Text"),
+            s.localization.GetTextIn(engine::Language::Arabic, "BtnStart"));
+  // Every entry is named as its language and labelled in its own language.
+  const engine::Node* list = s.world->Find("Canvas/TransUI/Backdrop/Window/TransList");
+  ASSERT_EQ(list->childCount(), 34u);
+  for (std::size_t i = 0; i < list->childCount(); ++i) {
+    EXPECT_EQ(list->GetChild(i)->name(), engine::LanguageName(static_cast<engine::Language>(i)));
+    EXPECT_FALSE(list->GetChild(i)->GetComponent<engine::Label>()->text.empty());
+  }
+}
+
+TEST(Screens, SwitchesAreStoredAndMuteTheirPlayers) {
+  Screens s;
+  SettingToggles& t = *s.screens.toggles;
+  EXPECT_TRUE(t.IsOn("Sound"));
+  EXPECT_TRUE(t.IsOn("Cue")) << "the outcome cue is on by default";
+  EXPECT_FALSE(t.IsOn("Motion")) << "reduced motion is off by default";
+  s.screens.mainUI->StartGame();
+  s.Click("GameUI/BtnSetting");
+  s.Click(std::string(kSettings) + "Switches/BtnSound");
+  s.Click(std::string(kSettings) + "Switches/BtnCue");
+  s.Click(std::string(kSettings) + "Switches/BtnMotion");
+  EXPECT_EQ(s.store.GetInt(kSoundKey, -1), 0);
+  EXPECT_EQ(s.store.GetInt(kOutcomeCueKey, -1), 0);
+  EXPECT_EQ(s.store.GetInt(kReduceMotionKey, -1), 1);
+  ASSERT_NE(Sound::instance, nullptr);
+  EXPECT_TRUE(Sound::instance->audioSource->mute());
+  const auto* icon = s.world->Find(std::string("Canvas/") + kSettings + "Switches/BtnSound/Icon");
+  EXPECT_EQ(icon->GetComponent<engine::Label>()->text, s.screens.builder->IconText("sound_off"));
+}
+
+}  // namespace
+}  // namespace Vessik::Duovex
