@@ -8,6 +8,9 @@
 #   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 #   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
+#   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
+#   ./run.sh web                        the game's portable layers built for WebAssembly (build/web/);
+#                                       the page itself needs the web platform backend, not written yet
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,6 +31,8 @@ release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appst
 bench_packages=(xvfb xauth xdotool time)
 # The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
+# The WebAssembly build: Debian's emscripten, and what building the libraries from Debian's sources needs.
+web_packages=(emscripten cmake make pkg-config tcl dpkg-dev)
 
 install_missing() {
   local missing=()
@@ -107,8 +112,18 @@ case "$cmd" in
     build fuzz
     tools/run_fuzzers.sh "${1:-60}" "$(nproc)"
     ;;
+  web-deps)
+    install_missing "${web_packages[@]}"
+    tools/web/build-deps.sh
+    ;;
+  web)
+    install_missing "${web_packages[@]}"
+    DUOVEX_WEB_PREFIX=$(tools/web/build-deps.sh)
+    export DUOVEX_WEB_PREFIX NODE_PATH=/usr/share/nodejs
+    build web
+    ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds]" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web" >&2
     exit 2
     ;;
 esac

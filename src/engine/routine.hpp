@@ -15,11 +15,12 @@
 // that component's world (RoutineFramePool), so starting one in a steady frame allocates nothing; other
 // routines use the heap. Such a routine must not outlive its world.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/coroutine_support.hpp"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "game/level_manager.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 
 namespace Vessik::Duovex {
 
@@ -46,12 +46,7 @@ std::string Bound(float v) {
   return text.str();
 }
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
+using engine::ParseNumber;
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
   std::vector<std::string_view> out;

@@ -1,6 +1,5 @@
 #include "scene/scene_values.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 
 #include "engine/asset_path.hpp"
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 
 namespace Vessik::Duovex {
 
@@ -220,15 +220,6 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
   return values;
 }
 
-namespace {
-template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-}  // namespace
-
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment) {
   const std::size_t eq = assignment.find('=');
   if (eq == std::string_view::npos)
@@ -265,7 +256,7 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     if (name != f.name) continue;
     float v = 0.0f;
     const ValueRange range = RangeOf(f.name);
-    if (!ParseWhole(value, v) || !InRange(v, range))
+    if (!engine::ParseNumber(value, v) || !InRange(v, range))
       return "scene value " + std::string(name) + " needs a number from " + FormatBound(range.min) + " to " +
              FormatBound(range.max);
     values.*f.field = v;
@@ -293,7 +284,7 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     if (name != f.name) continue;
     int v = 0;
     const ValueRange range = RangeOf(f.name);
-    if (!ParseWhole(value, v) || !InRange(v, range))
+    if (!engine::ParseNumber(value, v) || !InRange(v, range))
       return "scene value " + std::string(name) + " needs a whole number from " + FormatBound(range.min) +
              " to " + FormatBound(range.max);
     values.*f.field = v;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 
+#include "engine/number_text.hpp"
 #include "game/solver/parallel_for.hpp"
 
 namespace Vessik::Duovex {
@@ -33,10 +33,8 @@ class SplitMix {
 // level checked here is exactly the level the table gives the game.
 float TableFloat(double value, double step) {
   const float rounded = static_cast<float>(std::round(value / step) * step);
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, rounded);
   float back = 0.0f;
-  std::from_chars(text, written.ptr, back);
+  engine::ParseFloat(engine::ShortestText(rounded), back);
   return back;
 }
 

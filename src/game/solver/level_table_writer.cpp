@@ -1,16 +1,12 @@
 #include "game/solver/level_table_writer.hpp"
 
-#include <charconv>
+#include "engine/number_text.hpp"
 
 namespace Vessik::Duovex {
 
 namespace {
 
-void Append(std::string& out, float v) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, v);
-  out.append(text, written.ptr);
-}
+void Append(std::string& out, float v) { out += engine::ShortestText(v); }
 
 void Append(std::string& out, int v) { out += std::to_string(v); }
 

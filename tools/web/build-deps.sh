@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Builds the game's native libraries for WebAssembly with Debian's emscripten, from Debian's own source
+# packages (emscripten's ports download their sources, which these machines cannot do).
+#
+#   tools/web/build-deps.sh            build into the cache (or reuse it) and print the prefix's path
+#
+# The libraries land in $DUOVEX_WEB_DEPS (default ~/.cache/duovex/web-deps)/<key>/, where the key names the
+# source versions, the emscripten version and this script's own checksum: a security update of any source
+# package, a new toolchain or a change here builds afresh, anything else reuses the earlier build.
+# JOBS (default: the core count, at most 4) limits the parallel compile jobs of each library.
+# Needs root (or sudo) the first time: it adds Debian's source entries to apt and installs the toolchain.
+set -euo pipefail
+
+cache_root=${DUOVEX_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/duovex/web-deps}
+jobs=${JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
+# The source packages, in apt's names. The versions are whatever the archive carries now (security
+# updates move them); the cache key records them.
+sources=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3 freetype harfbuzz fribidi nlohmann-json3 cli11)
+tool_packages=(emscripten cmake make pkg-config tcl dpkg-dev)
+
+export NODE_PATH=/usr/share/nodejs # emscripten's JS passes need Debian's acorn even under another node
+export DEBIAN_FRONTEND=noninteractive
+
+log() { echo "web-deps: $*" >&2; }
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# Source entries twin the binary ones; apt-get source needs them.
+ensure_apt_sources() {
+  local list=/etc/apt/sources.list.d/debian.sources twin=/etc/apt/sources.list.d/debian-src.sources
+  if [ ! -f "$twin" ] && ! grep -qs '^Types:.*deb-src' "$list"; then
+    [ -f "$list" ] || { log "no $list to take the source entries from"; exit 1; }
+    sed 's/^Types: deb$/Types: deb-src/' "$list" | "${sudo[@]}" tee "$twin" >/dev/null
+    "${sudo[@]}" apt-get update -qq
+  fi
+  local missing=()
+  for p in "${tool_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# "name=version" for each source package apt would fetch now, read from the .dsc it names.
+source_versions() {
+  local dsc
+  for s in "${sources[@]}"; do
+    dsc=$(apt-get source --print-uris "$s" 2>/dev/null | grep -o "'[^']*\.dsc'" | head -1 | tr -d "'")
+    [ -n "$dsc" ] || { log "apt has no source package $s (is deb-src enabled?)"; exit 1; }
+    basename "$dsc" .dsc | sed 's/_/=/'
+  done
+}
+
+cache_key() {
+  {
+    source_versions
+    dpkg-query -W -f='emscripten=${Version}\n' emscripten
+    sha256sum "$0" | cut -d' ' -f1
+  } | sha256sum | cut -c1-16
+}
+
+# Runs one step with its output in a log file; on failure shows the log's end and fails.
+step() {
+  local name=$1 logfile=$2
+  shift 2
+  if ! "$@" >"$logfile" 2>&1; then
+    log "$name failed; the end of $logfile:"
+    tail -n 30 "$logfile" >&2
+    return 1
+  fi
+}
+
+cmake_dep() {
+  local name=$1 dir=$2 start=$SECONDS
+  shift 2
+  local b="$work/build/$name"
+  mkdir -p "$b"
+  step "$name configure" "$b.configure.log" emcmake cmake -S "$dir" -B "$b" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
+  step "$name build" "$b.build.log" cmake --build "$b" -j "$jobs"
+  step "$name install" "$b.install.log" cmake --install "$b"
+  log "$name: $((SECONDS - start)) s"
+}
+
+src_dir() { ls -d "$work/src/$1"-[0-9]*/ | head -1; }
+
+build_sdl2() { cmake_dep sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
+
+build_box2d() {
+  cmake_dep box2d "$(src_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+}
+
+# SQLite's source package has no amalgamation: the host's configure and tclsh generate sqlite3.c.
+build_sqlite() {
+  local b="$work/build/sqlite" start=$SECONDS
+  mkdir -p "$b" "$prefix/lib" "$prefix/include"
+  (cd "$b" && step "sqlite configure" "$b.configure.log" "$(src_dir sqlite3)configure" &&
+    step "sqlite amalgamation" "$b.amalgamation.log" make sqlite3.c &&
+    step "sqlite build" "$b.build.log" emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+      -c sqlite3.c -o sqlite3.o &&
+    emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
+  log "sqlite: $((SECONDS - start)) s"
+}
+
+# FriBidi's autotools want a host triplet they know; the fake one is harmless under emconfigure.
+build_fribidi() {
+  local b="$work/build/fribidi" start=$SECONDS
+  mkdir -p "$b" "$prefix/lib/pkgconfig"
+  (cd "$b" && step "fribidi configure" "$b.configure.log" emconfigure "$(src_dir fribidi)configure" \
+    --host=i686-pc-linux-gnu --disable-shared --enable-static --disable-docs --prefix="$prefix" &&
+    step "fribidi build" "$b.build.log" emmake make -C lib -j "$jobs" &&
+    step "fribidi install" "$b.install.log" make -C lib install && cp fribidi.pc "$prefix/lib/pkgconfig/")
+  log "fribidi: $((SECONDS - start)) s"
+}
+
+build_freetype_harfbuzz() {
+  cmake_dep freetype "$(src_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake_dep harfbuzz "$(src_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF \
+    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
+}
+
+build_sdl2_image() {
+  cmake_dep sdl2_image "$(src_dir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+  # Its installed config asks for the system's libjpeg and libpng even with the stb back end.
+  sed -i 's/^if(SDL2IMAGE_\(JPG\|PNG\) AND NOT SDL2IMAGE_VENDORED/if(NOT SDL2IMAGE_BACKEND_STB AND SDL2IMAGE_\1 AND NOT SDL2IMAGE_VENDORED/' \
+    "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+}
+
+build_sdl2_mixer() {
+  cmake_dep sdl2_mixer "$(src_dir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+}
+
+build_sdl2_ttf() {
+  cmake_dep sdl2_ttf "$(src_dir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
+}
+
+# Header-only: installed for their CMake packages, so that the web build finds them in the prefix and never
+# the host's /usr/include.
+build_nlohmann_json() {
+  cmake_dep nlohmann_json "$(src_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+}
+
+build_cli11() {
+  cmake_dep cli11 "$(src_dir cli11)" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
+}
+
+# Runs the given build functions side by side (most of their time is serial configure checks) and fails
+# when any of them fails.
+in_parallel() {
+  local pids=() failed=0
+  for f in "$@"; do
+    "$f" &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || failed=1; done
+  return $failed
+}
+
+ensure_apt_sources
+key=$(cache_key)
+prefix="$cache_root/$key"
+if [ -f "$prefix/.complete" ]; then
+  log "reusing $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+log "building into $prefix with $jobs jobs per library"
+rm -rf "$prefix"
+mkdir -p "$cache_root"
+work=$(mktemp -d "$cache_root/work.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/src" "$work/build" "$prefix"
+start=$SECONDS
+(cd "$work/src" && step "apt-get source" "$work/source.log" apt-get source -qq "${sources[@]}")
+in_parallel build_sdl2 build_box2d build_sqlite build_fribidi build_freetype_harfbuzz build_nlohmann_json build_cli11
+in_parallel build_sdl2_image build_sdl2_mixer build_sdl2_ttf
+source_versions >"$prefix/versions.txt"
+touch "$prefix/.complete"
+log "all libraries: $((SECONDS - start)) s"
+echo "$prefix"
