@@ -1,4 +1,5 @@
-// The cross-promotion list: any bytes give a list of games, each one with this platform's link, never a crash.
+// The cross-promotion list: any bytes give a list of games, each one with this platform's link, never a
+// crash.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
