@@ -3,6 +3,7 @@
 // the game-logic time of the frames (one World::Frame each); exits 1 when the memory grew by more than 1 MiB
 // after the 10% mark or a frame took longer than 16 ms. Run through tools/soak.sh.
 //   bench_soak [BOARDS]
+#include <malloc.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,7 +35,10 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// What the process really holds: freed memory goes back to the system first, so that the allocator keeping
+// the peak of the hardest levels' solver work (levels past 1000) does not read as growth.
 long ResidentBytes() {
+  malloc_trim(0);
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
   long resident = 0;
