@@ -9,6 +9,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   # (GCC bug 105651); the warning says nothing about our code.
   list(APPEND DUOVEX_WARNING_FLAGS -Wno-restrict)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A routine's frame comes from its promise's operator new, which takes the routine's arguments to find the
+  # frame pool, and goes back through the usual sized operator delete, as the coroutine rules prescribe; GCC
+  # (up to 13 at least) takes that pair for a mismatch in unoptimised builds.
+  list(APPEND DUOVEX_WARNING_FLAGS -Wno-mismatched-new-delete)
+endif()
 if(DUOVEX_WERROR)
   list(APPEND DUOVEX_WARNING_FLAGS -Werror)
 endif()
