@@ -4,7 +4,7 @@
 #   ./run.sh test                       install, build, run all tests and the level check
 #   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
 #   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
-#   ./run.sh test-release               Release builds with GCC and Clang, each with all tests
+#   ./run.sh test-release               the Release build with Clang, with all tests
 #   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 #   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
@@ -77,12 +77,11 @@ case "$cmd" in
     ctest --preset asan -j "$(nproc)"
     ;;
   test-release)
-    # Release builds with GCC and with Clang, each with every test.
+    # The Release build with Clang, with every test (GCC's optimised build is the test command's; its
+    # Release build is the package's).
     install_missing "${test_packages[@]}" "${release_packages[@]}"
-    for preset in release release-clang; do
-      build "$preset"
-      ctest --preset "$preset" -j "$(nproc)"
-    done
+    build release-clang
+    ctest --preset release-clang -j "$(nproc)"
     ;;
   package)
     # The Debian package from the Release build, checked by the desktop's and Debian's validators.
