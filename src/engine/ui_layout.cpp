@@ -188,12 +188,12 @@ class Build {
         log_(log),
         source_(source) {}
 
-  Node* Make(const Json& spec, Node& parent) {
-    if (!spec.is_object()) {
+  Node* Make(const Json& entry, Node& parent) {
+    if (!entry.is_object()) {
       Error("a node is not a JSON object");
       return nullptr;
     }
-    Json node = Resolved(spec);
+    Json node = Resolved(entry);
     const auto name = node.find("name");
     if (name == node.end() || !name->is_string() || name->get<std::string>().empty()) {
       Error("a node has no \"name\"");
@@ -257,10 +257,10 @@ class Build {
   }
 
   // The node's properties over those of its styles (a style may name styles of its own).
-  Json Resolved(const Json& spec, int depth = 0) {
+  Json Resolved(const Json& entry, int depth = 0) {
     Json out = Json::object();
-    const auto style = spec.find("style");
-    if (style != spec.end() && depth < 8) {
+    const auto style = entry.find("style");
+    if (style != entry.end() && depth < 8) {
       std::vector<std::string> names;
       if (style->is_string()) names.push_back(style->get<std::string>());
       if (style->is_array())
@@ -275,7 +275,7 @@ class Build {
         MergeInto(out, Resolved(it->second, depth + 1));
       }
     }
-    MergeInto(out, spec);
+    MergeInto(out, entry);
     return out;
   }
 
@@ -352,15 +352,15 @@ class Build {
   }
 
   void AddIcon(const Json& i, Node& n) {
-    const Json spec = i.is_string() ? Json{{"name", i}} : i;
-    const std::string name = spec.value("name", std::string());
+    const Json entry = i.is_string() ? Json{{"name", i}} : i;
+    const std::string name = entry.value("name", std::string());
     auto it = icons_.find(name);
     if (it == icons_.end()) {
       Error(path_ + ": unknown icon '" + name + "'");
       return;
     }
     auto& label = n.AddComponent<Label>();
-    FillLabel(spec, label, 64.0f);
+    FillLabel(entry, label, 64.0f);
     label.wrap = false;
     label.font = LabelFont::Icons;
     label.text = it->second;
