@@ -176,8 +176,9 @@ void Node::SetRotation(float worldDegrees) {
   SetLocalRotation(parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation());
 }
 
-Component& Node::Attach(std::unique_ptr<Component> component) {
+Component& Node::Attach(std::unique_ptr<Component> component, std::uint8_t calls) {
   component->node_ = this;
+  component->calls_ = calls;
   Component& ref = *component;
   components_.push_back(std::move(component));
   world_.OnComponentAdded(ref);

@@ -16,6 +16,8 @@ World::World(Log& log, KeyValueStore& store, std::uint64_t seed)
       root_(std::make_unique<Node>(*this, "")) {
   components_.reserve(512);
   awaitingStart_.reserve(512);
+  updating_.reserve(64);
+  fixedUpdating_.reserve(16);
   destroyQueue_.reserve(256);
 }
 
@@ -74,7 +76,10 @@ void World::EndLoad() {
 
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
-  awaitingStart_.push_back(&c);
+  // A component with neither Start nor updates has nothing to wait for: it never needs starting.
+  if (c.calls_ != 0) awaitingStart_.push_back(&c);
+  if ((c.calls_ & kCallsUpdate) != 0) updating_.push_back(&c);
+  if ((c.calls_ & kCallsFixedUpdate) != 0) fixedUpdating_.push_back(&c);
   if (loading_) {
     awaitingAwake_.push_back(&c);
     return;
@@ -126,9 +131,9 @@ void World::Frame(float realDeltaSeconds) {
   }
 
   StartPending();
-  const std::size_t count = components_.size();
+  const std::size_t count = updating_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updating_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 
@@ -144,9 +149,9 @@ void World::Frame(float realDeltaSeconds) {
 
 void World::FixedStep() {
   time_.inFixedStep = true;
-  const std::size_t count = components_.size();
+  const std::size_t count = fixedUpdating_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = fixedUpdating_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
   }
   SyncColliders();
@@ -226,6 +231,8 @@ void World::RemoveDestroyed() {
     });
     if (componentsRemoved_) {
       std::erase_if(components_, [](Component* c) { return c->removed_; });
+      std::erase_if(updating_, [](Component* c) { return c->removed_; });
+      std::erase_if(fixedUpdating_, [](Component* c) { return c->removed_; });
       std::erase_if(awaitingAwake_, [](Component* c) { return c->removed_; });
       std::erase_if(awaitingStart_, [](Component* c) { return c != nullptr && c->removed_; });
       componentsRemoved_ = false;

@@ -147,6 +147,9 @@ class World {
   std::vector<Component*> components_;  // live components in creation order
   std::vector<Component*> awaitingAwake_;
   std::vector<Component*> awaitingStart_;  // in creation order; nulls are started ones, swept after a pass
+  // The components with an Update, and with a FixedUpdate, in creation order (see ComponentCalls).
+  std::vector<Component*> updating_;
+  std::vector<Component*> fixedUpdating_;
   std::vector<CircleCollider*> colliders_;
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;

@@ -160,6 +160,30 @@ TEST(CoreLifecycleTest, ComponentAddedDuringFrameStartsBeforeItsFirstUpdate) {
   EXPECT_EQ(w.trace, (Trace{"u:start", "f:fixed", "u:fixed", "f:update", "u:update"}));
 }
 
+// The world calls a component only for what its class, or a base between it and Component, overrides.
+class CountsUpdates : public Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+class InheritsUpdate : public CountsUpdates {};
+static_assert(CallsOf<Component>() == 0);
+static_assert(CallsOf<CountsUpdates>() == kCallsUpdate);
+static_assert(CallsOf<InheritsUpdate>() == kCallsUpdate);
+static_assert(CallsOf<Spawner>() == (kCallsUpdate | kCallsFixedUpdate));
+static_assert(CallsOf<Probe>() == (kCallsStart | kCallsUpdate | kCallsFixedUpdate));
+
+TEST(CoreLifecycleTest, AnInheritedUpdateRunsEveryFrameWhileActive) {
+  CoreWorld w;
+  Node& n = w.world.CreateNode("Inherits");
+  auto& c = n.AddComponent<InheritsUpdate>();
+  w.world.Frame(kStep);
+  w.world.Frame(kStep);
+  n.SetActive(false);
+  w.world.Frame(kStep);
+  EXPECT_EQ(c.updates, 2);
+}
+
 // Records the phases of one frame.
 class PhaseProbe : public Component {
  public:
