@@ -61,7 +61,7 @@ float RimMotion::PeakStep(int frames) {
   for (int f = 0; f < frames; ++f) {
     const float now = At(f).degrees;
     // Modulo a full turn: a restart loop jumps from one full turn back to 0, which is no motion at all.
-    peak = std::max(peak, std::fabs(std::remainder(now - previous, 360.0f)));
+    peak = std::max(peak, std::fabs(engine::RemainderOfTurn(now - previous)));
     previous = now;
   }
   return peak;
