@@ -182,7 +182,8 @@ TEST(BackgroundStoreTest, AFullDiskIsReportedOnceAndTheChangesLandLater) {
       EXPECT_FALSE(store.WaitUntilWritten());
     }
     EXPECT_TRUE(store.failing());
-    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Flush());  // still failing, and it hands the kept changes over for another try:
+    EXPECT_FALSE(store.WaitUntilWritten());  // that try must end while the disk is still full
   }
   ASSERT_EQ(capture.errors().size(), 1u) << "one line, not one per level";
   EXPECT_NE(capture.errors()[0].find("tried again"), std::string::npos) << capture.errors()[0];
