@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/routine.hpp"
 
@@ -75,6 +76,17 @@ constexpr std::uint8_t CallsOf() {
   if constexpr (!std::is_same_v<decltype(&T::Update), Call>) calls |= kCallsUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Call>) calls |= kCallsFixedUpdate;
   return calls;
+}
+
+// `c` as a T, or null. A final class is matched by its exact type alone, which is far cheaper to compare
+// than a cast is to make: the UI's lookups run for every element in every frame.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>) {
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
 }
 
 }  // namespace engine

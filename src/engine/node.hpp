@@ -134,7 +134,7 @@ T& Node::AddComponentWith(Setup&& setup) {
 template <class T>
 T* Node::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentAs<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -151,7 +151,7 @@ T* Node::GetComponentInChildren() const {
 template <class T>
 void Node::GetComponentsInChildren(std::vector<T*>& out) const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   }
   for (const auto& child : children_) child->GetComponentsInChildren(out);
 }

@@ -162,7 +162,7 @@ class World {
 template <class T, class Fn>
 void World::ForEachActive(Fn&& fn) const {
   for (Component* c : components_) {
-    if (auto* t = dynamic_cast<T*>(c); t != nullptr && c->isActiveAndEnabled()) fn(*t);
+    if (auto* t = ComponentAs<T>(c); t != nullptr && c->isActiveAndEnabled()) fn(*t);
   }
 }
 
