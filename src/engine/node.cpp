@@ -47,6 +47,7 @@ void Node::RefreshActivity() {
   const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;  // the subtree below already agrees
   activeInHierarchy_ = now;
+  if (now) world_.OnActiveChanged(*this);  // moved under an active parent: its waiting starts may be due
   for (const auto& c : children_) c->RefreshActivity();
 }
 

@@ -72,12 +72,16 @@ void World::EndLoad() {
     c->Awake();
   }
   awaitingAwake_.clear();
+  ++startsMayChange_;
 }
 
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
   // A component with neither Start nor updates has nothing to wait for: it never needs starting.
-  if (c.calls_ != 0) awaitingStart_.push_back(&c);
+  if (c.calls_ != 0) {
+    awaitingStart_.push_back(&c);
+    ++startsMayChange_;
+  }
   if ((c.calls_ & kCallsUpdate) != 0) updating_.push_back(&c);
   if ((c.calls_ & kCallsFixedUpdate) != 0) fixedUpdating_.push_back(&c);
   if (loading_) {
@@ -91,16 +95,27 @@ void World::OnComponentAdded(Component& c) {
 void World::OnNodeDestroyed(Node& n) { destroyQueue_.push_back(&n); }
 
 void World::OnActiveChanged(Node&) {
-  // Colliders follow their node's activity at the next physics step; starts wait for activity by themselves.
+  // Colliders follow their node's activity at the next physics step; a waiting start may now be due.
+  ++startsMayChange_;
 }
 
 void World::StartPending() {
+  // A component left waiting starts only once something lets it: a node becoming active, its creation
+  // step, or its enabled flag (a plain field, so a pass that left a disabled one waiting always runs
+  // again). Without any of these since the last pass there is nothing to look at.
+  if (startsSeen_ == startsMayChange_ && !disabledWaiting_) return;
+  const std::uint64_t seen = startsMayChange_;
+  bool disabledWaiting = false;
   // Only the components not started yet, not every component twice a frame. Indexed: a Start may add
   // components, which then start in the same pass.
   bool startedAny = false;
   for (std::size_t i = 0; i < awaitingStart_.size(); ++i) {
     Component* c = awaitingStart_[i];
-    if (c == nullptr || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    if (c == nullptr) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      disabledWaiting = disabledWaiting || !c->enabled;
+      continue;
+    }
     awaitingStart_[i] = nullptr;
     startedAny = true;
     if (c->started_) continue;
@@ -108,6 +123,8 @@ void World::StartPending() {
     c->Start();
   }
   if (startedAny) std::erase(awaitingStart_, nullptr);
+  startsSeen_ = seen;  // a change made by a Start in this pass leaves the two apart: the next pass looks
+  disabledWaiting_ = disabledWaiting;
 }
 
 void World::Frame(float realDeltaSeconds) {

@@ -157,6 +157,10 @@ class World {
   double fixedAccumulator_ = 0.0;
   bool loading_ = false;
   bool componentsRemoved_ = false;
+  // Bumped by whatever may let a waiting component start; StartPending skips its pass while nothing has.
+  std::uint64_t startsMayChange_ = 0;
+  std::uint64_t startsSeen_ = ~std::uint64_t{0};
+  bool disabledWaiting_ = false;  // the last pass left a disabled component waiting
 };
 
 template <class T, class Fn>

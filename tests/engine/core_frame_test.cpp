@@ -123,6 +123,22 @@ TEST(CoreLifecycleTest, StartRunsOnceBeforeFirstUpdateAndOnlyWhileActive) {
   EXPECT_EQ(w.Count("d:start"), 1);
 }
 
+TEST(CoreLifecycleTest, AComponentMovedFromAHiddenNodeToAShownOneStartsThen) {
+  CoreWorld w;
+  Node& hidden = w.world.CreateNode("Hidden");
+  Node& shown = w.world.CreateNode("Shown");
+  hidden.SetActive(false);
+  Node& moved = w.world.CreateNode("Moved", &hidden);
+  w.AddProbe(moved, "m");
+  w.world.Frame(kStep);
+  w.world.Frame(kStep);
+  EXPECT_EQ(w.Count("m:start"), 0);
+  moved.SetParent(&shown, false);
+  w.world.Frame(kStep);
+  EXPECT_EQ(w.Count("m:start"), 1);
+  EXPECT_EQ(w.Count("m:update"), 1);
+}
+
 // Adds a probe to its node at a chosen moment.
 class Spawner : public Component {
  public:
