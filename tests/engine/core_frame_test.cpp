@@ -123,7 +123,7 @@ TEST(CoreLifecycleTest, StartRunsOnceBeforeFirstUpdateAndOnlyWhileActive) {
 }
 
 TEST(CoreLifecycleTest, AComponentMovedFromAHiddenNodeToAShownOneStartsThen) {
-  CoreWorld w;
+  TracedWorld w;
   Node& hidden = w.world.CreateNode("Hidden");
   Node& shown = w.world.CreateNode("Shown");
   hidden.SetActive(false);
