@@ -176,8 +176,7 @@ int LevelModel::PulledThrough(int frame, int previousTap) const {
   return std::max(lastSlideUpdate - frame, 0);
 }
 
-const ShotTimeline& LevelModel::TimelineFor(int frame, int previousTap, bool bottom) {
-  const int pulled = PulledThrough(frame, previousTap);
+const ShotTimeline& LevelModel::FindTimeline(int pulled, bool bottom) {
   for (const auto& [key, timeline] : timelines_) {
     if (key.first == bottom && key.second == pulled) return timeline;
   }
