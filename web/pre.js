@@ -10,3 +10,8 @@ Module.preRun.push(function () {
     removeRunDependency("duovex-saves");
   });
 });
+
+// The game's state as an object (see src/app/page_state.hpp); null until the game runs.
+Module.duovexState = function () {
+  return Module._duovex_state ? JSON.parse(UTF8ToString(Module._duovex_state())) : null;
+};

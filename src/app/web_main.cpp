@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/log_sinks.hpp"
+#include "app/page_state.hpp"
 #include "app/window_game.hpp"
 #include "engine/log.hpp"
 #include "platform/sdl/sdl_init.hpp"
@@ -45,9 +46,22 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 }  // namespace
 
+// The game's state for the page's script (Module.duovexState() in web/pre.js); the text lives until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state() {
+  static std::string text;
+  text = page != nullptr && page->game
+             ? Vessik::Duovex::DescribeForPage(page->game->session(), page->window->pixelSize(),
+                                               page->game->presented())
+             : "null";
+  return text.c_str();
+}
+
 int main() {
   page = new Page();
   platform::web::LogToConsole(page->log);
+  // Keys reach the game only while its canvas has the focus: the page's own keys (reload, zoom) still work.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   page->video = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   std::string error;
   if (page->video->ok()) page->window = platform::Window::Open("Duovex", error);
