@@ -9,8 +9,10 @@
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 #   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
 #   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
-#   ./run.sh web                        the game's portable layers built for WebAssembly (build/web/);
-#                                       the page itself needs the web platform backend, not written yet
+#   ./run.sh web                        the game built for the web: build/web/ (index.html, duovex.js,
+#                                       .wasm, .data)
+#   ./run.sh web-serve [PORT]           build it and serve build/web on http://127.0.0.1:PORT (default 8000)
+#   ./run.sh web-test                   build it and play it in headless Chromium (tools/web/browser-test.mjs)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -32,7 +34,10 @@ bench_packages=(xvfb xauth xdotool time)
 # The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
 # The WebAssembly build: Debian's emscripten, and what building the libraries from Debian's sources needs.
-web_packages=(emscripten cmake make pkg-config tcl dpkg-dev)
+web_packages=(emscripten cmake make pkg-config tcl dpkg-dev
+  fonttools fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont python3)
+# The browser test: Debian's Chromium, driven from node over its DevTools pipe.
+web_test_packages=(chromium nodejs)
 
 install_missing() {
   local missing=()
@@ -115,14 +120,22 @@ case "$cmd" in
     install_missing "${web_packages[@]}"
     tools/web/build-deps.sh
     ;;
-  web)
+  web | web-serve | web-test)
+    [ "$cmd" = web-test ] && install_missing "${web_packages[@]}" "${web_test_packages[@]}"
     install_missing "${web_packages[@]}"
     DUOVEX_WEB_PREFIX=$(tools/web/build-deps.sh)
     export DUOVEX_WEB_PREFIX NODE_PATH=/usr/share/nodejs
     build web
+    case "$cmd" in
+      web-serve)
+        echo "serving build/web on http://127.0.0.1:${1:-8000}/"
+        exec python3 -m http.server --bind 127.0.0.1 --directory build/web "${1:-8000}"
+        ;;
+      web-test) exec tools/web/web-test.sh build/web ;;
+    esac
     ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test" >&2
     exit 2
     ;;
 esac

@@ -178,7 +178,8 @@ log "building into $prefix with $jobs jobs per library"
 rm -rf "$prefix"
 mkdir -p "$cache_root"
 work=$(mktemp -d "$cache_root/work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# DUOVEX_WEB_KEEP_WORK=1 keeps the sources and build folders (their logs and CMake caches) for a look.
+[ -n "${DUOVEX_WEB_KEEP_WORK:-}" ] && log "keeping $work" || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src" "$work/build" "$prefix"
 start=$SECONDS
 (cd "$work/src" && step "apt-get source" "$work/source.log" apt-get source -qq "${sources[@]}")
