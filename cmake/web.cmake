@@ -32,15 +32,15 @@ add_link_options(-fexceptions)
 # /fonts), IndexedDB for the saves, and web/index.html beside it, all in the build folder.
 function(duovex_web_page target)
   set(fonts_dir "${CMAKE_BINARY_DIR}/fonts")
+  file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   add_custom_command(
     OUTPUT "${fonts_dir}/.packed"
-    COMMAND "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" "${fonts_dir}" "${CMAKE_SOURCE_DIR}/assets/texts.tsv"
+    COMMAND "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" "${fonts_dir}" "${CMAKE_SOURCE_DIR}/assets"
     COMMAND ${CMAKE_COMMAND} -E touch "${fonts_dir}/.packed"
-    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" "${CMAKE_SOURCE_DIR}/assets/texts.tsv"
-    COMMENT "Packing the fonts for the web")
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" ${packed_assets}
+    COMMENT "Cutting the fonts down for the web")
   add_custom_target(duovex_web_fonts DEPENDS "${fonts_dir}/.packed")
   configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
-  file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   add_dependencies(${target} duovex_web_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
                         LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts_dir}/.packed;${packed_assets}")

@@ -29,7 +29,7 @@ nlohmann::json StartControl(GameSession& session, engine::Vec2 screen) {
 
 }  // namespace
 
-std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames) {
+std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames, double frameMs) {
   engine::World& world = session.world();
   GameManager& game = session.game();
   nlohmann::json circles = nlohmann::json::array();
@@ -48,6 +48,7 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
                                 {"level", game.levelPlayed()},
                                 {"time", world.time().time},
                                 {"frames", frames},
+                                {"frameMs", frameMs},
                                 {"start", StartControl(session, screenPixels)},
                                 {"circles", circles}};
   return state.dump();

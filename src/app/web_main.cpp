@@ -52,7 +52,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state() {
   static std::string text;
   text = page != nullptr && page->game
              ? Vessik::Duovex::DescribeForPage(page->game->session(), page->window->pixelSize(),
-                                               page->game->presented())
+                                               page->game->presented(), page->game->frameWorkMs())
              : "null";
   return text.c_str();
 }

@@ -157,6 +157,7 @@ bool WindowGame::HandleEvents(int waitMs) {
 int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWaitMs : 0; }
 
 bool WindowGame::Step(int waitMs) {
+  const auto begun = std::chrono::steady_clock::now();
   if (stopped_ || !HandleEvents(waitMs)) return false;
   if (window_.minimised()) {
     pacer_.Reset();
@@ -172,7 +173,12 @@ bool WindowGame::Step(int waitMs) {
   sinks_.FlushIfDue();
   if (screenshotAsked_) SaveScreenshot();
   SDL_RenderPresent(window_.renderer());
-  if (++presented_ == 1) {
+  workSumMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  if (++presented_ % kFramesPerMean == 0) {
+    frameWorkMs_ = workSumMs_ / kFramesPerMean;
+    workSumMs_ = 0.0;
+  }
+  if (presented_ == 1) {
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_);
     log_.Write("first frame presented after " + std::to_string(static_cast<int>(ms.count())) + " ms");
   }

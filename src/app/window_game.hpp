@@ -67,6 +67,10 @@ class WindowGame {
 
   GameSession& session() { return *session_; }
   long long presented() const { return presented_; }
+  // Milliseconds of work per frame (events to present, without waiting for the display), the mean of the
+  // last full run of kFramesPerMean frames; 0 before the first.
+  double frameWorkMs() const { return frameWorkMs_; }
+  static constexpr int kFramesPerMean = 120;
 
  private:
   WindowGame(const WindowOptions& options, const WindowPlace& place, engine::Log& log, LogSinks& sinks,
@@ -92,6 +96,8 @@ class WindowGame {
   bool screenshotAsked_ = false;
   bool stopped_ = false;
   long long presented_ = 0;
+  double workSumMs_ = 0.0;
+  double frameWorkMs_ = 0.0;
 };
 
 }  // namespace Vessik::Duovex

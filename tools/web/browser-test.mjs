@@ -225,8 +225,9 @@ async function main() {
   const back = await settledMenu();
   if (back.level !== 2) fail(`after the reload the game is at level ${back.level}, not 2`);
 
-  // Frame time of the board: game time per presented frame over two seconds of play.
+  // Frame time of the board: the game's own mean work per frame, and the time between frames.
   let frameMs = 0;
+  let framePeriodMs = 0;
   if (shots) {
     await viewport(1280, 720, false);
     await sleep(500);
@@ -237,13 +238,13 @@ async function main() {
     await sleep(400);
     writeFileSync(join(shots, "board-1280x720.png"), await screenshot());
     const a = await state();
-    await sleep(2000);
-    const b = await state();
-    frameMs = ((b.time - a.time) * 1000) / Math.max(1, b.frames - a.frames);
+    const b = await waitFor("two means of the frame time", (s) => s.frames >= a.frames + 240, 30);
+    frameMs = b.frameMs;
+    framePeriodMs = ((b.time - a.time) * 1000) / (b.frames - a.frames);
   }
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
   const timing = shots ? ` (first frame after ${first.ms} ms, ${again.ms} ms on reload; ` +
-                         `board frame ${frameMs.toFixed(1)} ms; level cleared ${cleared} ms after the tap)` : "";
+                         `board frame ${frameMs.toFixed(2)} ms of work every ${framePeriodMs.toFixed(1)} ms; level cleared ${cleared} ms after the tap)` : "";
   console.log(`web test: passed${timing}`);
   finish(0);
 }
