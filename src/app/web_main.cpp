@@ -32,7 +32,11 @@ struct Page {
 Page* page = nullptr;
 
 void Frame() {
-  if (page->game->Step()) return;
+  const bool first = page->game->presented() == 0;
+  const bool going = page->game->Step();
+  // In the page's performance timeline, for the start-up time beside a bare SDL page (tools/web/bare/).
+  if (first && page->game->presented() == 1) EM_ASM(performance.mark("first-frame"));
+  if (going) return;
   page->game->Stop();
   emscripten_cancel_main_loop();
 }

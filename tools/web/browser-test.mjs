@@ -4,10 +4,12 @@
 // game starts at level 2, and the board's screenshot has the circles' colours at their places.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
+//                                       [--baseline BARE_URL (may be relative to URL)]
 //
 // --tap-frames is the window of frames after play starts in which level 1's single tap clears it (from
 // `duovex levels solve 1`). --shots saves the phone (390x844) and desktop (1280x720) screenshots there and
-// prints timings. Exits 0 when every check passes, 1 with the failed check's line otherwise.
+// prints timings; --baseline also times the first frame of the bare SDL2 page (tools/web/bare/) against the
+// game's, five loads each with the browser's cache off. Exits 0 when every check passes, 1 with the failed check's line otherwise.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -20,6 +22,7 @@ const option = (name, fallback) => {
 };
 const url = args[0];
 const shots = option("--shots", "");
+const baseline = option("--baseline", "");
 const chromium = option("--chromium", "/usr/bin/chromium");
 const [tapFirst, tapLast] = option("--tap-frames", "14-81").split("-").map(Number);
 if (!url) {
@@ -159,6 +162,31 @@ async function settledMenu() {
   }
 }
 
+// Milliseconds from the navigation's start to the page's "first-frame" mark, the median of five cold loads.
+async function firstFrameMs(pageUrl) {
+  await send("Network.enable", {}, session);
+  await send("Network.setCacheDisabled", { cacheDisabled: true }, session);
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await send("Page.navigate", { url: pageUrl }, session);
+    const until = Date.now() + 60000;
+    for (;;) {
+      let t = null;
+      try {
+        t = await evaluate("(performance.getEntriesByName('first-frame')[0] || {}).startTime ?? null");
+      } catch (e) {}
+      if (t !== null) {
+        times.push(t);
+        break;
+      }
+      if (Date.now() > until) fail(`no first frame on ${pageUrl}`);
+      await sleep(10);
+    }
+  }
+  await send("Network.setCacheDisabled", { cacheDisabled: false }, session);
+  return times.sort((a, b) => a - b)[2];
+}
+
 async function screenshot() {
   const r = await send("Page.captureScreenshot", { format: "png" }, session);
   return Buffer.from(r.data, "base64");
@@ -243,6 +271,12 @@ async function main() {
     framePeriodMs = ((b.time - a.time) * 1000) / (b.frames - a.frames);
   }
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
+  if (baseline) {
+    await viewport(390, 844, true);
+    const bare = await firstFrameMs(new URL(baseline, url).href);
+    const game = await firstFrameMs(url);
+    console.log(`first frame (median of 5 cold loads at 390x844): game ${game.toFixed(0)} ms, bare SDL2 page ${bare.toFixed(0)} ms`);
+  }
   const timing = shots ? ` (first frame after ${first.ms} ms, ${again.ms} ms on reload; ` +
                          `board frame ${frameMs.toFixed(2)} ms of work every ${framePeriodMs.toFixed(1)} ms; level cleared ${cleared} ms after the tap)` : "";
   console.log(`web test: passed${timing}`);
