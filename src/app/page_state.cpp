@@ -29,7 +29,8 @@ nlohmann::json StartControl(GameSession& session, engine::Vec2 screen) {
 
 }  // namespace
 
-std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames, double frameMs) {
+std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames,
+                            double frameMs) {
   engine::World& world = session.world();
   GameManager& game = session.game();
   nlohmann::json circles = nlohmann::json::array();
@@ -44,12 +45,9 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
       circles.push_back({{"x", at.x}, {"y", at.y}, {"rgb", {Channel(c.r), Channel(c.g), Channel(c.b)}}});
     }
   }
-  const nlohmann::json state = {{"screen", session.screen()},
-                                {"level", game.levelPlayed()},
-                                {"time", world.time().time},
-                                {"frames", frames},
-                                {"frameMs", frameMs},
-                                {"start", StartControl(session, screenPixels)},
+  const nlohmann::json state = {{"screen", session.screen()}, {"level", game.levelPlayed()},
+                                {"time", world.time().time},  {"frames", frames},
+                                {"frameMs", frameMs},         {"start", StartControl(session, screenPixels)},
                                 {"circles", circles}};
   return state.dump();
 }

@@ -70,8 +70,8 @@ int main() {
   std::string error;
   if (page->video->ok()) page->window = platform::Window::Open("Duovex", error);
   if (!page->window) {
-    page->log.WriteError("duovex: cannot open the canvas (" + (page->video->ok() ? error : page->video->error()) +
-                         ")");
+    page->log.WriteError("duovex: cannot open the canvas (" +
+                         (page->video->ok() ? error : page->video->error()) + ")");
     return 1;
   }
   Vessik::Duovex::WindowOptions options;

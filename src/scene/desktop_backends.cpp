@@ -46,8 +46,8 @@ std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engin
   return b;
 }
 
-void BuildSharePanel(engine::UiLayoutBuilder& builder, const std::filesystem::path& uiDir, engine::Node& canvas,
-                     ServiceBackends& backends) {
+void BuildSharePanel(engine::UiLayoutBuilder& builder, const std::filesystem::path& uiDir,
+                     engine::Node& canvas, ServiceBackends& backends) {
   engine::Node& shareUI = BuildPopup(builder, uiDir / "share_ui.json", canvas, "ShareUI");
   WindowAnimeManager& shareAnime = AddWindowAnime(shareUI);
   shareUI.AddComponentWith<SharePanel>([&](SharePanel& p) {

@@ -43,7 +43,8 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   } else {
     const auto writer = options.storeOnThread ? platform::BackgroundStore::Writer::Thread
                                               : platform::BackgroundStore::Writer::Caller;
-    session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer, options.afterSave);
+    session->store_ =
+        platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer, options.afterSave);
     session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");

@@ -80,8 +80,8 @@ std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engin
                                                      engine::Log& log, const ServiceSettings& settings,
                                                      const BackendPlaces& places);
 // The platform's own share window over `canvas`, where sharing needs one of ours ("ShareUI" on a desktop).
-void BuildSharePanel(engine::UiLayoutBuilder& builder, const std::filesystem::path& uiDir, engine::Node& canvas,
-                     ServiceBackends& backends);
+void BuildSharePanel(engine::UiLayoutBuilder& builder, const std::filesystem::path& uiDir,
+                     engine::Node& canvas, ServiceBackends& backends);
 
 struct ServicesScene {
   Plus::RateUsManger* rate = nullptr;

@@ -28,6 +28,7 @@ std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engin
 }
 
 // The browser's share sheet is the browser's own: no window of ours.
-void BuildSharePanel(engine::UiLayoutBuilder&, const std::filesystem::path&, engine::Node&, ServiceBackends&) {}
+void BuildSharePanel(engine::UiLayoutBuilder&, const std::filesystem::path&, engine::Node&,
+                     ServiceBackends&) {}
 
 }  // namespace Vessik::Duovex

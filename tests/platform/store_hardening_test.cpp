@@ -167,7 +167,8 @@ TEST_P(BackgroundStoreWriters, FlushesLandInTheFile) {
       EXPECT_TRUE(store.Flush());
       EXPECT_EQ(store.GetInt("LEVEL_PLAYED", 0), level);  // reads answer from memory at once
       if (onCaller()) {
-        EXPECT_EQ(SqliteStore::Open(dir.path(), log)->GetInt("LEVEL_PLAYED", 0), level) << "written in the flush";
+        EXPECT_EQ(SqliteStore::Open(dir.path(), log)->GetInt("LEVEL_PLAYED", 0), level)
+            << "written in the flush";
         EXPECT_EQ(afterWrites, level);
       }
     }

@@ -80,7 +80,7 @@ step() {
 # to $DUOVEX_WEB_CHECKS_OUT (when set) for a new file (tools/web/save-checks.sh).
 seed_for() {
   local dir=$1 name=$2 version
-  version=$(basename "$dir" | sed 's/^[^-]*-//; s/^[^0-9]*//')
+  version=$(basename "$dir" | sed -E 's/.*-([0-9][^-]*)$/\1/')
   local seed="$here/checks/$name-$version.cmake"
   [ -f "$seed" ] && echo "$seed"
 }
@@ -98,7 +98,7 @@ cmake_dep() {
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
   if [ -z "$seed" ] && [ -n "${DUOVEX_WEB_CHECKS_OUT:-}" ]; then
     mkdir -p "$DUOVEX_WEB_CHECKS_OUT"
-    "$here/save-checks.sh" "$b/CMakeCache.txt" >"$DUOVEX_WEB_CHECKS_OUT/$name-$(basename "$dir" | sed 's/^[^-]*-//; s/^[^0-9]*//').cmake"
+    "$here/save-checks.sh" "$b/CMakeCache.txt" >"$DUOVEX_WEB_CHECKS_OUT/$name-$(basename "$dir" | sed -E 's/.*-([0-9][^-]*)$/\1/').cmake"
   fi
   step "$name build" "$b.build.log" cmake --build "$b" -j "$jobs"
   step "$name install" "$b.install.log" cmake --install "$b"

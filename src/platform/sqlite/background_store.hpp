@@ -49,7 +49,8 @@ class BackgroundStore final : public engine::KeyValueStore {
                   AfterWrite afterWrite = {});
   // Opens the store in `dataDir` as SqliteStore::OpenOrInMemory does, with the file behind the writer.
   static std::unique_ptr<engine::KeyValueStore> OpenOrInMemory(const std::filesystem::path& dataDir,
-                                                               engine::Log& log, Writer writer = Writer::Thread,
+                                                               engine::Log& log,
+                                                               Writer writer = Writer::Thread,
                                                                AfterWrite afterWrite = {});
   // Makes a last attempt with whatever is unwritten, waits for it, and reports what could not be saved.
   ~BackgroundStore() override;

@@ -52,12 +52,14 @@ FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
     // A face left out of this build (or not yet fetched) is no face at all.
     if (SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb")) {
       SDL_RWclose(probe);
-      Impl::Entry& entry = impl_->entries.emplace_back(Impl::Entry{FontFace{std::string(font.family), file, 0}, nullptr, false});
+      Impl::Entry& entry = impl_->entries.emplace_back(
+          Impl::Entry{FontFace{std::string(font.family), file, 0}, nullptr, false});
       impl_->entryByFace[&entry.face] = &entry;
     }
   }
   if (impl_->FindFamily(kDefaultFamily) == nullptr)
-    throw std::runtime_error(std::string("no ") + std::string(kDefaultFamily) + " face in " + kBundledFontsDir);
+    throw std::runtime_error(std::string("no ") + std::string(kDefaultFamily) + " face in " +
+                             kBundledFontsDir);
 }
 
 FontLibrary::~FontLibrary() = default;
