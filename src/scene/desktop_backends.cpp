@@ -3,12 +3,9 @@
 #include "engine/local_notifications.hpp"
 #include "engine/node.hpp"
 #include "engine/ui_layout.hpp"
-#include "platform/desktop/desktop_analytics_setup.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/machine_device_id.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
-#include "platform/desktop/store_link_opener.hpp"
-#include "platform/desktop/store_review.hpp"
 #include "scene/services_scene.hpp"
 #include "scene/share_panel.hpp"
 #include "ui/window_anime_manager.hpp"
@@ -18,10 +15,7 @@ namespace Vessik::Duovex {
 std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
                                                      engine::Log& log, const ServiceSettings& settings,
                                                      const BackendPlaces& places) {
-  auto b = std::make_unique<ServiceBackends>();
-  b->review = std::make_unique<platform::DesktopReviewService>(world);
-  if (places.urls != nullptr)
-    b->storeLinks = std::make_unique<platform::StoreLinkOpener>(*places.urls, settings.storeWebPage);
+  std::unique_ptr<ServiceBackends> b = MakeSharedBackends(world, settings, places);
   platform::DesktopNotificationsOptions reminders;
   if (places.desktop) reminders = platform::DesktopNotificationsOptions::FromEnvironment();
   reminders.appName = settings.reminderAppName;
@@ -29,7 +23,6 @@ std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engin
   auto notifications = std::make_unique<platform::DesktopNotifications>(log, std::move(reminders));
   b->handOverReminders = [n = notifications.get()] { n->HandOverPending(); };
   b->notifications = std::move(notifications);
-  b->analyticsSetup = std::make_unique<platform::DesktopAnalyticsSetup>(world, places.events, places.dataDir);
   b->device = std::make_unique<platform::MachineDeviceIdentity>(store, settings.deviceAppId);
   platform::PanelShareSheet::Settings share;
   share.assetsDir = places.assetsDir;

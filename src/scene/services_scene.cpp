@@ -12,6 +12,9 @@
 #include "engine/url_opener.hpp"
 #include "engine/world.hpp"
 #include "game/game_manager.hpp"
+#include "platform/desktop/desktop_analytics_setup.hpp"
+#include "platform/desktop/store_link_opener.hpp"
+#include "platform/desktop/store_review.hpp"
 #include "scene/board_scene.hpp"
 #include "scene/screens_scene.hpp"
 #include "services/analytics_manager.hpp"
@@ -40,6 +43,16 @@ engine::Node& BuildPopup(engine::UiLayoutBuilder& builder, const std::filesystem
 
 ServiceBackends::ServiceBackends() = default;
 ServiceBackends::~ServiceBackends() = default;
+
+std::unique_ptr<ServiceBackends> MakeSharedBackends(engine::World& world, const ServiceSettings& settings,
+                                                    const BackendPlaces& places) {
+  auto b = std::make_unique<ServiceBackends>();
+  b->review = std::make_unique<platform::DesktopReviewService>(world);
+  if (places.urls != nullptr)
+    b->storeLinks = std::make_unique<platform::StoreLinkOpener>(*places.urls, settings.storeWebPage);
+  b->analyticsSetup = std::make_unique<platform::DesktopAnalyticsSetup>(world, places.events, places.dataDir);
+  return b;
+}
 
 ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& settings,
                                  ServiceBackends& backends, BoardScene& board, const ScreensScene& screens,

@@ -79,6 +79,10 @@ struct BackendPlaces {
 std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
                                                      engine::Log& log, const ServiceSettings& settings,
                                                      const BackendPlaces& places);
+// The backends alike on every platform (the review through the game's own window, store links through
+// the page or desktop opener, analytics start-up); MakeServiceBackends adds the platform's own.
+std::unique_ptr<ServiceBackends> MakeSharedBackends(engine::World& world, const ServiceSettings& settings,
+                                                    const BackendPlaces& places);
 // The platform's own share window over `canvas`, where sharing needs one of ours ("ShareUI" on a desktop).
 void BuildSharePanel(engine::UiLayoutBuilder& builder, const std::filesystem::path& uiDir,
                      engine::Node& canvas, ServiceBackends& backends);

@@ -3,9 +3,6 @@
 // desktop's own.
 #include "engine/local_notifications.hpp"
 #include "engine/share_sheet.hpp"
-#include "platform/desktop/desktop_analytics_setup.hpp"
-#include "platform/desktop/store_link_opener.hpp"
-#include "platform/desktop/store_review.hpp"
 #include "platform/web/browser_device_id.hpp"
 #include "platform/web/browser_reminders.hpp"
 #include "platform/web/browser_share_sheet.hpp"
@@ -16,12 +13,8 @@ namespace Vessik::Duovex {
 std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
                                                      engine::Log& log, const ServiceSettings& settings,
                                                      const BackendPlaces& places) {
-  auto b = std::make_unique<ServiceBackends>();
-  b->review = std::make_unique<platform::DesktopReviewService>(world);
-  if (places.urls != nullptr)
-    b->storeLinks = std::make_unique<platform::StoreLinkOpener>(*places.urls, settings.storeWebPage);
+  std::unique_ptr<ServiceBackends> b = MakeSharedBackends(world, settings, places);
   b->notifications = std::make_unique<platform::web::BrowserReminders>(log);
-  b->analyticsSetup = std::make_unique<platform::DesktopAnalyticsSetup>(world, places.events, places.dataDir);
   b->device = std::make_unique<platform::web::BrowserDeviceIdentity>(store);
   b->shareSheet = std::make_unique<platform::web::BrowserShareSheet>(log, places.assetsDir);
   return b;
