@@ -24,7 +24,12 @@ nlohmann::json StartControl(GameSession& session, engine::Vec2 screen) {
   const auto* rt = found.shown.front()->GetComponent<engine::RectTransform>();
   const auto placed = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
   if (!placed) return nullptr;
-  return {{"x", placed->rect.x + placed->rect.w * 0.5f}, {"y", placed->rect.y + placed->rect.h * 0.5f}};
+  const engine::Vec2 centre{placed->rect.x + placed->rect.w * 0.5f, placed->rect.y + placed->rect.h * 0.5f};
+  // Ready: a press at its centre reaches it, and it takes presses now.
+  const engine::Button* hit = engine::HitTestButton(session.world().root(), centre, screen);
+  const bool ready = hit != nullptr && hit->node().GetComponent<engine::RectTransform>() == rt &&
+                     IsInteractable(*hit) && placed->alpha >= 1.0f;
+  return {{"x", centre.x}, {"y", centre.y}, {"ready", ready}};
 }
 
 }  // namespace

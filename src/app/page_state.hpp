@@ -11,7 +11,7 @@ namespace Vessik::Duovex {
 
 class GameSession;
 
-// One JSON object: {"screen", "level", "time", "frames", "frameMs", "start": {x, y} or null,
+// One JSON object: {"screen", "level", "time", "frames", "frameMs", "start": {x, y, ready} or null,
 // "circles": [{x, y, rgb}]}, positions in screen pixels (y down) of a screen of `screenPixels`; `frames` is
 // the count of presented frames, `frameMs` the work of one.
 std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames,

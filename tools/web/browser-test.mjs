@@ -9,7 +9,8 @@
 // --tap-frames is the window of frames after play starts in which level 1's single tap clears it (from
 // `duovex levels solve 1`). --shots saves the phone (390x844) and desktop (1280x720) screenshots there and
 // prints timings; --baseline also times the first frame of the bare SDL2 page (tools/web/bare/) against the
-// game's, five loads each with the browser's cache off. Exits 0 when every check passes, 1 with the failed check's line otherwise.
+// game's, five loads each with the browser's cache off. Also checks that the sound runs after the first
+// touch. Exits 0 when every check passes, 1 with the failed check's line otherwise.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -38,6 +39,7 @@ const browser = spawn(
   { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 const toBrowser = browser.stdio[3];
 const fromBrowser = browser.stdio[4];
+fromBrowser.on("error", () => {});  // the pipe breaks when the browser is closed at the end
 
 let nextId = 1;
 const waiting = new Map();
@@ -130,6 +132,7 @@ async function waitFor(what, test, seconds) {
 async function tap(x, y) {
   const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point }, session);
+  await sleep(60);  // a finger rests a few frames
   await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }, session);
 }
 
@@ -146,12 +149,13 @@ async function load() {
   return { state: s, ms: Date.now() - started };
 }
 
-// The menu once its controls have flown in: the start control stays put for half a second of game time.
+// The menu once its controls have flown in: the start control takes presses and stays put for half a
+// second of game time.
 async function settledMenu() {
   let last = null;
   let since = 0;
   for (;;) {
-    const s = await waitFor("the menu", (s) => s.screen === "menu" && s.start, 30);
+    const s = await waitFor("the menu", (s) => s.screen === "menu" && s.start && s.start.ready, 30);
     if (!last || Math.abs(s.start.x - last.x) > 0.5 || Math.abs(s.start.y - last.y) > 0.5) {
       last = s.start;
       since = s.time;
@@ -222,8 +226,13 @@ async function main() {
   if (menu.level !== 1) fail(`a fresh page starts at level ${menu.level}, not 1`);
   if (shots) writeFileSync(join(shots, "menu-390x844.png"), await screenshot());
 
+  const audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+  const silent = await evaluate(audio);
   await tap(menu.start.x, menu.start.y);
   const playing = await waitFor("play to start after the tap", (s) => s.screen === "playing", 15);
+  // The browser holds the sound back until the first touch; the game's audio then runs.
+  const sounding = await evaluate(audio);
+  if (sounding !== "running") fail(`the sound is '${sounding}' after the first touch (before it: '${silent}')`);
   // Level 1 clears with one tap inside its window; aim for the middle (frames are 1/60 s of game time).
   const aim = playing.time + ((tapFirst + tapLast) / 2) / 60;
   const board = await waitFor("the moment to tap", (s) => s.time >= aim, 15);
