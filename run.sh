@@ -125,6 +125,11 @@ case "$cmd" in
     install_missing "${web_packages[@]}"
     DUOVEX_WEB_PREFIX=$(tools/web/build-deps.sh)
     export DUOVEX_WEB_PREFIX NODE_PATH=/usr/share/nodejs
+    # Libraries rebuilt into a new prefix: nothing the cache found in the old one may stay.
+    if [ -f build/web/CMakeCache.txt ] && ! grep -qx "DUOVEX_WEB_PREFIX:UNINITIALIZED=$DUOVEX_WEB_PREFIX" \
+      build/web/CMakeCache.txt; then
+      rm build/web/CMakeCache.txt
+    fi
     build web
     case "$cmd" in
       web-serve)
