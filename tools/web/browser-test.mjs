@@ -4,7 +4,7 @@
 // game starts at level 2, and the board's screenshot has the circles' colours at their places.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
-//                                       [--baseline BARE_URL (may be relative to URL)]
+//                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
 //
 // --tap-frames is the window of frames after play starts in which level 1's single tap clears it (from
 // `duovex levels solve 1`). --shots saves the phone (390x844) and desktop (1280x720) screenshots there and
@@ -24,6 +24,7 @@ const option = (name, fallback) => {
 const url = args[0];
 const shots = option("--shots", "");
 const baseline = option("--baseline", "");
+const lang = option("--lang", "");  // the browser's language (the game's first language follows it)
 const chromium = option("--chromium", "/usr/bin/chromium");
 const [tapFirst, tapLast] = option("--tap-frames", "14-81").split("-").map(Number);
 if (!url) {
@@ -35,7 +36,8 @@ const profile = mkdtempSync(join(tmpdir(), "duovex-chromium-"));
 const browser = spawn(
   chromium,
   ["--headless", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`],
+   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`,
+   ...(lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [])],
   { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 const toBrowser = browser.stdio[3];
 const fromBrowser = browser.stdio[4];
