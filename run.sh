@@ -121,8 +121,9 @@ case "$cmd" in
     tools/web/build-deps.sh
     ;;
   web | web-serve | web-test)
-    [ "$cmd" = web-test ] && install_missing "${web_packages[@]}" "${web_test_packages[@]}"
-    install_missing "${web_packages[@]}"
+    extra=()
+    [ "$cmd" != web-test ] || extra=("${web_test_packages[@]}")
+    install_missing "${web_packages[@]}" "${extra[@]}"
     DUOVEX_WEB_PREFIX=$(tools/web/build-deps.sh)
     export DUOVEX_WEB_PREFIX NODE_PATH=/usr/share/nodejs
     # Libraries rebuilt into a new prefix: nothing the cache found in the old one may stay.

@@ -41,7 +41,9 @@ const browser = spawn(
   { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 const toBrowser = browser.stdio[3];
 const fromBrowser = browser.stdio[4];
-fromBrowser.on("error", () => {});  // the pipe breaks when the browser is closed at the end
+// The pipes break when the browser is closed at the end.
+fromBrowser.on("error", () => {});
+toBrowser.on("error", () => {});
 
 let nextId = 1;
 const waiting = new Map();
@@ -79,7 +81,17 @@ function fail(line) {
   finish(1);
 }
 
+let finishing = false;
+browser.on("exit", (code, signal) => {
+  if (!finishing) {
+    console.error(`web test: the browser quit during the test (${signal ?? code})`);
+    rmSync(profile, { recursive: true, force: true });
+    process.exit(1);
+  }
+});
+
 function finish(code) {
+  finishing = true;
   browser.once("exit", () => {
     rmSync(profile, { recursive: true, force: true });
     process.exit(code);
