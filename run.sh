@@ -5,7 +5,8 @@
 #   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
 #   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
 #   ./run.sh test-release               the Release build with Clang, with all tests
-#   ./run.sh package                    the Debian package (build/release/duovex_*.deb), validated
+#   ./run.sh package                    the Debian package (build/release/duovex_*.deb) from the Release
+#                                       build once its tests pass, validated
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 #   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
 #   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
@@ -13,6 +14,9 @@
 #                                       .wasm, .data)
 #   ./run.sh web-serve [PORT]           build it and serve build/web on http://127.0.0.1:PORT (default 8000)
 #   ./run.sh web-test                   build it and play it in headless Chromium (tools/web/browser-test.mjs)
+# DUOVEX_UNITY_BUILD=ON builds the presets as unity builds (source files compiled in batches: less than half
+# the CPU time of a clean build, for CI; an edit then rebuilds its whole batch). The tsan preset always
+# builds file by file, so a file that forgets an include still fails somewhere.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -89,9 +93,11 @@ case "$cmd" in
     ctest --preset release-clang -j "$(nproc)"
     ;;
   package)
-    # The Debian package from the Release build, checked by the desktop's and Debian's validators.
-    install_missing "${release_packages[@]}"
+    # The Debian package from the Release build once its tests pass, checked by the desktop's and Debian's
+    # validators.
+    install_missing "${test_packages[@]}" "${release_packages[@]}"
     build release
+    ctest --preset release -j "$(nproc)"
     (cd build/release && cpack -G DEB >/dev/null)
     deb=$(ls build/release/duovex_*.deb)
     desktop-file-validate packaging/com.brelt.duovex.desktop

@@ -15,6 +15,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # (up to 13 at least) takes that pair for a mismatch in unoptimised builds.
   list(APPEND DUOVEX_WARNING_FLAGS -Wno-mismatched-new-delete)
 endif()
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A unity build includes each source file into a batch file, so GCC takes a file's own classes that hold
+  # types from its anonymous namespace (the usual Impl of a pimpl) for a header's, and warns.
+  list(APPEND DUOVEX_WARNING_FLAGS -Wno-subobject-linkage)
+endif()
 if(DUOVEX_WERROR)
   list(APPEND DUOVEX_WARNING_FLAGS -Werror)
 endif()

@@ -15,6 +15,7 @@
 #include "app/command_line.hpp"
 #include "app/headless_runner.hpp"
 #include "app/run_cli.hpp"
+#include "platform/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -30,13 +31,6 @@ std::string ReadFile(const fs::path& file) {
 
 void WriteFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
 }
 
 class HeadlessRun : public ::testing::Test {
@@ -95,7 +89,7 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   EXPECT_EQ(err.str(), "");
 
   std::vector<std::string> events;
-  for (const std::string& line : Lines(ReadFile(dir / "log.txt"))) {
+  for (const std::string& line : duovex::testing::Lines(ReadFile(dir / "log.txt"))) {
     if (line.find("关卡") != std::string::npos) events.push_back(line);
   }
   EXPECT_EQ(events, (std::vector<std::string>{"41\t关卡开始1", "147\t关卡胜利1", "147\t关卡开始2",
@@ -113,7 +107,7 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   EXPECT_EQ(state["top"]["dots"].size(), 1u);  // the rebuilt level 2
 
   std::vector<std::string> names;
-  for (const std::string& line : Lines(ReadFile(dir / "data/events.jsonl"))) {
+  for (const std::string& line : duovex::testing::Lines(ReadFile(dir / "data/events.jsonl"))) {
     const nlohmann::json e = nlohmann::json::parse(line);
     // The analytics start-up: collection on, the sign-up property, the device as the user.
     if (e["event"] != e["parameter"]) {

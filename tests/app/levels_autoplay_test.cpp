@@ -20,13 +20,6 @@ int Duovex(std::vector<std::string> args, std::string& out) {
   return code;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
   duovex::testing::StoreTempDir dir;
   const std::string data = (dir.path() / "data").string();
@@ -40,7 +33,7 @@ TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
 
   std::vector<std::string> passes;
   std::vector<std::string> fails;
-  for (const std::string& line : Lines(duovex::testing::ReadFileBytes(log))) {
+  for (const std::string& line : duovex::testing::Lines(duovex::testing::ReadFileBytes(log))) {
     if (line.rfind("关卡胜利", 0) == 0) passes.push_back(line);
     if (line.rfind("关卡失败", 0) == 0) fails.push_back(line);
   }
@@ -51,7 +44,7 @@ TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
 
   std::vector<std::string> clears;
   for (const std::string& line :
-       Lines(duovex::testing::ReadFileBytes(dir.path() / "data" / "events.jsonl"))) {
+       duovex::testing::Lines(duovex::testing::ReadFileBytes(dir.path() / "data" / "events.jsonl"))) {
     const std::size_t at = line.find("\"event\":\"level");
     if (at == std::string::npos) continue;
     const std::size_t start = at + 9;
@@ -81,7 +74,7 @@ TEST(LevelsAutoplay, TriesWithATimingErrorMatchTheModel) {
       0)
       << out;
   std::string summary;
-  for (const std::string& line : Lines(duovex::testing::ReadFileBytes(log))) {
+  for (const std::string& line : duovex::testing::Lines(duovex::testing::ReadFileBytes(log))) {
     if (line.rfind("autoplay: 100 levels cleared in ", 0) == 0) summary = line;
   }
   ASSERT_FALSE(summary.empty());

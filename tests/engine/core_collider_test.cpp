@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/collider.hpp"
+#include "engine/core_world.hpp"
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -14,8 +15,6 @@
 
 namespace engine {
 namespace {
-
-constexpr float kStep = 0.016666668f;
 
 // Counts the contact notices of its node.
 class ContactProbe : public Component {
@@ -42,11 +41,7 @@ struct Dot {
   ContactProbe* probe;
 };
 
-struct CoreWorld {
-  Log log;
-  MemoryStore store;
-  World world{log, store};
-
+struct ColliderWorld : CoreWorld {
   Dot MakeDot(const char* name, Vec3 at, bool trigger, Node* parent = nullptr) {
     Node& n = world.CreateNode(name, parent);
     n.SetPosition(at);
@@ -58,7 +53,7 @@ struct CoreWorld {
 };
 
 TEST(CoreColliderTest, BeginIsReportedOnceToBothNodes) {
-  CoreWorld w;
+  ColliderWorld w;
   Dot a = w.MakeDot("A", {0, 0, 0}, true);
   Dot b = w.MakeDot("B", {5, 0, 0}, false);
   Dot solid = w.MakeDot("Solid", {-5, 0, 0}, false);
@@ -94,7 +89,7 @@ struct SilenceCase {
 class CoreColliderSilenceTest : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(CoreColliderSilenceTest, SilencedColliderReportsNothing) {
-  CoreWorld w;
+  ColliderWorld w;
   Dot a = w.MakeDot("A", {0, 0, 0}, true);
   Dot b = w.MakeDot("B", {3, 0, 0}, true);
   GetParam().silence(b, true);
@@ -118,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SilenceCase>& info) { return std::string(info.param.name); });
 
 TEST(CoreColliderTest, CollidersOnTurningParentsFollowTheirWorldPosition) {
-  CoreWorld w;
+  ColliderWorld w;
   Node& rim = w.world.CreateNode("Rim");
   rim.SetPosition({0, 2, 0});
   Dot onRim = w.MakeDot("OnRim", {2, 2, 0}, false, &rim);  // at the rim's right
@@ -132,7 +127,7 @@ TEST(CoreColliderTest, CollidersOnTurningParentsFollowTheirWorldPosition) {
 }
 
 TEST(CoreColliderTest, NoStepNoContactAndContactsComeBeforeRoutines) {
-  CoreWorld w;
+  ColliderWorld w;
   std::vector<std::string> trace;
   Dot a = w.MakeDot("A", {0, 0, 0}, true);
   Dot b = w.MakeDot("B", {3, 0, 0}, true);
@@ -153,7 +148,7 @@ TEST(CoreColliderTest, NoStepNoContactAndContactsComeBeforeRoutines) {
 }
 
 TEST(CoreColliderTest, DestroyedColliderLeavesThePhysics) {
-  CoreWorld w;
+  ColliderWorld w;
   Dot a = w.MakeDot("A", {0, 0, 0}, true);
   Dot b = w.MakeDot("B", {3, 0, 0}, true);
   EXPECT_EQ(w.world.physics().ColliderCount(), 2u);
@@ -167,7 +162,7 @@ TEST(CoreColliderTest, DestroyedColliderLeavesThePhysics) {
 }
 
 TEST(CoreColliderTest, CollidersOfALoadedSceneJoinAtTheEndOfTheLoad) {
-  CoreWorld w;
+  ColliderWorld w;
   w.world.BeginLoad();
   Dot a = w.MakeDot("A", {0, 0, 0}, true);
   Dot b = w.MakeDot("B", {0.5f, 0, 0}, true);

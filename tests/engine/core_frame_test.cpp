@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core_world.hpp"
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -14,8 +15,6 @@
 
 namespace engine {
 namespace {
-
-constexpr float kStep = 0.016666668f;
 
 using Trace = std::vector<std::string>;
 
@@ -45,7 +44,7 @@ class Probe : public Component {
   }
 };
 
-struct CoreWorld {
+struct TracedWorld {
   Trace trace;  // outlives the world, whose end still reports to probes
   Log log;
   MemoryStore store;
@@ -63,14 +62,14 @@ struct CoreWorld {
 };
 
 TEST(CoreLifecycleTest, CreationStepRunsAtOnceAndSeesFieldsSetBeforeIt) {
-  CoreWorld w;
+  TracedWorld w;
   Node& n = w.world.CreateNode("A");
   w.AddProbe(n, "a");
   EXPECT_EQ(w.trace, Trace{"a:awake"});  // the tag was set before Awake, as AddComponentWith promises
 }
 
 TEST(CoreLifecycleTest, LoadedSceneRunsEveryCreationBeforeAnyStart) {
-  CoreWorld w;
+  TracedWorld w;
   w.world.BeginLoad();
   Node& a = w.world.CreateNode("A");
   w.AddProbe(a, "a");
@@ -86,7 +85,7 @@ TEST(CoreLifecycleTest, LoadedSceneRunsEveryCreationBeforeAnyStart) {
 }
 
 TEST(CoreLifecycleTest, StartRunsOnceBeforeFirstUpdateAndOnlyWhileActive) {
-  CoreWorld w;
+  TracedWorld w;
   Node& shown = w.world.CreateNode("Shown");
   Node& hidden = w.world.CreateNode("Hidden");
   Node& hiddenChild = w.world.CreateNode("Child", &hidden);
@@ -126,7 +125,7 @@ TEST(CoreLifecycleTest, StartRunsOnceBeforeFirstUpdateAndOnlyWhileActive) {
 // Adds a probe to its node at a chosen moment.
 class Spawner : public Component {
  public:
-  CoreWorld* w = nullptr;
+  TracedWorld* w = nullptr;
   bool inFixed = false;
   bool done = false;
   void Spawn() {
@@ -143,7 +142,7 @@ class Spawner : public Component {
 };
 
 TEST(CoreLifecycleTest, ComponentAddedDuringFrameStartsBeforeItsFirstUpdate) {
-  CoreWorld w;
+  TracedWorld w;
   Node& n = w.world.CreateNode("Spawners");
   n.AddComponentWith<Spawner>([&](Spawner& s) { s.w = &w; });
   n.AddComponentWith<Spawner>([&](Spawner& s) {
@@ -188,7 +187,7 @@ class PhaseProbe : public Component {
 };
 
 TEST(CoreFrameTest, PhasesRunInOrder) {
-  CoreWorld w;
+  TracedWorld w;
   Node& n = w.world.CreateNode("Phases");
   n.AddComponentWith<PhaseProbe>([&](PhaseProbe& p) { p.trace = &w.trace; });
   Node& doomed = w.world.CreateNode("Doomed");
@@ -215,7 +214,7 @@ class CoreFixedStepTest : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(CoreFixedStepTest, StepsFollowScaledTime) {
   const StepCase& c = GetParam();
-  CoreWorld w;
+  TracedWorld w;
   w.world.time().maximumDeltaTime = 3.0f * kStep;  // at most three steps per frame, as the game sets it
   w.world.time().timeScale = c.timeScale;
   Probe& p = w.AddProbe(w.world.CreateNode("P"), "p");
@@ -249,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(CoreFrameTest, TimeScaleZeroStopsScaledTimeAndTweensButNotRealTime) {
-  CoreWorld w;
+  TracedWorld w;
   float scaled = 0.0f;
   float real = 0.0f;
   w.world.tweens().To(
@@ -281,7 +280,7 @@ class CorePressTest : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(CorePressTest, PressReachesTheStepsOfOneFrameOnly) {
   const PressCase& c = GetParam();
-  CoreWorld w;
+  TracedWorld w;
   w.world.time().maximumDeltaTime = 3.0f * kStep;
   Probe& p = w.AddProbe(w.world.CreateNode("P"), "p");
   p.trace = nullptr;
@@ -306,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorePressTest,
                          });
 
 TEST(CoreFrameTest, PausedTimeCarriesThePressToTheFirstFrameWithSteps) {
-  CoreWorld w;
+  TracedWorld w;
   Probe& p = w.AddProbe(w.world.CreateNode("P"), "p");
   p.trace = nullptr;
   w.world.time().timeScale = 0.0f;
@@ -331,7 +330,7 @@ class Listener : public Component {
 };
 
 TEST(CoreFrameTest, ForEachActiveVisitsActiveComponentsInCreationOrder) {
-  CoreWorld w;
+  TracedWorld w;
   Node& a = w.world.CreateNode("A");
   Node& b = w.world.CreateNode("B");
   Node& c = w.world.CreateNode("C");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core_world.hpp"
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -13,14 +14,9 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 0.016666668f;
-
 class Owner : public Component {};
 
-struct CoreWorld {
-  Log log;
-  MemoryStore store;
-  World world{log, store};
+struct RoutineWorld : CoreWorld {
   Owner& owner = world.CreateNode("Owner").AddComponent<Owner>();
   std::vector<std::string> trace;
 };
@@ -33,7 +29,7 @@ Routine Steps(std::vector<std::string>* trace, std::int64_t* resumedIn, const Wo
 }
 
 TEST(CoreRoutineTest, FirstPartRunsInsideStartAndNextFrameResumesInTheNextRoutinePhase) {
-  CoreWorld w;
+  RoutineWorld w;
   std::int64_t resumedIn = -1;
   w.owner.StartRoutine(Steps(&w.trace, &resumedIn, &w.world));
   EXPECT_EQ(w.trace, std::vector<std::string>{"first part"});
@@ -87,7 +83,7 @@ class CoreWaitTest : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(CoreWaitTest, ResumesInTheExpectedFrame) {
   const WaitCase& c = GetParam();
-  CoreWorld w;
+  RoutineWorld w;
   w.world.time().timeScale = c.timeScale;
   Waiter& waiter = w.world.CreateNode("W").AddComponentWith<Waiter>([&](Waiter& x) { x.c = c; });
   for (int i = 0; i < 60; ++i) w.world.Frame(c.frameSeconds);
@@ -117,7 +113,7 @@ Routine EndOfFrameTwice(std::vector<std::int64_t>* frames, const World* w) {
 }
 
 TEST(CoreRoutineTest, EndOfFrameWaitBegunAtTheEndOfAFrameEndsInTheNext) {
-  CoreWorld w;
+  RoutineWorld w;
   std::vector<std::int64_t> frames;
   w.owner.StartRoutine(EndOfFrameTwice(&frames, &w.world));
   w.world.Frame(kStep);
@@ -132,7 +128,7 @@ Routine WaitForOperation(const AsyncOperation* op, std::int64_t* resumedIn, cons
 }
 
 TEST(CoreRoutineTest, AsyncWaitResumesInTheFirstFrameTheOperationIsDone) {
-  CoreWorld w;
+  RoutineWorld w;
   AsyncOperation op;
   std::int64_t resumedIn = -1;
   w.owner.StartRoutine(WaitForOperation(&op, &resumedIn, &w.world));
@@ -178,7 +174,7 @@ class CoreStopTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CoreStopTest, StopAllRoutinesFromInsideARunningRoutine) {
   const bool atOnce = GetParam();
-  CoreWorld w;
+  RoutineWorld w;
   StopState s;
   Owner& other = w.world.CreateNode("Other").AddComponent<Owner>();
   other.StartRoutine(Counter(&s.othersResumes));
@@ -208,7 +204,7 @@ Routine Spawns(Component* self, int* children, int count) {
 }
 
 TEST(CoreRoutineTest, RoutinesStartedFromARoutineWaitForALaterFrame) {
-  CoreWorld w;
+  RoutineWorld w;
   int children = 0;
   w.owner.StartRoutine(Spawns(&w.owner, &children, 300));
   w.world.Frame(kStep);
@@ -240,7 +236,7 @@ class Pulser : public Component {
 };
 
 TEST(CoreRoutineTest, ComponentRoutinesReuseFramesFromTheWorldsPool) {
-  CoreWorld w;
+  RoutineWorld w;
   Pulser& p = w.world.CreateNode("Pulser").AddComponent<Pulser>();
   const RoutineFramePool& pool = w.world.routineFrames();
   p.StartRoutine(p.Pulse(1));
@@ -257,7 +253,7 @@ TEST(CoreRoutineTest, ComponentRoutinesReuseFramesFromTheWorldsPool) {
 
 TEST(CoreRoutineTest, RoutinesPointingToAComponentFirstArePooledOthersUseTheHeap) {
   for (const bool pointsToComponent : {true, false}) {
-    CoreWorld w;
+    RoutineWorld w;
     Pulser& p = w.world.CreateNode("Pulser").AddComponent<Pulser>();
     if (pointsToComponent) {
       p.StartRoutine(Pulser::PulseOf(&p, 1));

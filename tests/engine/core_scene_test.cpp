@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core_world.hpp"
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -14,14 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 0.016666668f;
 constexpr float kTol = 1e-4f;
-
-struct CoreWorld {
-  Log log;
-  MemoryStore store;
-  World world{log, store};
-};
 
 void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, kTol) << what;

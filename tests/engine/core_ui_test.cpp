@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio.hpp"
+#include "engine/core_world.hpp"
 #include "engine/kv_store.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
@@ -20,9 +21,7 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 0.016666668f;
-
-struct CoreWorld {
+struct UiWorld {
   Log log;
   MemoryStore store;
   Localization l10n{log};  // outlives the world: labels unbind when the world goes
@@ -42,7 +41,7 @@ TEST(CoreUiTest, CanvasScaleFactorBlendsWidthAndHeight) {
       {{1080, 2400}, 0.5f, 1.11803f}, {{1536, 2048}, 0.0f, 1.42222f}, {{1536, 2048}, 1.0f, 1.06667f},
       {{1536, 2048}, 0.5f, 1.23168f}, {{1080, 2400}, 2.0f, 1.25f},    {{0, 0}, 0.5f, 1.0f},
   };
-  CoreWorld w;
+  UiWorld w;
   Canvas& canvas = w.world.CreateNode("Canvas").AddComponent<Canvas>();
   for (const ScaleCase& c : cases) {
     canvas.matchWidthOrHeight = c.match;
@@ -63,7 +62,7 @@ class CorePlacementTest : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(CorePlacementTest, ElementLandsWhereItsAnchorsSay) {
   const PlaceCase& c = GetParam();
-  CoreWorld w;
+  UiWorld w;
   Node& canvasNode = w.world.CreateNode("Canvas");
   canvasNode.AddComponentWith<Canvas>([&](Canvas& k) { k.matchWidthOrHeight = c.match; });
   Node& plain = w.world.CreateNode("Group", &canvasNode);  // a node without a rect passes its frame through
@@ -129,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(CoreUiTest, NestedElementFollowsItsScaledParentAndGroupsMultiply) {
-  CoreWorld w;
+  UiWorld w;
   Node& canvasNode = w.world.CreateNode("Canvas");
   canvasNode.AddComponent<Canvas>();
   Node& panel = w.world.CreateNode("Panel", &canvasNode);
@@ -161,7 +160,7 @@ TEST(CoreUiTest, NestedElementFollowsItsScaledParentAndGroupsMultiply) {
 // Two overlapping buttons at the centre of a 1080x1920 canvas: Back (400 wide) and, drawn later, Front (200
 // wide) with a label image inside it.
 struct ButtonScene {
-  CoreWorld w;
+  UiWorld w;
   Node& canvas = w.world.CreateNode("Canvas");
   Node* back = nullptr;
   Node* group = nullptr;
@@ -250,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
 
 TEST(CoreUiTest, BoundLabelFollowsTheLanguage) {
-  CoreWorld w;
+  UiWorld w;
   w.l10n.LoadText(
       "language\tkey\ttext\n"
       "English\tTxtPlay\tPlay\nFrench\tTxtPlay\tJouer\n"
@@ -280,7 +279,7 @@ TEST(CoreUiTest, BoundLabelFollowsTheLanguage) {
 }
 
 TEST(CoreUiTest, SliderClampsAndReportsChangesOnly) {
-  CoreWorld w;
+  UiWorld w;
   std::vector<float> changes;
   Slider& s = w.world.CreateNode("S").AddComponentWith<Slider>([&](Slider& x) {
     x.minValue = 10.0f;
@@ -298,7 +297,7 @@ TEST(CoreUiTest, SliderClampsAndReportsChangesOnly) {
 }
 
 TEST(CoreUiTest, ButtonRunsListenersInOrderAndMayRebindWhileClicked) {
-  CoreWorld w;
+  UiWorld w;
   std::vector<int> calls;
   Button& b = w.world.CreateNode("B").AddComponent<Button>();
   b.AddListener([&] { calls.push_back(1); });
@@ -330,7 +329,7 @@ class RecordingAudio : public AudioBackend {
 };
 
 TEST(CoreAudioTest, SourceTalksToTheBackendAndIsForgottenWhenDestroyed) {
-  CoreWorld w;
+  UiWorld w;
   RecordingAudio audio;
   w.world.SetAudioBackend(&audio);
   Node& n = w.world.CreateNode("Music");

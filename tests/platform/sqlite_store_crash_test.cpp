@@ -1,8 +1,10 @@
 // A process killed at any moment, also in the middle of a flush, leaves the last completed flush intact.
 //
 // A writer child loops: set every key to the same counter, Flush, then report the counter on a pipe. The
-// parent kills it with SIGKILL after a random few milliseconds, reopens the store and checks that the keys
-// agree (no torn flush), that nothing reported as flushed was lost, and that the file is never found corrupt.
+// parent waits for a random number of reports (none: the kill may land in start-up or the first flush), then
+// kills it with SIGKILL after a random fraction of a few milliseconds, reopens the store and checks that the
+// keys agree (no torn flush), that nothing reported as flushed was lost, and that the file is never found
+// corrupt. Counting reports rather than only waiting makes the rounds flush however loaded the machine is.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -28,8 +31,8 @@ using platform::SqliteStore;
 
 constexpr int kRounds = 40;
 constexpr int kKeyCount = 6;
-constexpr int kMinLifeMs = 2;
-constexpr int kMaxLifeMs = 60;  // a flush also folds the journal back: a few syncs more
+constexpr int kMaxReportsBeforeKill = 3;
+constexpr int kMaxDelayUs = 4000;  // about a flush: it also folds the journal back, a few syncs more
 
 std::string Key(int i) { return "key" + std::to_string(i); }
 
@@ -53,12 +56,18 @@ std::string Padding(std::int32_t counter) {
   }
 }
 
-// Everything the child reported; the last whole counter, or `fallback` when it reported none.
-std::int32_t LastReported(int readFd, std::int32_t fallback) {
-  std::string bytes;
+// Reads from the child's pipe until `bytes` holds `reports` whole counters or the pipe ends.
+void ReadReports(int readFd, std::size_t reports, std::string& bytes) {
   char buffer[4096];
   ssize_t got;
-  while ((got = read(readFd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+  while (bytes.size() < reports * sizeof(std::int32_t) && (got = read(readFd, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<std::size_t>(got));
+}
+
+// Everything the child reported (after `bytes`, read earlier); the last whole counter, or `fallback` when it
+// reported none.
+std::int32_t LastReported(int readFd, std::string bytes, std::int32_t fallback) {
+  ReadReports(readFd, SIZE_MAX / sizeof(std::int32_t), bytes);
   if (bytes.size() < sizeof(std::int32_t)) return fallback;
   std::int32_t last;
   std::memcpy(&last, bytes.data() + (bytes.size() / sizeof last - 1) * sizeof last, sizeof last);
@@ -70,7 +79,8 @@ TEST(StoreCrashTest, KilledWriterNeverLeavesATornOrLostFlush) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> lifeMs(kMinLifeMs, kMaxLifeMs);
+  std::uniform_int_distribution<int> reportsBeforeKill(0, kMaxReportsBeforeKill);
+  std::uniform_int_distribution<int> delayUs(0, kMaxDelayUs);
 
   std::int32_t flushed = 0;  // the highest counter the child reported as flushed, over all rounds
   int roundsWithProgress = 0;
@@ -85,12 +95,14 @@ TEST(StoreCrashTest, KilledWriterNeverLeavesATornOrLostFlush) {
       RunWriter(dir.path(), fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
+    std::string reportedBytes;
+    ReadReports(fds[0], static_cast<std::size_t>(reportsBeforeKill(random)), reportedBytes);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with exit code " << WEXITSTATUS(status);
-    const std::int32_t reported = LastReported(fds[0], flushed);
+    const std::int32_t reported = LastReported(fds[0], std::move(reportedBytes), flushed);
     close(fds[0]);
     if (reported > flushed) ++roundsWithProgress;
 

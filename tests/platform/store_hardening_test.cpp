@@ -205,7 +205,8 @@ TEST_P(BackgroundStoreWriters, AFullDiskIsReportedOnceAndTheChangesLandLater) {
       EXPECT_FALSE(store.WaitUntilWritten());
     }
     EXPECT_TRUE(store.failing());
-    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Flush());  // still failing, and it hands the kept changes over for another try:
+    EXPECT_FALSE(store.WaitUntilWritten());  // that try must end while the disk is still full
   }
   EXPECT_EQ(afterWrites, writtenBefore) << "nothing reached the file";
   ASSERT_EQ(capture.errors().size(), 1u) << "one line, not one per level";
