@@ -7,8 +7,8 @@
 #include "app/autoplay.hpp"
 #include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
+#include "app/session_options.hpp"
 #include "platform/sdl/asset_preload.hpp"
-#include "platform/sdl/device_language.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
@@ -68,12 +68,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
   game->audio_ = platform::MixerAudio::Open(options.assetsDir, log);
   game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
-  SessionOptions so;
-  so.assetsDir = options.assetsDir;
-  so.dataDir = options.dataDir;
-  so.seed = options.seed;
-  so.deviceLanguage = platform::DeviceLanguageName();
-  so.sceneOverrides = options.sceneValues;
+  SessionOptions so = SessionOptionsOf(options);
   so.screenSize = window.pixelSize();
   so.audio = game->audio_.get();
   so.urls = game->urls_.get();
