@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
@@ -61,12 +62,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "first frame presented after %d ms\n", static_cast<int>(ms.count()));
     }
     if (i + 1 == frames) break;
-    // The game's pacing: sleep most of the way to the next 1/60 s, then yield.
+    // The game's pacing: one sleep to the next 1/60 s.
     const Uint64 due = last + frequency / 60;
-    for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
-      const Uint64 leftMs = (due - now) * 1000 / frequency;
-      SDL_Delay(leftMs > 1 ? static_cast<Uint32>(leftMs - 1) : 0);
-    }
+    if (const Uint64 now = SDL_GetPerformanceCounter(); now < due)
+      std::this_thread::sleep_for(std::chrono::nanoseconds((due - now) * 1'000'000'000ULL / frequency));
     last = SDL_GetPerformanceCounter();
   }
   SDL_DestroyRenderer(renderer);

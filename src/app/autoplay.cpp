@@ -104,16 +104,18 @@ void Autoplay::Plan(long long firstFrame) {
   auto found = plans_.find(n);
   if (found == plans_.end()) {
     const Level level = *LevelManager::GetLevel(n, session_.store());
-    const LevelAssessment a = AssessLevel(geometry_, level, n);
+    // Only the taps are needed here: the level's measures (windows, difficulty, odds) are the level
+    // tools' business and would take most of the bot's time.
+    LevelModel model(geometry_, level);
+    LevelSolution solved = SolveLevel(model, n);
     Plan_ plan;
-    if (!a.winnable) {
+    if (!solved.cleared) {
       log_.WriteError("autoplay: no taps clear level " + std::to_string(n));
     } else if (timing_.sd > 0.0) {
-      plan.taps = a.plan;
-      LevelModel model(geometry_, level);
+      plan.taps = CentreTaps(model, solved.taps.taps);
       plan.chance = ComputeClearChance(model, plan.taps, timing_.sd);
     } else {
-      plan.taps = a.solution.taps;
+      plan.taps = std::move(solved.taps.taps);
       plan.chance = 1.0;
     }
     found = plans_.emplace(n, std::move(plan)).first;

@@ -5,12 +5,26 @@
 // the contact notices, and the application notices. OnDestroy runs when its node is really removed, at the
 // end of the frame.
 
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
 #include "engine/routine.hpp"
 
 namespace engine {
 
 class Node;
 class World;
+
+// Which of the per-frame calls a component type overrides. The world keeps a component only in the lists
+// of the calls it has, so a frame never walks the many components (labels, images, buttons) that have none.
+enum ComponentCalls : std::uint8_t {
+  kCallsStart = 1,
+  kCallsUpdate = 2,
+  kCallsFixedUpdate = 4,
+};
+template <class T>
+constexpr std::uint8_t CallsOf();
 
 class Component {
  public:
@@ -45,9 +59,34 @@ class Component {
   friend class World;
   friend RoutineFramePool* RoutineFramesOf(const Component* owner);
   Node* node_ = nullptr;
+  std::uint8_t calls_ = kCallsStart | kCallsUpdate | kCallsFixedUpdate;
   bool awoken_ = false;
   bool started_ = false;
   bool removed_ = false;
 };
+
+// An inherited member keeps the type of the class that declares it, so `&T::Update` is a member of
+// Component exactly when no class between Component and T overrides it.
+template <class T>
+constexpr std::uint8_t CallsOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  using Call = void (Component::*)();
+  std::uint8_t calls = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Start), Call>) calls |= kCallsStart;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Call>) calls |= kCallsUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Call>) calls |= kCallsFixedUpdate;
+  return calls;
+}
+
+// `c` as a T, or null. A final class is matched by its exact type alone, which is far cheaper to compare
+// than a cast is to make: the UI's lookups run for every element in every frame.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>) {
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace engine

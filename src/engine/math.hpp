@@ -52,4 +52,13 @@ bool ParseColor(const char* text, Color& out);
 
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
+// std::remainder(degrees, 360): the angle brought into [-180, 180], to the same bit. An angle already in
+// that range is its own remainder (a half turn rounds to the even quotient, 0), and most angles are, so
+// the slow library call is left for the rest.
+template <class T>
+T RemainderOfTurn(T degrees) {
+  if (degrees >= T(-180) && degrees <= T(180)) return degrees;
+  return std::remainder(degrees, T(360));
+}
+
 }  // namespace engine

@@ -47,6 +47,7 @@ void Node::RefreshActivity() {
   const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;  // the subtree below already agrees
   activeInHierarchy_ = now;
+  if (now) world_.OnActiveChanged(*this);  // moved under an active parent: its waiting starts may be due
   for (const auto& c : children_) c->RefreshActivity();
 }
 
@@ -176,8 +177,9 @@ void Node::SetRotation(float worldDegrees) {
   SetLocalRotation(parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation());
 }
 
-Component& Node::Attach(std::unique_ptr<Component> component) {
+Component& Node::Attach(std::unique_ptr<Component> component, std::uint8_t calls) {
   component->node_ = this;
+  component->calls_ = calls;
   Component& ref = *component;
   components_.push_back(std::move(component));
   world_.OnComponentAdded(ref);

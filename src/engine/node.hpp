@@ -4,6 +4,7 @@
 // children and its components; the world owns the root. Destruction is deferred to the end of the frame:
 // a destroyed node still counts among its parent's children and can still be found until then.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,7 +94,7 @@ class Node {
   void MarkDirty();
   // Recomputes the cached activity of this node and its subtree from the parent's.
   void RefreshActivity();
-  Component& Attach(std::unique_ptr<Component> component);
+  Component& Attach(std::unique_ptr<Component> component, std::uint8_t calls);
   std::unique_ptr<Node> DetachChild(Node* child);
 
   World& world_;
@@ -120,20 +121,20 @@ namespace engine {
 
 template <class T, class... Args>
 T& Node::AddComponent(Args&&... args) {
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), CallsOf<T>()));
 }
 
 template <class T, class Setup>
 T& Node::AddComponentWith(Setup&& setup) {
   auto component = std::make_unique<T>();
   setup(*component);
-  return static_cast<T&>(Attach(std::move(component)));
+  return static_cast<T&>(Attach(std::move(component), CallsOf<T>()));
 }
 
 template <class T>
 T* Node::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentAs<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -150,7 +151,7 @@ T* Node::GetComponentInChildren() const {
 template <class T>
 void Node::GetComponentsInChildren(std::vector<T*>& out) const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   }
   for (const auto& child : children_) child->GetComponentsInChildren(out);
 }

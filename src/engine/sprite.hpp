@@ -18,7 +18,7 @@ struct Bounds {
 // centre line) `lineWidth` wide; Bar is a rectangle `size` whose long ends are rounded.
 enum class SpriteShape { Picture, Rect, Disc, Ring, Bar };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   std::string picture;  // asset name, e.g. "images/dot.png"; unused by shapes
   SpriteShape shape = SpriteShape::Picture;

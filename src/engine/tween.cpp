@@ -177,7 +177,7 @@ bool TweenManager::Start(std::uint32_t index) {
   slot.start = ReadValue(slot.accessor);
   if (slot.isAngle && slot.rotateMode == RotateMode::Fast) {
     // Shortest way round: the change is brought into [-180, 180].
-    const float change = std::remainder(slot.end.c[0] - slot.start.c[0], 360.0f);
+    const float change = RemainderOfTurn(slot.end.c[0] - slot.start.c[0]);
     slot.end.c[0] = slot.start.c[0] + change;
   }
   if (slot.onStart) slot.onStart();

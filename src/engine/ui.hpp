@@ -23,7 +23,7 @@ struct Rect {
 
 // Scales the canvas from its reference resolution to the screen: 0 follows the width, 1 the height, and
 // values between blend the two on a logarithmic scale.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
@@ -31,7 +31,7 @@ class Canvas : public Component {
   float ScaleFactor(Vec2 screenPixels) const;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -44,7 +44,7 @@ class RectTransform : public Component {
 };
 
 // Fades (and can block) everything under its node.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1.0f;
   bool interactable = true;
@@ -57,7 +57,7 @@ enum class TextAlign { Left, Center, Right };
 // private-use code points, one per icon).
 enum class LabelFont { Text, Icons };
 
-class Label : public Component {
+class Label final : public Component {
  public:
   std::string text;
   float fontSize = 48.0f;  // canvas units
@@ -77,7 +77,7 @@ class Label : public Component {
   std::function<void()> unbind_;
 };
 
-class Image : public Component {
+class Image final : public Component {
  public:
   std::string picture;  // asset name; empty draws a plain rectangle of `color`
   Color color{};
@@ -85,7 +85,7 @@ class Image : public Component {
   float sliceBorder = 0.0f;  // picture pixels kept unscaled at each edge (0: stretch the whole picture)
 };
 
-class Slider : public Component {
+class Slider final : public Component {
  public:
   float minValue = 0.0f;
   float maxValue = 1.0f;
@@ -95,7 +95,7 @@ class Slider : public Component {
   float normalized() const;
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;
   // Pointer and keyboard states, set by the front end and shown by the drawing of the UI.

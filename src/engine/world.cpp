@@ -16,6 +16,8 @@ World::World(Log& log, KeyValueStore& store, std::uint64_t seed)
       root_(std::make_unique<Node>(*this, "")) {
   components_.reserve(512);
   awaitingStart_.reserve(512);
+  updating_.reserve(64);
+  fixedUpdating_.reserve(16);
   destroyQueue_.reserve(256);
 }
 
@@ -70,11 +72,18 @@ void World::EndLoad() {
     c->Awake();
   }
   awaitingAwake_.clear();
+  ++startsMayChange_;
 }
 
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
-  awaitingStart_.push_back(&c);
+  // A component with neither Start nor updates has nothing to wait for: it never needs starting.
+  if (c.calls_ != 0) {
+    awaitingStart_.push_back(&c);
+    ++startsMayChange_;
+  }
+  if ((c.calls_ & kCallsUpdate) != 0) updating_.push_back(&c);
+  if ((c.calls_ & kCallsFixedUpdate) != 0) fixedUpdating_.push_back(&c);
   if (loading_) {
     awaitingAwake_.push_back(&c);
     return;
@@ -86,16 +95,27 @@ void World::OnComponentAdded(Component& c) {
 void World::OnNodeDestroyed(Node& n) { destroyQueue_.push_back(&n); }
 
 void World::OnActiveChanged(Node&) {
-  // Colliders follow their node's activity at the next physics step; starts wait for activity by themselves.
+  // Colliders follow their node's activity at the next physics step; a waiting start may now be due.
+  ++startsMayChange_;
 }
 
 void World::StartPending() {
+  // A component left waiting starts only once something lets it: a node becoming active, its creation
+  // step, or its enabled flag (a plain field, so a pass that left a disabled one waiting always runs
+  // again). Without any of these since the last pass there is nothing to look at.
+  if (startsSeen_ == startsMayChange_ && !disabledWaiting_) return;
+  const std::uint64_t seen = startsMayChange_;
+  bool disabledWaiting = false;
   // Only the components not started yet, not every component twice a frame. Indexed: a Start may add
   // components, which then start in the same pass.
   bool startedAny = false;
   for (std::size_t i = 0; i < awaitingStart_.size(); ++i) {
     Component* c = awaitingStart_[i];
-    if (c == nullptr || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    if (c == nullptr) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      disabledWaiting = disabledWaiting || !c->enabled;
+      continue;
+    }
     awaitingStart_[i] = nullptr;
     startedAny = true;
     if (c->started_) continue;
@@ -103,6 +123,8 @@ void World::StartPending() {
     c->Start();
   }
   if (startedAny) std::erase(awaitingStart_, nullptr);
+  startsSeen_ = seen;  // a change made by a Start in this pass leaves the two apart: the next pass looks
+  disabledWaiting_ = disabledWaiting;
 }
 
 void World::Frame(float realDeltaSeconds) {
@@ -126,9 +148,9 @@ void World::Frame(float realDeltaSeconds) {
   }
 
   StartPending();
-  const std::size_t count = components_.size();
+  const std::size_t count = updating_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updating_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 
@@ -144,9 +166,9 @@ void World::Frame(float realDeltaSeconds) {
 
 void World::FixedStep() {
   time_.inFixedStep = true;
-  const std::size_t count = components_.size();
+  const std::size_t count = fixedUpdating_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = fixedUpdating_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
   }
   SyncColliders();
@@ -226,6 +248,8 @@ void World::RemoveDestroyed() {
     });
     if (componentsRemoved_) {
       std::erase_if(components_, [](Component* c) { return c->removed_; });
+      std::erase_if(updating_, [](Component* c) { return c->removed_; });
+      std::erase_if(fixedUpdating_, [](Component* c) { return c->removed_; });
       std::erase_if(awaitingAwake_, [](Component* c) { return c->removed_; });
       std::erase_if(awaitingStart_, [](Component* c) { return c != nullptr && c->removed_; });
       componentsRemoved_ = false;

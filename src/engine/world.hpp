@@ -147,6 +147,9 @@ class World {
   std::vector<Component*> components_;  // live components in creation order
   std::vector<Component*> awaitingAwake_;
   std::vector<Component*> awaitingStart_;  // in creation order; nulls are started ones, swept after a pass
+  // The components with an Update, and with a FixedUpdate, in creation order (see ComponentCalls).
+  std::vector<Component*> updating_;
+  std::vector<Component*> fixedUpdating_;
   std::vector<CircleCollider*> colliders_;
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;
@@ -154,12 +157,16 @@ class World {
   double fixedAccumulator_ = 0.0;
   bool loading_ = false;
   bool componentsRemoved_ = false;
+  // Bumped by whatever may let a waiting component start; StartPending skips its pass while nothing has.
+  std::uint64_t startsMayChange_ = 0;
+  std::uint64_t startsSeen_ = ~std::uint64_t{0};
+  bool disabledWaiting_ = false;  // the last pass left a disabled component waiting
 };
 
 template <class T, class Fn>
 void World::ForEachActive(Fn&& fn) const {
   for (Component* c : components_) {
-    if (auto* t = dynamic_cast<T*>(c); t != nullptr && c->isActiveAndEnabled()) fn(*t);
+    if (auto* t = ComponentAs<T>(c); t != nullptr && c->isActiveAndEnabled()) fn(*t);
   }
 }
 

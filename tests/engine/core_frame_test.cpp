@@ -122,6 +122,22 @@ TEST(CoreLifecycleTest, StartRunsOnceBeforeFirstUpdateAndOnlyWhileActive) {
   EXPECT_EQ(w.Count("d:start"), 1);
 }
 
+TEST(CoreLifecycleTest, AComponentMovedFromAHiddenNodeToAShownOneStartsThen) {
+  TracedWorld w;
+  Node& hidden = w.world.CreateNode("Hidden");
+  Node& shown = w.world.CreateNode("Shown");
+  hidden.SetActive(false);
+  Node& moved = w.world.CreateNode("Moved", &hidden);
+  w.AddProbe(moved, "m");
+  w.world.Frame(kStep);
+  w.world.Frame(kStep);
+  EXPECT_EQ(w.Count("m:start"), 0);
+  moved.SetParent(&shown, false);
+  w.world.Frame(kStep);
+  EXPECT_EQ(w.Count("m:start"), 1);
+  EXPECT_EQ(w.Count("m:update"), 1);
+}
+
 // Adds a probe to its node at a chosen moment.
 class Spawner : public Component {
  public:
@@ -157,6 +173,30 @@ TEST(CoreLifecycleTest, ComponentAddedDuringFrameStartsBeforeItsFirstUpdate) {
   w.world.Frame(kStep);
   // Made in an update: its first update is in the next frame, after its start.
   EXPECT_EQ(w.trace, (Trace{"u:start", "f:fixed", "u:fixed", "f:update", "u:update"}));
+}
+
+// The world calls a component only for what its class, or a base between it and Component, overrides.
+class CountsUpdates : public Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+class InheritsUpdate : public CountsUpdates {};
+static_assert(CallsOf<Component>() == 0);
+static_assert(CallsOf<CountsUpdates>() == kCallsUpdate);
+static_assert(CallsOf<InheritsUpdate>() == kCallsUpdate);
+static_assert(CallsOf<Spawner>() == (kCallsUpdate | kCallsFixedUpdate));
+static_assert(CallsOf<Probe>() == (kCallsStart | kCallsUpdate | kCallsFixedUpdate));
+
+TEST(CoreLifecycleTest, AnInheritedUpdateRunsEveryFrameWhileActive) {
+  CoreWorld w;
+  Node& n = w.world.CreateNode("Inherits");
+  auto& c = n.AddComponent<InheritsUpdate>();
+  w.world.Frame(kStep);
+  w.world.Frame(kStep);
+  n.SetActive(false);
+  w.world.Frame(kStep);
+  EXPECT_EQ(c.updates, 2);
 }
 
 // Records the phases of one frame.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
@@ -78,6 +80,25 @@ TEST_F(MixerAudioTest, InTheBackgroundMusicAndEffectsStandStillAndGoOnAfterwards
   EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_TRUE(audio->OwnsMusic(*music));
   EXPECT_EQ(audio->ChannelsPlaying(*effects), 2) << "nothing was cut";
+}
+
+std::atomic<int> mixes{0};
+void CountMix(void*, Uint8*, int) { ++mixes; }
+
+TEST_F(MixerAudioTest, InTheBackgroundTheAudioThreadMixesNothing) {
+  Mix_SetPostMix(CountMix, nullptr);
+  const auto mixesOver = [](int ms) {
+    const int before = mixes;
+    SDL_Delay(static_cast<Uint32>(ms));
+    return mixes - before;
+  };
+  EXPECT_GT(mixesOver(80), 0) << "the dummy driver mixes a buffer every 23 ms";
+  audio->SetPaused(true);
+  mixesOver(30);  // a buffer that was being mixed as the pause came
+  EXPECT_EQ(mixesOver(80), 0);
+  audio->SetPaused(false);
+  EXPECT_GT(mixesOver(80), 0);
+  Mix_SetPostMix(nullptr, nullptr);
 }
 
 TEST_F(MixerAudioTest, ManyOneShotsGetMoreChannels) {

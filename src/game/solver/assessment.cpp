@@ -50,23 +50,34 @@ LevelDifficulty MeasureDifficulty(LevelModel& model, int narrowestWindow) {
   return d;
 }
 
+LevelSolution SolveLevel(LevelModel& model, int levelNumber, const SolveOptions& options, bool classify) {
+  LevelSolution s;
+  SolveOptions fair = options;
+  fair.minWindow = std::max(options.minWindow, FairWindowBound(levelNumber));
+  s.taps = Solve(model, fair);
+  if (!s.taps.found && classify) {
+    SolveOptions any = options;
+    any.minWindow = 1;
+    s.taps = Solve(model, any);
+  }
+  if (s.taps.found) {
+    const SimResult sim = model.Simulate(s.taps.taps);
+    s.cleared = sim.cleared;
+    s.clearFrame = sim.clearFrame;
+  }
+  return s;
+}
+
 LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
                             const SolveOptions& options, bool classify, bool odds) {
   LevelAssessment a;
   a.bound = FairWindowBound(levelNumber);
   LevelModel model(geometry, level);
-  SolveOptions fair = options;
-  fair.minWindow = std::max(options.minWindow, a.bound);
-  a.solution = Solve(model, fair);
-  if (!a.solution.found && classify) {
-    SolveOptions any = options;
-    any.minWindow = 1;
-    a.solution = Solve(model, any);
-  }
+  LevelSolution solved = SolveLevel(model, levelNumber, options, classify);
+  a.solution = std::move(solved.taps);
   if (a.solution.found) {
-    const SimResult sim = model.Simulate(a.solution.taps);
-    a.winnable = sim.cleared;
-    a.clearFrame = sim.clearFrame;
+    a.winnable = solved.cleared;
+    a.clearFrame = solved.clearFrame;
     a.windows = ComputeWindows(model, a.solution.taps);
     a.narrowest = NarrowestWindow(a.windows);
     a.fair = a.winnable && a.narrowest >= a.bound;

@@ -46,8 +46,18 @@ struct LevelAssessment {
   ClearOdds odds;         // a person's chances of clearing it with that plan
 };
 
-// Solves the level with windows of at least its bound; failing that (when `classify` is set), with any
-// window, to tell an unfair level from an unwinnable one.
+// Taps that clear the level: solved with windows of at least the level's bound; failing that (when
+// `classify` is set), with any window, to tell an unfair level from an unwinnable one. `cleared` says
+// whether the model, played with those taps, clears the level.
+struct LevelSolution {
+  TapSolution taps;
+  bool cleared = false;
+  int clearFrame = -1;
+};
+LevelSolution SolveLevel(LevelModel& model, int levelNumber, const SolveOptions& options = {},
+                         bool classify = true);
+
+// The level solved (see SolveLevel) and measured.
 // `odds` false leaves out a person's chances (and the plan), which take the longest.
 LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
                             const SolveOptions& options = {}, bool classify = true, bool odds = true);

@@ -21,7 +21,7 @@ double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
 double Degrees(engine::Vec2 v) { return std::atan2(v.y, v.x) * 180.0 / M_PI; }
 
-double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+double AngleBetween(double a, double b) { return std::fabs(engine::RemainderOfTurn(a - b)); }
 
 // What the sum needs of one tap: at which of its frames it can clear against the starting dots, where its
 // dots come to rest, and from which frame the board takes the next tap.

@@ -151,7 +151,9 @@ engine::Vec2 LevelModel::World(bool topRim, engine::Vec2 local, const RimPose& p
 engine::Vec2 LevelModel::Local(bool topRim, engine::Vec2 world, const RimPose& pose) const {
   const engine::Vec2 offset{world.x - 0.0f,
                             world.y - (topRim ? geometry_.centerTop : geometry_.centerBottom)};
-  return Rotate(offset, PoseOf(-pose.degrees));
+  if (pose.degrees == 0.0f) return offset;
+  return {offset.x * pose.backCos - offset.y * pose.backSin,
+          offset.x * pose.backSin + offset.y * pose.backCos};
 }
 
 ModelBoard LevelModel::Start() const {

@@ -14,13 +14,21 @@ struct RimMotion::Driver {
   float frameSeconds = 0.0f;
 };
 
+namespace {
+void Turn(float degrees, float& cos, float& sin) {
+  if (degrees == 0.0f) return;  // the transform skips the rotation then
+  const float radians = degrees * engine::kDegToRad;
+  cos = std::cos(radians);
+  sin = std::sin(radians);
+}
+}  // namespace
+
 RimPose PoseOf(float degrees) {
   RimPose p;
   p.degrees = degrees;
-  if (degrees == 0.0f) return p;  // the transform skips the rotation then
-  const float radians = degrees * engine::kDegToRad;
-  p.cos = std::cos(radians);
-  p.sin = std::sin(radians);
+  // Both ways at once: a pose is made once a frame and then asked for both many times.
+  Turn(degrees, p.cos, p.sin);
+  Turn(-degrees, p.backCos, p.backSin);
   return p;
 }
 
@@ -61,7 +69,7 @@ float RimMotion::PeakStep(int frames) {
   for (int f = 0; f < frames; ++f) {
     const float now = At(f).degrees;
     // Modulo a full turn: a restart loop jumps from one full turn back to 0, which is no motion at all.
-    peak = std::max(peak, std::fabs(std::remainder(now - previous, 360.0f)));
+    peak = std::max(peak, std::fabs(engine::RemainderOfTurn(now - previous)));
     previous = now;
   }
   return peak;

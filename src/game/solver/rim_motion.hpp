@@ -8,11 +8,14 @@
 
 namespace Vessik::Duovex {
 
-// A rim's rotation and the cosine and sine that the node transform takes of it.
+// A rim's rotation and the cosine and sine that the node transform takes of it, and of the rotation back
+// (by -degrees), which brings a world point into the rim's frame.
 struct RimPose {
   float degrees = 0.0f;
   float cos = 1.0f;
   float sin = 0.0f;
+  float backCos = 1.0f;
+  float backSin = 0.0f;
 };
 
 class RimMotion {

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -17,15 +19,12 @@ float FramePacer::Tick(float cap) {
 
 void FramePacer::WaitForNext(int targetFps) {
   if (targetFps <= 0) return;
-  const std::uint64_t period = frequency_ / static_cast<std::uint64_t>(targetFps);
-  const std::uint64_t due = last_ + period;
-  for (;;) {
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= due) return;
-    const std::uint64_t leftMs = (due - now) * 1000 / frequency_;
-    // Sleep most of the way and yield for the last millisecond, as sleeps overshoot.
-    SDL_Delay(leftMs > 1 ? static_cast<Uint32>(leftMs - 1) : 0);
-  }
+  const std::uint64_t due = last_ + frequency_ / static_cast<std::uint64_t>(targetFps);
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (now >= due) return;
+  // One sleep to the due time: the kernel wakes the thread within some tens of microseconds of it. Whole
+  // milliseconds of SDL_Delay and yields for the last one would spin away a millisecond of every frame.
+  std::this_thread::sleep_for(std::chrono::nanoseconds((due - now) * 1'000'000'000ULL / frequency_));
 }
 
 void FramePacer::Reset() { last_ = SDL_GetPerformanceCounter(); }

@@ -13,6 +13,15 @@ namespace {
 constexpr int kInitialChannels = 8;
 constexpr int kMaxChannels = 64;
 
+// SDL_mixer keeps the id of the device it opened to itself; it is the one audio device the game opens,
+// and SDL numbers open devices from 1 up to a handful.
+SDL_AudioDeviceID OpenDevice() {
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(const std::filesystem::path& assetsDir, engine::Log& log) {
@@ -34,6 +43,7 @@ MixerAudio::MixerAudio(const std::filesystem::path& assetsDir, engine::Log& log)
     return;
   }
   opened_ = true;
+  device_ = OpenDevice();
   channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), nullptr);
   if (const char* driver = SDL_GetCurrentAudioDriver(); driver != nullptr && std::string(driver) == "dummy") {
     log_.Write("audio driver 'dummy': the game runs silently");
@@ -41,6 +51,8 @@ MixerAudio::MixerAudio(const std::filesystem::path& assetsDir, engine::Log& log)
 }
 
 MixerAudio::~MixerAudio() {
+  // Closing waits for the audio thread, which must not be left waiting on the lock.
+  if (deviceHeld_) SDL_UnlockAudioDevice(device_);
   if (opened_) {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -66,7 +78,14 @@ void MixerAudio::SetPaused(bool paused) {
   if (paused) {
     Mix_PauseMusic();
     Mix_Pause(-1);
+    // The lock is SDL's recursive mutex: this thread's own mixer calls still take it while it is held.
+    if (device_ != 0) {
+      SDL_LockAudioDevice(device_);
+      deviceHeld_ = true;
+    }
   } else {
+    if (deviceHeld_) SDL_UnlockAudioDevice(device_);
+    deviceHeld_ = false;
     Mix_ResumeMusic();
     Mix_Resume(-1);
   }

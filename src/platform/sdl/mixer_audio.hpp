@@ -38,7 +38,9 @@ class MixerAudio : public engine::AudioBackend {
   void Forget(const engine::AudioSource& source) override;
 
   // While the game is in the background: music and effects stand still where they are (nothing is decoded
-  // or mixed for them) and go on from there when it comes back.
+  // or mixed for them) and go on from there when it comes back. SDL's audio thread would still wake for
+  // every buffer (some 43 times a second) to play silence, so it is held as well: it waits on the device's
+  // lock, which this thread keeps until the game comes back.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
 
@@ -68,6 +70,8 @@ class MixerAudio : public engine::AudioBackend {
   bool opened_ = false;
   bool mixInit_ = false;
   bool paused_ = false;
+  SDL_AudioDeviceID device_ = 0;  // the mixer's device, 0 when unknown
+  bool deviceHeld_ = false;       // this thread holds the device's lock: its audio thread waits
   std::map<std::string, ChunkPtr, std::less<>> chunks_;  // null entries: clips that failed to load
   // Per mixer channel: the source it last played for. Compared, never followed.
   std::vector<const engine::AudioSource*> channelOwner_;
