@@ -13,8 +13,8 @@
 #   ./run.sh web                        the game's portable layers built for WebAssembly (build/web/);
 #                                       the page itself needs the web platform backend, not written yet
 # DUOVEX_UNITY_BUILD=ON builds the presets as unity builds (source files compiled in batches: less than half
-# the CPU time of a clean build, for CI; an edit then rebuilds its whole batch). The tsan preset always
-# builds file by file, so a file that forgets an include still fails somewhere.
+# the CPU time of a clean build, for CI; an edit then rebuilds its whole batch, so day-to-day builds, which
+# also catch a file that forgets an include, go file by file).
 set -euo pipefail
 cd "$(dirname "$0")"
 
