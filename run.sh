@@ -15,8 +15,8 @@
 #   ./run.sh web-serve [PORT]           build it and serve build/web on http://127.0.0.1:PORT (default 8000)
 #   ./run.sh web-test                   build it and play it in headless Chromium (tools/web/browser-test.mjs)
 # DUOVEX_UNITY_BUILD=ON builds the presets as unity builds (source files compiled in batches: less than half
-# the CPU time of a clean build, for CI; an edit then rebuilds its whole batch). The tsan preset always
-# builds file by file, so a file that forgets an include still fails somewhere.
+# the CPU time of a clean build, for CI; an edit then rebuilds its whole batch, so day-to-day builds, which
+# also catch a file that forgets an include, go file by file).
 set -euo pipefail
 cd "$(dirname "$0")"
 
