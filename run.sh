@@ -10,11 +10,13 @@
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 #   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
 #   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
-#   ./run.sh web                        the game's portable layers built for WebAssembly (build/web/);
-#                                       the page itself needs the web platform backend, not written yet
+#   ./run.sh web                        the game built for the web: build/web/ (index.html, duovex.js,
+#                                       .wasm, .data)
+#   ./run.sh web-serve [PORT]           build it and serve build/web on http://127.0.0.1:PORT (default 8000)
+#   ./run.sh web-test                   build it and play it in headless Chromium (tools/web/browser-test.mjs)
 # DUOVEX_UNITY_BUILD=ON builds the presets as unity builds (source files compiled in batches: less than half
-# the CPU time of a clean build, for CI; an edit then rebuilds its whole batch). The tsan preset always
-# builds file by file, so a file that forgets an include still fails somewhere.
+# the CPU time of a clean build, for CI; an edit then rebuilds its whole batch, so day-to-day builds, which
+# also catch a file that forgets an include, go file by file).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -36,7 +38,10 @@ bench_packages=(xvfb xauth xdotool time)
 # The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
 # The WebAssembly build: Debian's emscripten, and what building the libraries from Debian's sources needs.
-web_packages=(emscripten cmake make pkg-config tcl dpkg-dev)
+web_packages=(emscripten cmake make pkg-config tcl dpkg-dev
+  fonttools fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont python3)
+# The browser test: Debian's Chromium, driven from node over its DevTools pipe.
+web_test_packages=(chromium nodejs)
 
 install_missing() {
   local missing=()
@@ -121,14 +126,28 @@ case "$cmd" in
     install_missing "${web_packages[@]}"
     tools/web/build-deps.sh
     ;;
-  web)
-    install_missing "${web_packages[@]}"
+  web | web-serve | web-test)
+    extra=()
+    [ "$cmd" != web-test ] || extra=("${web_test_packages[@]}")
+    install_missing "${web_packages[@]}" "${extra[@]}"
     DUOVEX_WEB_PREFIX=$(tools/web/build-deps.sh)
     export DUOVEX_WEB_PREFIX NODE_PATH=/usr/share/nodejs
+    # Libraries rebuilt into a new prefix: nothing the cache found in the old one may stay.
+    if [ -f build/web/CMakeCache.txt ] && ! grep -qx "DUOVEX_WEB_PREFIX:UNINITIALIZED=$DUOVEX_WEB_PREFIX" \
+      build/web/CMakeCache.txt; then
+      rm build/web/CMakeCache.txt
+    fi
     build web
+    case "$cmd" in
+      web-serve)
+        echo "serving build/web on http://127.0.0.1:${1:-8000}/"
+        exec python3 -m http.server --bind 127.0.0.1 --directory build/web "${1:-8000}"
+        ;;
+      web-test) exec tools/web/web-test.sh build/web ;;
+    esac
     ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web" >&2
+    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test" >&2
     exit 2
     ;;
 esac

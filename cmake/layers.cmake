@@ -3,6 +3,9 @@
 function(duovex_layer target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  foreach(other IN LISTS DUOVEX_OTHER_PLATFORM_SOURCES)
+    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/src/${other}")
+  endforeach()
   if(NOT sources)
     return()
   endif()
@@ -42,4 +45,4 @@ function(duovex_link_existing target scope)
 endfunction()
 
 set(DUOVEX_ALL_LAYERS duovex_app duovex_scene duovex_ui duovex_services duovex_game duovex_platform_sdl
-    duovex_platform_desktop duovex_platform_sqlite duovex_engine)
+    duovex_platform_web duovex_platform_desktop duovex_platform_sqlite duovex_engine)

@@ -27,3 +27,30 @@ add_compile_options(-fexceptions)
 # it will stop doing so; that is this toolchain's way, not a fault of ours.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+
+# The page: the game's module with its packed data (the assets under /assets, the bundled fonts under
+# /fonts), IndexedDB for the saves, and web/index.html beside it, all in the build folder.
+function(duovex_web_page target)
+  set(fonts_dir "${CMAKE_BINARY_DIR}/fonts")
+  file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  add_custom_command(
+    OUTPUT "${fonts_dir}/.packed"
+    COMMAND "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" "${fonts_dir}" "${CMAKE_SOURCE_DIR}/assets"
+    COMMAND ${CMAKE_COMMAND} -E touch "${fonts_dir}/.packed"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" ${packed_assets}
+    COMMENT "Cutting the fonts down for the web")
+  add_custom_target(duovex_web_fonts DEPENDS "${fonts_dir}/.packed")
+  configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+  add_dependencies(${target} duovex_web_fonts)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
+                        LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts_dir}/.packed;${packed_assets}")
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${fonts_dir}@/fonts"
+    "SHELL:--exclude-file ${fonts_dir}/.packed"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    # SDL's audio resumes the browser's audio context on the first touch, click or key with these; CMake
+    # would mangle the '$' of their names on the command line.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")
+endfunction()

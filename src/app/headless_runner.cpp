@@ -9,7 +9,7 @@
 #include "app/log_sinks.hpp"
 #include "app/script.hpp"
 #include "app/script_actions.hpp"
-#include "platform/sdl/device_language.hpp"
+#include "app/session_options.hpp"
 #include "scene/ads_driver.hpp"
 #include "scene/board_state.hpp"
 #include "scene/game_session.hpp"
@@ -36,12 +36,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     return 2;
   }
 
-  SessionOptions so;
-  so.assetsDir = options.assetsDir;
-  so.dataDir = options.dataDir;
-  so.seed = options.seed;
-  so.deviceLanguage = platform::DeviceLanguageName();
-  so.sceneOverrides = options.sceneValues;
+  SessionOptions so = SessionOptionsOf(options);
   std::string error;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {

@@ -5,7 +5,7 @@
 #include "app/log_sinks.hpp"
 #include "app/script.hpp"
 #include "app/script_actions.hpp"
-#include "platform/sdl/device_language.hpp"
+#include "app/session_options.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
@@ -33,12 +33,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
     err << "duovex: " << error << "\n";
     return 2;
   }
-  SessionOptions so;
-  so.assetsDir = options.assetsDir;
-  so.dataDir = options.dataDir;
-  so.seed = options.seed;
-  so.deviceLanguage = platform::DeviceLanguageName();
-  so.sceneOverrides = options.sceneValues;
+  SessionOptions so = SessionOptionsOf(options);
   so.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {

@@ -1,47 +1,17 @@
 #include "app/window_runner.hpp"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <ostream>
 
-#include "app/autoplay.hpp"
-#include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
-#include "engine/ui_navigation.hpp"
+#include "app/window_game.hpp"
 #include "platform/desktop/data_dir.hpp"
 #include "platform/desktop/run_logs.hpp"
-#include "platform/sdl/asset_preload.hpp"
-#include "platform/sdl/device_language.hpp"
-#include "platform/sdl/frame_pacer.hpp"
-#include "platform/sdl/mixer_audio.hpp"
-#include "platform/sdl/pointer.hpp"
-#include "platform/sdl/scene_renderer.hpp"
-#include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_init.hpp"
-#include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/window.hpp"
-#include "scene/game_session.hpp"
 
 namespace Vessik::Duovex {
 
 namespace {
-
-// While minimised the game waits for events this long at a time: no frames, next to no CPU.
-constexpr int kMinimisedWaitMs = 250;
-
-std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char name[64];
-  const std::size_t n = std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S", &local);
-  std::snprintf(name + n, sizeof name - n, "-%03d.png", static_cast<int>(ms));
-  return dir / name;
-}
 
 // A player's terminal shows only what went wrong; the whole log of the run is kept in the state folder.
 bool RouteWindowLog(LogSinks& sinks, const WindowOptions& options, std::ostream& err) {
@@ -64,7 +34,7 @@ bool RouteWindowLog(LogSinks& sinks, const WindowOptions& options, std::ostream&
 }  // namespace
 
 int RunWindow(const WindowOptions& options, std::ostream& err) {
-  const auto started = std::chrono::steady_clock::now();
+  WindowPlace place;  // the desktop's, from now on
   engine::Log log;
   LogSinks sinks(log, nullptr);
   if (!RouteWindowLog(sinks, options, err)) return 2;
@@ -101,138 +71,13 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
       !window->SetIcon((options.assetsDir / "images/app_icon.png").string(), iconError))
     log.WriteError(iconError);
 
-  // Declared before the session: the world's audio sources talk to it until the session is gone.
-  std::unique_ptr<platform::MixerAudio> audio = platform::MixerAudio::Open(options.assetsDir, log);
-  SessionOptions so;
-  so.assetsDir = options.assetsDir;
-  so.dataDir = options.dataDir;
-  so.seed = options.seed;
-  so.deviceLanguage = platform::DeviceLanguageName();
-  so.sceneOverrides = options.sceneValues;
-  so.screenSize = window->pixelSize();
-  so.audio = audio.get();
-  platform::SdlUrlOpener urls(log);
-  so.urls = &urls;
-  so.desktop = true;
-  std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
-  if (!session) {
+  std::unique_ptr<WindowGame> game = WindowGame::Start(options, place, log, sinks, *window, error);
+  if (!game) {
     err << "duovex: " << error << "\n";
     return 2;
   }
-  engine::World& world = session->world();
-  // The first frame's pictures and the fonts get ready while the renderer is made.
-  platform::AssetPreload preload(options.assetsDir, platform::PicturesUnder(world.root()));
-  if (!window->MakeRenderer(error)) {
-    err << "duovex: " << error << "\n";
-    return 2;
-  }
-  platform::SceneRenderer renderer(window->renderer(), options.assetsDir, log);
-  {
-    platform::PreloadedAssets ready = preload.Take();
-    renderer.textures().AdoptDecoded(std::move(ready.pictures));
-    renderer.labels().AdoptFonts(std::move(ready.fonts), ready.fontError);
-  }
-  world.SetDrawCallback([&] { renderer.Draw(world); });
-  world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
-
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(window->renderer(), &info) == 0) {
-    log.Write(std::string("renderer ") + info.name + (window->vsync() ? " with vsync" : " without vsync") +
-              " on the '" + SDL_GetCurrentVideoDriver() + "' video driver");
-  }
-  std::unique_ptr<Autoplay> bot;
-  if (options.autoplay) {
-    bot = std::make_unique<Autoplay>(
-        *session, MeasureGeometry(session->game(), session->sceneValues().dotColliderRadius), log);
-  }
-  platform::PointerRouter pointer;
-  engine::UiNavigator navigator;
-  bool keyActivated = false;  // the key down went to a button: its key up is not a release
-  platform::FramePacer pacer;
-  bool screenshotAsked = false;
-  long long presented = 0;
-  for (bool running = true; running;) {
-    for (const platform::WindowEvent& e : window->Poll(window->minimised() ? kMinimisedWaitMs : 0)) {
-      switch (e.kind) {
-        case platform::WindowEvent::Kind::Press:
-          // Enter, Space or A activate the focused button; with none focused they tap the board.
-          if (e.fromKey && navigator.Activate(world.root())) {
-            keyActivated = true;
-            break;
-          }
-          if (!e.fromKey) navigator.ClearFocus(world.root());
-          pointer.Press(world, e.position);
-          break;
-        case platform::WindowEvent::Kind::Release:
-          if (e.fromKey && keyActivated) {
-            keyActivated = false;
-            break;
-          }
-          pointer.Release(world, e.position);
-          break;
-        case platform::WindowEvent::Kind::Move:
-          pointer.Hover(world, e.position);
-          break;
-        case platform::WindowEvent::Kind::Back:
-          navigator.Back(world.root(), world.uiOperations());
-          break;
-        case platform::WindowEvent::Kind::Navigate:
-          navigator.Move(world.root(), e.position, world.screenSize());
-          break;
-        case platform::WindowEvent::Kind::Background:
-          session->Background();
-          sinks.Flush();
-          if (audio) audio->SetPaused(true);  // no decoding while nobody listens
-          break;
-        case platform::WindowEvent::Kind::Foreground:
-          if (audio) audio->SetPaused(false);
-          session->Foreground();
-          break;
-        case platform::WindowEvent::Kind::Screenshot:
-          screenshotAsked = true;
-          break;
-        case platform::WindowEvent::Kind::Quit:
-          running = false;
-          break;
-      }
-    }
-    if (!running) break;
-    if (window->minimised()) {
-      pacer.Reset();
-      continue;
-    }
-    const float realDelta = pacer.Tick();
-    if (bot) bot->BeforeFrame(presented);
-    world.Frame(bot ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
-    if (bot) bot->AfterFrame(presented);
-    pointer.DeliverClicks(world);
-    session->FlushIfDue();
-    sinks.FlushIfDue();
-    if (screenshotAsked) {
-      screenshotAsked = false;
-      const std::filesystem::path file = ScreenshotPath(session->dataDir());
-      const std::string failed = platform::SavePng(window->renderer(), file);
-      log.Write(failed.empty() ? "screenshot saved to " + file.string() : failed);
-    }
-    SDL_RenderPresent(window->renderer());
-    if (++presented == 1) {
-      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
-      log.Write("first frame presented after " + std::to_string(static_cast<int>(ms.count())) + " ms");
-    }
-    if (options.frames >= 0 && presented >= options.frames) break;
-    if (bot && options.autoplayLevels > 0 && bot->levelsCleared() >= options.autoplayLevels) break;
-    // Vsync paces already; this keeps a faster display, or none, to the game's target rate.
-    pacer.WaitForNext(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
-  }
-  // Gone from the screen at once; then what must last is written (the session's quit flushes the store).
-  SDL_HideWindow(window->window());
-  session->Quit();
-  sinks.Flush();
-  world.SetDrawCallback(nullptr);
-  world.SetAssetReleaser(nullptr);
-  bot.reset();
-  session.reset();  // the world's audio sources go before the device
-  platform::MixerAudio::LeaveForExit(std::move(audio));
+  while (game->Step(game->IdleWaitMs())) game->WaitForNextFrame();
+  game->Stop();
   return 0;
 }
 

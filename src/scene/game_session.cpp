@@ -4,7 +4,6 @@
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
-#include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/sqlite/background_store.hpp"
@@ -42,7 +41,10 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
     log.WriteError("no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept in memory only");
     session->store_ = std::make_unique<engine::MemoryStore>();
   } else {
-    session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log);
+    const auto writer = options.storeOnThread ? platform::BackgroundStore::Writer::Thread
+                                              : platform::BackgroundStore::Writer::Caller;
+    session->store_ =
+        platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer, options.afterSave);
     session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
@@ -137,7 +139,7 @@ void GameSession::Quit() {
   quit_ = true;
   world_->NotifyQuit();
   // What is still to remind goes to the desktop's service manager: the game is gone.
-  backends_->notifications->HandOverPending();
+  if (backends_->handOverReminders) backends_->handOverReminders();
   if (analytics_) analytics_->Flush();
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct SessionOptions {
   engine::UrlOpener* urls = nullptr;      // not owned, outlives the session; null: addresses are only logged
   engine::AudioBackend* audio = nullptr;  // not owned, outlives the session; null: silent
   bool desktop = false;                   // the services reach the player's desktop (see BackendPlaces)
+  // The saved progress is written by a thread of its own, or (where there are no threads) within each flush.
+  bool storeOnThread = true;
+  std::function<void()> afterSave;  // after each write of the saved progress; may be empty
 };
 
 class GameSession {

@@ -1,20 +1,22 @@
 #include "scene/services_scene.hpp"
 
+#include "engine/analytics_setup.hpp"
+#include "engine/device_identity.hpp"
+#include "engine/local_notifications.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
+#include "engine/review.hpp"
+#include "engine/share_sheet.hpp"
 #include "engine/ui.hpp"
 #include "engine/ui_layout.hpp"
+#include "engine/url_opener.hpp"
 #include "engine/world.hpp"
 #include "game/game_manager.hpp"
 #include "platform/desktop/desktop_analytics_setup.hpp"
-#include "platform/desktop/desktop_notifications.hpp"
-#include "platform/desktop/machine_device_id.hpp"
-#include "platform/desktop/panel_share_sheet.hpp"
 #include "platform/desktop/store_link_opener.hpp"
 #include "platform/desktop/store_review.hpp"
 #include "scene/board_scene.hpp"
 #include "scene/screens_scene.hpp"
-#include "scene/share_panel.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/notification.hpp"
 #include "services/rate_us_manger.hpp"
@@ -24,8 +26,6 @@
 
 namespace Vessik::Duovex {
 
-namespace {
-
 WindowAnimeManager& AddWindowAnime(engine::Node& popup) {
   auto& anime = popup.AddComponent<WindowAnimeManager>();
   anime.MainUI = popup.Find("Backdrop");
@@ -33,8 +33,6 @@ WindowAnimeManager& AddWindowAnime(engine::Node& popup) {
   return anime;
 }
 
-// A pop-up layout built on top of everything so far; an empty node of the same name where the file is
-// unusable (the build already said why), so the components still find their node.
 engine::Node& BuildPopup(engine::UiLayoutBuilder& builder, const std::filesystem::path& file,
                          engine::Node& canvas, const char* name) {
   if (engine::Node* built = builder.BuildFile(file, canvas)) return *built;
@@ -43,35 +41,16 @@ engine::Node& BuildPopup(engine::UiLayoutBuilder& builder, const std::filesystem
   return empty;
 }
 
-}  // namespace
-
 ServiceBackends::ServiceBackends() = default;
 ServiceBackends::~ServiceBackends() = default;
 
-std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
-                                                     engine::Log& log, const ServiceSettings& settings,
-                                                     const BackendPlaces& places) {
+std::unique_ptr<ServiceBackends> MakeSharedBackends(engine::World& world, const ServiceSettings& settings,
+                                                    const BackendPlaces& places) {
   auto b = std::make_unique<ServiceBackends>();
   b->review = std::make_unique<platform::DesktopReviewService>(world);
   if (places.urls != nullptr)
     b->storeLinks = std::make_unique<platform::StoreLinkOpener>(*places.urls, settings.storeWebPage);
-  platform::DesktopNotificationsOptions reminders;
-  if (places.desktop) reminders = platform::DesktopNotificationsOptions::FromEnvironment();
-  reminders.appName = settings.reminderAppName;
-  reminders.icon = settings.reminderIcon;
-  b->notifications = std::make_unique<platform::DesktopNotifications>(log, std::move(reminders));
   b->analyticsSetup = std::make_unique<platform::DesktopAnalyticsSetup>(world, places.events, places.dataDir);
-  b->device = std::make_unique<platform::MachineDeviceIdentity>(store, settings.deviceAppId);
-  platform::PanelShareSheet::Settings share;
-  share.assetsDir = places.assetsDir;
-  if (places.desktop) {
-    share.picturesFolder = platform::PicturesFolder();
-  } else if (!places.dataDir.empty()) {
-    share.picturesFolder = places.dataDir / "pictures";
-  }
-  share.pictureStem = settings.pictureName;
-  share.mailSubject = settings.mailSubject;
-  b->shareSheet = std::make_unique<platform::PanelShareSheet>(log, std::move(share));
   return b;
 }
 
@@ -116,18 +95,7 @@ ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& se
     if (Plus::RateUsManger::instance != nullptr) Plus::RateUsManger::instance->RateUIAutoShow();
   };
 
-  // The desktop share sheet's panel.
-  engine::Node& shareUI = BuildPopup(builder, ui / "share_ui.json", canvas, "ShareUI");
-  WindowAnimeManager& shareAnime = AddWindowAnime(shareUI);
-  shareUI.AddComponentWith<SharePanel>([&](SharePanel& p) {
-    p.sheet = backends.shareSheet.get();
-    p.anime = shareAnime.MainUI != nullptr ? &shareAnime : nullptr;
-    p.preview = shareUI.Find("Backdrop/Window/Preview");
-    p.picture = shareUI.Find("Backdrop/Window/Picture");
-    p.copyButton = shareUI.Find("Backdrop/Window/Actions/BtnCopy");
-    p.saveButton = shareUI.Find("Backdrop/Window/Actions/BtnSave");
-    p.emailButton = shareUI.Find("Backdrop/Window/Actions/BtnEmail");
-  });
+  BuildSharePanel(builder, ui, canvas, backends);
 
   scene.analytics = &services.CreateChild("AnalyticsManager")
                          .AddComponentWith<Plus::AnalyticsManager>([&](Plus::AnalyticsManager& a) {

@@ -3,6 +3,7 @@
 // service components, wired to the board's rate call.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "scene/service_settings.hpp"
@@ -19,8 +20,13 @@ class UrlOpener;
 class World;
 }  // namespace engine
 
+namespace engine {
+class LocalNotifications;
+class ShareSheet;
+class UiLayoutBuilder;
+}  // namespace engine
+
 namespace platform {
-class DesktopNotifications;
 class PanelShareSheet;
 }  // namespace platform
 
@@ -35,16 +41,27 @@ namespace Vessik::Duovex {
 
 struct BoardScene;
 struct ScreensScene;
+class WindowAnimeManager;
+
+// A pop-up layout built on top of everything so far; an empty node of the same name where the file is
+// unusable (the build already said why), so the components still find their node.
+engine::Node& BuildPopup(engine::UiLayoutBuilder& builder, const std::filesystem::path& file,
+                         engine::Node& canvas, const char* name);
+// The pop-up's opening and closing animation, on its backdrop and window.
+WindowAnimeManager& AddWindowAnime(engine::Node& popup);
 
 struct ServiceBackends {
   ServiceBackends();
   ~ServiceBackends();
   std::unique_ptr<engine::ReviewService> review;
   std::unique_ptr<engine::UrlOpener> storeLinks;  // the desktop's opener, store-app links made web pages
-  std::unique_ptr<platform::DesktopNotifications> notifications;
+  std::unique_ptr<engine::LocalNotifications> notifications;
+  // At quit: the reminders still pending go to whatever shows them once the game is gone; may be empty.
+  std::function<void()> handOverReminders;
   std::unique_ptr<engine::AnalyticsSetup> analyticsSetup;
   std::unique_ptr<engine::DeviceIdentity> device;
-  std::unique_ptr<platform::PanelShareSheet> shareSheet;
+  std::unique_ptr<engine::ShareSheet> shareSheet;
+  platform::PanelShareSheet* sharePanel = nullptr;  // shareSheet, when it is the desktop's panel of our own
 };
 
 struct BackendPlaces {
@@ -57,10 +74,18 @@ struct BackendPlaces {
   bool desktop = false;
 };
 
-// The backends live as long as the world; `world` must outlive them.
+// The backends of the platform the game is built for (the desktop's or the browser's). They live as long as
+// the world; `world` must outlive them.
 std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
                                                      engine::Log& log, const ServiceSettings& settings,
                                                      const BackendPlaces& places);
+// The backends alike on every platform (the review through the game's own window, store links through
+// the page or desktop opener, analytics start-up); MakeServiceBackends adds the platform's own.
+std::unique_ptr<ServiceBackends> MakeSharedBackends(engine::World& world, const ServiceSettings& settings,
+                                                    const BackendPlaces& places);
+// The platform's own share window over `canvas`, where sharing needs one of ours ("ShareUI" on a desktop).
+void BuildSharePanel(engine::UiLayoutBuilder& builder, const std::filesystem::path& uiDir,
+                     engine::Node& canvas, ServiceBackends& backends);
 
 struct ServicesScene {
   Plus::RateUsManger* rate = nullptr;

@@ -88,7 +88,7 @@ TEST_F(ServicesWindows, TheInviteControlOpensTheSharePanelWithTheText) {
   Press("ShareUI/BtnClose");
   Frames(30);
   EXPECT_FALSE(Shown("Canvas/ShareUI/Backdrop"));
-  EXPECT_TRUE(session->serviceBackends().shareSheet->text().empty());
+  EXPECT_TRUE(session->serviceBackends().sharePanel->text().empty());
 }
 
 TEST_F(ServicesWindows, TheSettingsShareControlSavesThePictureInsideTheDataFolderHeadless) {

@@ -142,16 +142,35 @@ TEST(StoreHardening, AReadOnlyFileIsReportedAtTheStartAndOnlyThere) {
   EXPECT_NE(capture.errors()[0].find("read-only"), std::string::npos);
 }
 
-TEST(BackgroundStoreTest, FlushesLandOnTheWritersThread) {
+// The writer on its own thread, and within each flush where there are no threads (a browser page): the same
+// writes, reports and retries, and the after-write call once the changes are in the file.
+class BackgroundStoreWriters : public ::testing::TestWithParam<BackgroundStore::Writer> {
+ protected:
+  bool onCaller() const { return GetParam() == BackgroundStore::Writer::Caller; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Writers, BackgroundStoreWriters,
+                         ::testing::Values(BackgroundStore::Writer::Thread, BackgroundStore::Writer::Caller),
+                         [](const auto& info) {
+                           return info.param == BackgroundStore::Writer::Thread ? "OwnThread" : "Caller";
+                         });
+
+TEST_P(BackgroundStoreWriters, FlushesLandInTheFile) {
   StoreTempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
+  int afterWrites = 0;
   {
-    BackgroundStore store(SqliteStore::Open(dir.path(), log), log);
+    BackgroundStore store(SqliteStore::Open(dir.path(), log), log, GetParam(), [&] { ++afterWrites; });
     for (int level = 1; level <= 50; ++level) {
       store.SetInt("LEVEL_PLAYED", level);
       EXPECT_TRUE(store.Flush());
       EXPECT_EQ(store.GetInt("LEVEL_PLAYED", 0), level);  // reads answer from memory at once
+      if (onCaller()) {
+        EXPECT_EQ(SqliteStore::Open(dir.path(), log)->GetInt("LEVEL_PLAYED", 0), level)
+            << "written in the flush";
+        EXPECT_EQ(afterWrites, level);
+      }
     }
     store.SetString("userlanguage", "French");
     store.DeleteKey("nothing");
@@ -163,16 +182,20 @@ TEST(BackgroundStoreTest, FlushesLandOnTheWritersThread) {
   EXPECT_EQ(reopened->GetString("userlanguage", ""), "French");
   EXPECT_EQ(reopened->GetInt("LEVEL", 0), 9);
   EXPECT_TRUE(capture.errors().empty());
+  EXPECT_GE(afterWrites, 1) << "the close's write at least";
 }
 
-TEST(BackgroundStoreTest, AFullDiskIsReportedOnceAndTheChangesLandLater) {
+TEST_P(BackgroundStoreWriters, AFullDiskIsReportedOnceAndTheChangesLandLater) {
   StoreTempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
-  BackgroundStore store(SqliteStore::Open(dir.path(), log), log);
+  int afterWrites = 0;
+  BackgroundStore store(SqliteStore::Open(dir.path(), log), log, GetParam(), [&] { ++afterWrites; });
   store.SetInt("LEVEL_PLAYED", 2);
   store.Flush();
   ASSERT_TRUE(store.WaitUntilWritten());
+  store.DeliverReports();
+  const int writtenBefore = afterWrites;
   {
     FileSizeLimit full(64 * 1024);
     for (int level = 3; level <= 6; ++level) {
@@ -185,6 +208,7 @@ TEST(BackgroundStoreTest, AFullDiskIsReportedOnceAndTheChangesLandLater) {
     EXPECT_FALSE(store.Flush());  // still failing, and it hands the kept changes over for another try:
     EXPECT_FALSE(store.WaitUntilWritten());  // that try must end while the disk is still full
   }
+  EXPECT_EQ(afterWrites, writtenBefore) << "nothing reached the file";
   ASSERT_EQ(capture.errors().size(), 1u) << "one line, not one per level";
   EXPECT_NE(capture.errors()[0].find("tried again"), std::string::npos) << capture.errors()[0];
   EXPECT_EQ(SqliteStore::Open(dir.path(), log)->GetInt("LEVEL_PLAYED", 0), 2);
@@ -195,6 +219,7 @@ TEST(BackgroundStoreTest, AFullDiskIsReportedOnceAndTheChangesLandLater) {
   EXPECT_FALSE(store.failing());
   EXPECT_EQ(SqliteStore::Open(dir.path(), log)->GetInt("LEVEL_PLAYED", 0), 6);
   EXPECT_TRUE(capture.Contains("Saved progress " + FileIn(dir).string() + ": saving works again"));
+  EXPECT_GT(afterWrites, writtenBefore);
 }
 
 TEST(BackgroundStoreTest, ALockedFileTakesTheFlushWhenItIsReleased) {

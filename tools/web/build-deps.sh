@@ -11,6 +11,7 @@
 # Needs root (or sudo) the first time: it adds Debian's source entries to apt and installs the toolchain.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 cache_root=${DUOVEX_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/duovex/web-deps}
 jobs=${JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 # The source packages, in apt's names. The versions are whatever the archive carries now (security
@@ -58,7 +59,7 @@ cache_key() {
   {
     source_versions
     dpkg-query -W -f='emscripten=${Version}\n' emscripten
-    sha256sum "$0" | cut -d' ' -f1
+    cat "$0" "$here"/checks/*.cmake 2>/dev/null | sha256sum | cut -d' ' -f1
   } | sha256sum | cut -c1-16
 }
 
@@ -73,14 +74,32 @@ step() {
   fi
 }
 
+# A library's configure checks, each one an emcc run (SDL2 has hundreds: minutes on two cores), are read
+# from tools/web/checks/<name>-<version>.cmake when one exists for exactly this source version: CMake skips
+# a check whose result is already in its cache. Without one every check runs, and the results are written
+# to $DUOVEX_WEB_CHECKS_OUT (when set) for a new file (tools/web/save-checks.sh).
+seed_for() {
+  local dir=$1 name=$2 version
+  version=$(basename "$dir" | sed -E 's/.*-([0-9][^-]*)$/\1/')
+  local seed="$here/checks/$name-$version.cmake"
+  [ -f "$seed" ] && echo "$seed"
+}
+
 cmake_dep() {
   local name=$1 dir=$2 start=$SECONDS
   shift 2
-  local b="$work/build/$name"
+  local b="$work/build/$name" seed
   mkdir -p "$b"
-  step "$name configure" "$b.configure.log" emcmake cmake -S "$dir" -B "$b" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
+  seed=$(seed_for "$dir" "$name" || true)
+  [ -n "$seed" ] && log "$name: configure checks from ${seed#"$here/"}"
+  # Size over speed: the page's download is the library code (MinSizeRel is -Os).
+  step "$name configure" "$b.configure.log" emcmake cmake ${seed:+-C "$seed"} -S "$dir" -B "$b" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
+  if [ -z "$seed" ] && [ -n "${DUOVEX_WEB_CHECKS_OUT:-}" ]; then
+    mkdir -p "$DUOVEX_WEB_CHECKS_OUT"
+    "$here/save-checks.sh" "$b/CMakeCache.txt" >"$DUOVEX_WEB_CHECKS_OUT/$name-$(basename "$dir" | sed -E 's/.*-([0-9][^-]*)$/\1/').cmake"
+  fi
   step "$name build" "$b.build.log" cmake --build "$b" -j "$jobs"
   step "$name install" "$b.install.log" cmake --install "$b"
   log "$name: $((SECONDS - start)) s"
@@ -100,7 +119,7 @@ build_sqlite() {
   mkdir -p "$b" "$prefix/lib" "$prefix/include"
   (cd "$b" && step "sqlite configure" "$b.configure.log" "$(src_dir sqlite3)configure" &&
     step "sqlite amalgamation" "$b.amalgamation.log" make sqlite3.c &&
-    step "sqlite build" "$b.build.log" emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    step "sqlite build" "$b.build.log" emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
       -c sqlite3.c -o sqlite3.o &&
     emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
   log "sqlite: $((SECONDS - start)) s"
@@ -127,7 +146,10 @@ build_freetype_harfbuzz() {
 build_sdl2_image() {
   cmake_dep sdl2_image "$(src_dir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF \
-    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+    -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+    -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF  # the game's pictures are PNG only
   # Its installed config asks for the system's libjpeg and libpng even with the stb back end.
   sed -i 's/^if(SDL2IMAGE_\(JPG\|PNG\) AND NOT SDL2IMAGE_VENDORED/if(NOT SDL2IMAGE_BACKEND_STB AND SDL2IMAGE_\1 AND NOT SDL2IMAGE_VENDORED/' \
     "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
@@ -178,7 +200,8 @@ log "building into $prefix with $jobs jobs per library"
 rm -rf "$prefix"
 mkdir -p "$cache_root"
 work=$(mktemp -d "$cache_root/work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# DUOVEX_WEB_KEEP_WORK=1 keeps the sources and build folders (their logs and CMake caches) for a look.
+[ -n "${DUOVEX_WEB_KEEP_WORK:-}" ] && log "keeping $work" || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src" "$work/build" "$prefix"
 start=$SECONDS
 (cd "$work/src" && step "apt-get source" "$work/source.log" apt-get source -qq "${sources[@]}")

@@ -11,15 +11,13 @@
 #include <string>
 
 #include "engine/device_identity.hpp"
+#include "platform/desktop/stored_device_id.hpp"
 
 namespace engine {
 class KeyValueStore;
 }
 
 namespace platform {
-
-// The store key of the random identifier used where the machine has no id.
-inline constexpr const char* kDeviceIdKey = "DeviceID";
 
 // 32 lowercase hex digits; nullopt unless `appId` and `machineId` are each 32 hex digits (a trailing
 // newline allowed).

@@ -6,21 +6,24 @@
 
 namespace platform {
 
-BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log& log)
-    : log_(log), file_(std::move(store)) {
+BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log& log, Writer writer,
+                                 AfterWrite afterWrite)
+    : log_(log), file_(std::move(store)), writerKind_(writer), afterWrite_(std::move(afterWrite)) {
   for (auto& [key, value] : file_->Entries()) values_.emplace(key, value);
   // A read-only file was reported when it opened; its failed writes need no second line.
   failing_ = file_->accessAtOpen() == SqliteStore::Access::ReadOnly;
   file_->SetBusyWait(kLockWait);
-  writer_ = std::thread([this] { RunWriter(); });
+  if (writerKind_ == Writer::Thread) writer_ = std::thread([this] { RunWriter(); });
 }
 
 std::unique_ptr<engine::KeyValueStore> BackgroundStore::OpenOrInMemory(const std::filesystem::path& dataDir,
-                                                                       engine::Log& log) {
+                                                                       engine::Log& log, Writer writer,
+                                                                       AfterWrite afterWrite) {
   std::unique_ptr<engine::KeyValueStore> store = SqliteStore::OpenOrInMemory(dataDir, log);
   if (auto* file = dynamic_cast<SqliteStore*>(store.get())) {
     store.release();
-    return std::make_unique<BackgroundStore>(std::unique_ptr<SqliteStore>(file), log);
+    return std::make_unique<BackgroundStore>(std::unique_ptr<SqliteStore>(file), log, writer,
+                                             std::move(afterWrite));
   }
   return store;
 }
@@ -32,8 +35,13 @@ BackgroundStore::~BackgroundStore() {
     stopping_ = true;
     ++requested_;  // the last attempt: retries whatever an earlier one left unwritten
   }
-  wake_.notify_one();
-  writer_.join();
+  if (writerKind_ == Writer::Thread) {
+    wake_.notify_one();
+    writer_.join();
+  } else {
+    std::unique_lock lock(mutex_);
+    Attempt(lock);
+  }
   DeliverReports();
   if (const std::size_t left = file_->pendingCount(); left > 0) {
     log_.WriteError("Saved progress " + file_->file().string() + ": " + std::to_string(left) +
@@ -75,18 +83,29 @@ bool BackgroundStore::Flush() {
     pending_.clear();
     ++requested_;
   }
-  wake_.notify_one();
+  if (writerKind_ == Writer::Thread) {
+    wake_.notify_one();
+  } else {
+    std::unique_lock lock(mutex_);
+    Attempt(lock);
+  }
   DeliverReports();
   return !failing;
 }
 
 void BackgroundStore::DeliverReports() {
   std::vector<std::string> reports;
+  std::uint64_t written = 0;
   {
     std::lock_guard lock(mutex_);
     reports.swap(reports_);
+    written = written_;
   }
   for (const std::string& line : reports) log_.WriteError(line);
+  if (written != writtenSeen_) {
+    writtenSeen_ = written;
+    if (afterWrite_) afterWrite_();
+  }
 }
 
 bool BackgroundStore::failing() const {
@@ -109,24 +128,30 @@ void BackgroundStore::RunWriter() {
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || requested_ > attempted_; });
     if (requested_ == attempted_) break;  // stopping, and every attempt made
-    const std::uint64_t target = requested_;
-    Changes batch;
-    batch.swap(inbox_);
-    lock.unlock();
-    const std::optional<std::string> problem = Write(batch);
-    const bool unwritten = file_->pendingCount() > 0;
-    lock.lock();
-    attempted_ = target;
-    unwritten_ = unwritten;
-    if (problem && !failing_) {
-      failing_ = true;
-      reports_.push_back(*problem + "; they are tried again at the next save and when the game quits");
-    } else if (!problem && failing_ && !unwritten) {
-      failing_ = false;
-      reports_.push_back("Saved progress " + file_->file().string() + ": saving works again");
-    }
-    idle_.notify_all();
+    Attempt(lock);
   }
+}
+
+void BackgroundStore::Attempt(std::unique_lock<std::mutex>& lock) {
+  const std::uint64_t target = requested_;
+  Changes batch;
+  batch.swap(inbox_);
+  lock.unlock();
+  const std::size_t before = batch.size() + file_->pendingCount();
+  const std::optional<std::string> problem = Write(batch);
+  const bool unwritten = file_->pendingCount() > 0;
+  lock.lock();
+  attempted_ = target;
+  unwritten_ = unwritten;
+  if (!problem && before > 0) ++written_;
+  if (problem && !failing_) {
+    failing_ = true;
+    reports_.push_back(*problem + "; they are tried again at the next save and when the game quits");
+  } else if (!problem && failing_ && !unwritten) {
+    failing_ = false;
+    reports_.push_back("Saved progress " + file_->file().string() + ": saving works again");
+  }
+  idle_.notify_all();
 }
 
 std::optional<std::string> BackgroundStore::Write(const Changes& batch) {

@@ -10,11 +10,14 @@
 // error line and failing() turning true) until a later flush succeeds again. Closing waits for the writer's
 // last attempt.
 //
-// Only one thread (the game's) may call the store; the writer is internal.
+// Only one thread (the game's) may call the store; the writer is internal. Where there are no threads (a
+// browser page), the writer's attempt runs within each flush instead, on the caller's thread, with the same
+// reports and retries.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,12 +38,20 @@ class BackgroundStore final : public engine::KeyValueStore {
   // at the next flush); also the longest a quit can wait on such a lock.
   static constexpr std::chrono::seconds kLockWait{10};
 
+  // Who writes the file: a thread of the store's own, or the caller of Flush() (where there are no threads).
+  enum class Writer { Thread, Caller };
+  // Called on the game's thread after each attempt that wrote changes to the file.
+  using AfterWrite = std::function<void()>;
+
   // Takes over `store` (which must not be used elsewhere again) and starts the writer. `log` must outlive
   // this.
-  BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log& log);
-  // Opens the store in `dataDir` as SqliteStore::OpenOrInMemory does, with the file behind a writer thread.
+  BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log& log, Writer writer = Writer::Thread,
+                  AfterWrite afterWrite = {});
+  // Opens the store in `dataDir` as SqliteStore::OpenOrInMemory does, with the file behind the writer.
   static std::unique_ptr<engine::KeyValueStore> OpenOrInMemory(const std::filesystem::path& dataDir,
-                                                               engine::Log& log);
+                                                               engine::Log& log,
+                                                               Writer writer = Writer::Thread,
+                                                               AfterWrite afterWrite = {});
   // Makes a last attempt with whatever is unwritten, waits for it, and reports what could not be saved.
   ~BackgroundStore() override;
   BackgroundStore(const BackgroundStore&) = delete;
@@ -71,6 +82,8 @@ class BackgroundStore final : public engine::KeyValueStore {
 
   void Set(std::string_view key, engine::StoredValue value);
   void RunWriter();
+  // Takes what is handed over and makes one attempt with it; `lock` holds mutex_, and is let go meanwhile.
+  void Attempt(std::unique_lock<std::mutex>& lock);
   // One attempt of the writer with `batch`; returns the failure line, or nothing.
   std::optional<std::string> Write(const Changes& batch);
 
@@ -84,12 +97,16 @@ class BackgroundStore final : public engine::KeyValueStore {
   Changes inbox_;                 // handed over, not yet taken by the writer
   std::uint64_t requested_ = 0;   // flushes handed over
   std::uint64_t attempted_ = 0;   // flushes whose attempt has ended
+  std::uint64_t written_ = 0;     // attempts that wrote to the file, for afterWrite_
   bool unwritten_ = false;        // the last attempt left changes unwritten
   bool failing_ = false;
   bool stopping_ = false;
   std::vector<std::string> reports_;
 
   std::unique_ptr<SqliteStore> file_;  // the writer's alone once it runs
+  Writer writerKind_;
+  AfterWrite afterWrite_;
+  std::uint64_t writtenSeen_ = 0;  // written_ as afterWrite_ last saw it (the game's thread)
   std::thread writer_;
 };
 

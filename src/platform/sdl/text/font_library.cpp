@@ -1,6 +1,7 @@
 #include "platform/sdl/text/font_library.hpp"
 
 #include "platform/sdl/text/char_class.hpp"
+#include "platform/sdl/text/open_fonts.hpp"
 #include "platform/sdl/text/script_families.hpp"
 
 #include <fontconfig/fontconfig.h>
@@ -9,7 +10,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 
 namespace platform {
@@ -71,7 +71,7 @@ struct FontLibrary::Impl {
   FontSetPtr fallbackOrder;  // every face, nearest to the default family first; sorted on first need
   std::unordered_map<char32_t, const FontFace*> faceByChar;
   const Entry* defaultEntry = nullptr;
-  std::map<std::tuple<std::string, int, int>, std::shared_ptr<Font>> open;
+  OpenFonts open;
 
   const Entry& Register(const FcPattern* pattern, std::string family) {
     const std::string file = StringOf(pattern, FC_FILE);
@@ -192,18 +192,10 @@ bool FontLibrary::Covers(const FontFace& face, char32_t c) const {
 }
 
 std::shared_ptr<Font> FontLibrary::Open(const FontFace& face, int pixelSize) {
-  auto key = std::make_tuple(face.file, face.index, pixelSize);
-  if (auto it = impl_->open.find(key); it != impl_->open.end()) return it->second;
-  TtfFontPtr ttf(TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index));
-  if (!ttf) return nullptr;
-  auto font = std::make_shared<Font>(face, pixelSize, std::move(ttf));
-  impl_->open.emplace(std::move(key), font);
-  return font;
+  return impl_->open.Open(face, pixelSize);
 }
 
-std::size_t FontLibrary::Release() {
-  return std::erase_if(impl_->open, [](const auto& item) { return item.second.use_count() == 1; });
-}
+std::size_t FontLibrary::Release() { return impl_->open.Release(); }
 
 std::size_t FontLibrary::OpenFontCount() const { return impl_->open.size(); }
 

@@ -1,0 +1,60 @@
+#include "app/page_state.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/node.hpp"
+#include "engine/sprite.hpp"
+#include "engine/ui.hpp"
+#include "game/game_manager.hpp"
+#include "platform/sdl/world_view.hpp"
+#include "scene/game_session.hpp"
+#include "scene/ui_lookup.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+int Channel(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+nlohmann::json StartControl(GameSession& session, engine::Vec2 screen) {
+  const UiMatches found = FindUiNodes(session.world().root(), "MainUI/BtnStart");
+  if (found.shown.size() != 1) return nullptr;
+  const auto* rt = found.shown.front()->GetComponent<engine::RectTransform>();
+  const auto placed = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
+  if (!placed) return nullptr;
+  const engine::Vec2 centre{placed->rect.x + placed->rect.w * 0.5f, placed->rect.y + placed->rect.h * 0.5f};
+  // Ready: a press at its centre reaches it, and it takes presses now.
+  const engine::Button* hit = engine::HitTestButton(session.world().root(), centre, screen);
+  const bool ready = hit != nullptr && hit->node().GetComponent<engine::RectTransform>() == rt &&
+                     IsInteractable(*hit) && placed->alpha >= 1.0f;
+  return {{"x", centre.x}, {"y", centre.y}, {"ready", ready}};
+}
+
+}  // namespace
+
+std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames,
+                            double frameMs) {
+  engine::World& world = session.world();
+  GameManager& game = session.game();
+  nlohmann::json circles = nlohmann::json::array();
+  std::vector<engine::Camera*> cameras;
+  world.root().GetComponentsInChildren(cameras);
+  if (!cameras.empty() && game.CircleCenterSprite != nullptr) {
+    const platform::WorldView view = platform::WorldView::Of(*cameras.front(), screenPixels);
+    const engine::Color c = game.CircleCenterSprite->color;
+    for (const engine::Node* circle : {game.CircleTOP, game.CircleBOTTOM}) {
+      if (circle == nullptr) continue;
+      const engine::Vec2 at = view.ToScreen(circle->position());
+      circles.push_back({{"x", at.x}, {"y", at.y}, {"rgb", {Channel(c.r), Channel(c.g), Channel(c.b)}}});
+    }
+  }
+  const nlohmann::json state = {{"screen", session.screen()}, {"level", game.levelPlayed()},
+                                {"time", world.time().time},  {"frames", frames},
+                                {"frameMs", frameMs},         {"start", StartControl(session, screenPixels)},
+                                {"circles", circles}};
+  return state.dump();
+}
+
+}  // namespace Vessik::Duovex

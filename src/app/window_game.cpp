@@ -1,0 +1,217 @@
+#include "app/window_game.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "app/autoplay.hpp"
+#include "app/levels_replay.hpp"
+#include "app/log_sinks.hpp"
+#include "app/session_options.hpp"
+#include "platform/sdl/asset_preload.hpp"
+#include "platform/sdl/mixer_audio.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+#include "platform/sdl/screenshot.hpp"
+#include "platform/sdl/text/font_library.hpp"
+#include "platform/sdl/window.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+// While minimised the game waits for events this long at a time: no frames, next to no CPU.
+constexpr int kMinimisedWaitMs = 250;
+
+std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char name[64];
+  const std::size_t n = std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S", &local);
+  std::snprintf(name + n, sizeof name - n, "-%03d.png", static_cast<int>(ms));
+  return dir / name;
+}
+
+// The fonts and the first frame's pictures, decoded beside the renderer's making where there are threads.
+platform::PreloadedAssets MakeRendererWithAssets(platform::Window& window, const WindowPlace& place,
+                                                 const std::filesystem::path& assetsDir,
+                                                 const engine::Node& root, std::string& error) {
+  if (place.threads) {
+    platform::AssetPreload preload(assetsDir, platform::PicturesUnder(root));
+    if (!window.MakeRenderer(error)) return {};
+    return preload.Take();
+  }
+  platform::PreloadedAssets ready;
+  if (!window.MakeRenderer(error)) return ready;
+  try {
+    ready.fonts = std::make_unique<platform::FontLibrary>();
+  } catch (const std::runtime_error& e) {
+    ready.fontError = e.what();
+  }
+  return ready;
+}
+
+}  // namespace
+
+WindowGame::WindowGame(const WindowOptions& options, const WindowPlace& place, engine::Log& log,
+                       LogSinks& sinks, platform::Window& window)
+    : options_(options), log_(log), sinks_(sinks), window_(window), started_(place.started) {}
+
+WindowGame::~WindowGame() { Stop(); }
+
+std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, const WindowPlace& place,
+                                              engine::Log& log, LogSinks& sinks, platform::Window& window,
+                                              std::string& error) {
+  std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
+  game->audio_ = platform::MixerAudio::Open(options.assetsDir, log);
+  game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
+  SessionOptions so = SessionOptionsOf(options);
+  so.screenSize = window.pixelSize();
+  so.audio = game->audio_.get();
+  so.urls = game->urls_.get();
+  so.desktop = place.desktop;
+  so.storeOnThread = place.threads;
+  so.afterSave = place.afterSave;
+  game->session_ = GameSession::Create(so, log, error);
+  if (!game->session_) return nullptr;
+  engine::World& world = game->session_->world();
+  platform::PreloadedAssets ready =
+      MakeRendererWithAssets(window, place, options.assetsDir, world.root(), error);
+  if (!window.renderer()) return nullptr;
+  game->renderer_ = std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log);
+  game->renderer_->textures().AdoptDecoded(std::move(ready.pictures));
+  game->renderer_->labels().AdoptFonts(std::move(ready.fonts), ready.fontError);
+  platform::SceneRenderer& renderer = *game->renderer_;
+  world.SetDrawCallback([&renderer, &world] { renderer.Draw(world); });
+  world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
+
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(window.renderer(), &info) == 0) {
+    log.Write(std::string("renderer ") + info.name + (window.vsync() ? " with vsync" : " without vsync") +
+              " on the '" + SDL_GetCurrentVideoDriver() + "' video driver");
+  }
+  if (options.autoplay) {
+    GameSession& session = *game->session_;
+    game->bot_ = std::make_unique<Autoplay>(
+        session, MeasureGeometry(session.game(), session.sceneValues().dotColliderRadius), log);
+  }
+  return game;
+}
+
+bool WindowGame::HandleEvents(int waitMs) {
+  engine::World& world = session_->world();
+  for (const platform::WindowEvent& e : window_.Poll(waitMs)) {
+    switch (e.kind) {
+      case platform::WindowEvent::Kind::Press:
+        // Enter, Space or A activate the focused button; with none focused they tap the board.
+        if (e.fromKey && navigator_.Activate(world.root())) {
+          keyActivated_ = true;
+          break;
+        }
+        if (!e.fromKey) navigator_.ClearFocus(world.root());
+        pointer_.Press(world, e.position);
+        break;
+      case platform::WindowEvent::Kind::Release:
+        if (e.fromKey && keyActivated_) {
+          keyActivated_ = false;
+          break;
+        }
+        pointer_.Release(world, e.position);
+        break;
+      case platform::WindowEvent::Kind::Move:
+        pointer_.Hover(world, e.position);
+        break;
+      case platform::WindowEvent::Kind::Back:
+        navigator_.Back(world.root(), world.uiOperations());
+        break;
+      case platform::WindowEvent::Kind::Navigate:
+        navigator_.Move(world.root(), e.position, world.screenSize());
+        break;
+      case platform::WindowEvent::Kind::Background:
+        session_->Background();
+        sinks_.Flush();
+        if (audio_) audio_->SetPaused(true);  // no decoding while nobody listens
+        break;
+      case platform::WindowEvent::Kind::Foreground:
+        if (audio_) audio_->SetPaused(false);
+        session_->Foreground();
+        break;
+      case platform::WindowEvent::Kind::Screenshot:
+        screenshotAsked_ = true;
+        break;
+      case platform::WindowEvent::Kind::Quit:
+        return false;
+    }
+  }
+  return true;
+}
+
+int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWaitMs : 0; }
+
+bool WindowGame::Step(int waitMs) {
+  const auto begun = std::chrono::steady_clock::now();
+  if (stopped_ || !HandleEvents(waitMs)) return false;
+  if (window_.minimised()) {
+    pacer_.Reset();
+    return true;
+  }
+  engine::World& world = session_->world();
+  const float realDelta = pacer_.Tick();
+  if (bot_) bot_->BeforeFrame(presented_);
+  world.Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
+  if (bot_) bot_->AfterFrame(presented_);
+  pointer_.DeliverClicks(world);
+  session_->FlushIfDue();
+  sinks_.FlushIfDue();
+  if (screenshotAsked_) SaveScreenshot();
+  SDL_RenderPresent(window_.renderer());
+  workSumMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  if (++presented_ % kFramesPerMean == 0) {
+    frameWorkMs_ = workSumMs_ / kFramesPerMean;
+    workSumMs_ = 0.0;
+  }
+  if (presented_ == 1) {
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_);
+    log_.Write("first frame presented after " + std::to_string(static_cast<int>(ms.count())) + " ms");
+  }
+  if (options_.frames >= 0 && presented_ >= options_.frames) return false;
+  if (bot_ && options_.autoplayLevels > 0 && bot_->levelsCleared() >= options_.autoplayLevels) return false;
+  return true;
+}
+
+void WindowGame::WaitForNextFrame() {
+  if (window_.minimised()) return;
+  const int target = session_->world().time().targetFrameRate;
+  pacer_.WaitForNext(target > 0 ? target : 60);
+}
+
+void WindowGame::SaveScreenshot() {
+  screenshotAsked_ = false;
+  const std::filesystem::path file = ScreenshotPath(session_->dataDir());
+  const std::string failed = platform::SavePng(window_.renderer(), file);
+  log_.Write(failed.empty() ? "screenshot saved to " + file.string() : failed);
+}
+
+void WindowGame::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  if (!session_) {
+    platform::MixerAudio::LeaveForExit(std::move(audio_));
+    return;
+  }
+  // Gone from the screen at once; then what must last is written (the session's quit flushes the store).
+  SDL_HideWindow(window_.window());
+  session_->Quit();
+  sinks_.Flush();
+  session_->world().SetDrawCallback(nullptr);
+  session_->world().SetAssetReleaser(nullptr);
+  bot_.reset();
+  session_.reset();  // the world's audio sources go before the device
+  renderer_.reset();
+  platform::MixerAudio::LeaveForExit(std::move(audio_));
+}
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,103 @@
+#pragma once
+// The game in an open window, one frame at a time: the session, its renderer and sound, the pointer and
+// keys. The desktop loop and the browser's frame callback both drive it, so a frame is the same on both:
+// events, the world's frame (drawn through the renderer), clicks, buffered writes, present.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/window_runner.hpp"
+#include "engine/ui_navigation.hpp"
+#include "platform/sdl/frame_pacer.hpp"
+#include "platform/sdl/pointer.hpp"
+#include "platform/sdl/sdl_url_opener.hpp"
+#include "scene/game_session.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace platform {
+class MixerAudio;
+class SceneRenderer;
+class Window;
+}  // namespace platform
+
+namespace Vessik::Duovex {
+
+class Autoplay;
+class LogSinks;
+
+// What differs between the places a window runs.
+struct WindowPlace {
+  // Fonts and the first frame's pictures are made ready on a worker thread while the renderer is made;
+  // without threads (a browser page without cross-origin isolation) fonts are set up in turn and pictures
+  // load as they are first drawn.
+  bool threads = true;
+  bool desktop = true;  // SessionOptions::desktop
+  // After every write of the saved progress (the browser copies its files to lasting storage then).
+  std::function<void()> afterSave;
+  // When the run began, for the log's time to the first frame.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+class WindowGame {
+ public:
+  // Builds the session in `window` (opened, without renderer yet) and makes the renderer. Null with
+  // `error` set when either cannot be made. `log`, `sinks` and `window` must outlive the game.
+  static std::unique_ptr<WindowGame> Start(const WindowOptions& options, const WindowPlace& place,
+                                           engine::Log& log, LogSinks& sinks, platform::Window& window,
+                                           std::string& error);
+  ~WindowGame();
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  // Takes the window's events (waiting up to `waitMs` for one when none is pending) and, unless the window
+  // is minimised, runs and presents one frame. False once the player closed the window or the frame or
+  // level limit of the options is reached: then call Stop().
+  bool Step(int waitMs = 0);
+  // The longest the next Step may wait for events: a minimised window has nothing to draw.
+  int IdleWaitMs() const;
+  // Waits, on a desktop, until the next frame is due at the game's target rate (vsync paces already).
+  void WaitForNextFrame();
+  // The session quits (the store is flushed), the log is written out, and the sound goes last.
+  void Stop();
+
+  GameSession& session() { return *session_; }
+  long long presented() const { return presented_; }
+  // Milliseconds of work per frame (events to present, without waiting for the display), the mean of the
+  // last full run of kFramesPerMean frames; 0 before the first.
+  double frameWorkMs() const { return frameWorkMs_; }
+  static constexpr int kFramesPerMean = 120;
+
+ private:
+  WindowGame(const WindowOptions& options, const WindowPlace& place, engine::Log& log, LogSinks& sinks,
+             platform::Window& window);
+  bool HandleEvents(int waitMs);
+  void SaveScreenshot();
+
+  WindowOptions options_;
+  engine::Log& log_;
+  LogSinks& sinks_;
+  platform::Window& window_;
+  std::chrono::steady_clock::time_point started_;
+  // Declared before the session: the world's audio sources talk to it until the session is gone.
+  std::unique_ptr<platform::MixerAudio> audio_;
+  std::unique_ptr<platform::SdlUrlOpener> urls_;
+  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<platform::SceneRenderer> renderer_;
+  std::unique_ptr<Autoplay> bot_;
+  platform::PointerRouter pointer_;
+  engine::UiNavigator navigator_;
+  platform::FramePacer pacer_;
+  bool keyActivated_ = false;  // the key down went to a button: its key up is not a release
+  bool screenshotAsked_ = false;
+  bool stopped_ = false;
+  long long presented_ = 0;
+  double workSumMs_ = 0.0;
+  double frameWorkMs_ = 0.0;
+};
+
+}  // namespace Vessik::Duovex

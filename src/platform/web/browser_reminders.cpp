@@ -1,0 +1,13 @@
+#include "platform/web/browser_reminders.hpp"
+
+#include "engine/log.hpp"
+
+namespace platform::web {
+
+void BrowserReminders::Send(const engine::LocalNotification&) {
+  if (told_) return;
+  told_ = true;
+  log_.Write("reminders are not available on the web");
+}
+
+}  // namespace platform::web

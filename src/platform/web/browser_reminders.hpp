@@ -1,0 +1,24 @@
+#pragma once
+// Reminders in a browser: a page cannot show a notification once it is closed, so there are none; the
+// first reminder asked for says so in one log line.
+
+#include "engine/local_notifications.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace platform::web {
+
+class BrowserReminders : public engine::LocalNotifications {
+ public:
+  explicit BrowserReminders(engine::Log& log) : log_(log) {}
+  void Send(const engine::LocalNotification& notification) override;
+  void CancelAll() override {}
+
+ private:
+  engine::Log& log_;
+  bool told_ = false;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,309 @@
+// The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
+// WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
+// tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
+// game starts at level 2, and the board's screenshot has the circles' colours at their places.
+//
+//   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
+//                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
+//
+// --tap-frames is the window of frames after play starts in which level 1's single tap clears it (from
+// `duovex levels solve 1`). --shots saves the phone (390x844) and desktop (1280x720) screenshots there and
+// prints timings; --baseline also times the first frame of the bare SDL2 page (tools/web/bare/) against the
+// game's, five loads each with the browser's cache off. Also checks that the sound runs after the first
+// touch. Exits 0 when every check passes, 1 with the failed check's line otherwise.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const url = args[0];
+const shots = option("--shots", "");
+const baseline = option("--baseline", "");
+const lang = option("--lang", "");  // the browser's language (the game's first language follows it)
+const chromium = option("--chromium", "/usr/bin/chromium");
+const [tapFirst, tapLast] = option("--tap-frames", "14-81").split("-").map(Number);
+if (!url) {
+  console.error("usage: browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]");
+  process.exit(2);
+}
+
+const profile = mkdtempSync(join(tmpdir(), "duovex-chromium-"));
+const browser = spawn(
+  chromium,
+  ["--headless", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`,
+   ...(lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [])],
+  { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+const toBrowser = browser.stdio[3];
+const fromBrowser = browser.stdio[4];
+// The pipes break when the browser is closed at the end.
+fromBrowser.on("error", () => {});
+toBrowser.on("error", () => {});
+
+let nextId = 1;
+const waiting = new Map();
+const listeners = [];
+let buffered = "";
+fromBrowser.on("data", (chunk) => {
+  buffered += chunk.toString("utf8");
+  let end;
+  while ((end = buffered.indexOf("\0")) >= 0) {
+    const message = JSON.parse(buffered.slice(0, end));
+    buffered = buffered.slice(end + 1);
+    if (message.id && waiting.has(message.id)) {
+      const { resolve, reject, method } = waiting.get(message.id);
+      waiting.delete(message.id);
+      if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+      else resolve(message.result);
+    } else if (message.method) {
+      for (const listener of listeners) listener(message);
+    }
+  }
+});
+
+function send(method, params = {}, sessionId = undefined) {
+  const id = nextId++;
+  const message = { id, method, params };
+  if (sessionId) message.sessionId = sessionId;
+  toBrowser.write(JSON.stringify(message) + "\0");
+  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function fail(line) {
+  console.error(`web test: ${line}`);
+  finish(1);
+}
+
+let finishing = false;
+browser.on("exit", (code, signal) => {
+  if (!finishing) {
+    console.error(`web test: the browser quit during the test (${signal ?? code})`);
+    rmSync(profile, { recursive: true, force: true });
+    process.exit(1);
+  }
+});
+
+function finish(code) {
+  finishing = true;
+  browser.once("exit", () => {
+    rmSync(profile, { recursive: true, force: true });
+    process.exit(code);
+  });
+  browser.kill();
+}
+
+const consoleErrors = [];
+let session = "";
+listeners.push((m) => {
+  if (m.sessionId !== session) return;
+  if (m.method === "Runtime.consoleAPICalled") {
+    const text = m.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
+    if (m.params.type === "error" || m.params.type === "assert") consoleErrors.push(text);
+    if (process.env.DUOVEX_WEB_TEST_VERBOSE) console.log(`console.${m.params.type}: ${text}`);
+  } else if (m.method === "Runtime.exceptionThrown") {
+    consoleErrors.push(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text);
+  } else if (m.method === "Log.entryAdded" && m.params.entry.level === "error") {
+    consoleErrors.push(`${m.params.entry.text} ${m.params.entry.url ?? ""}`);
+  }
+});
+
+async function evaluate(expression) {
+  const r = await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true }, session);
+  if (r.exceptionDetails)
+    throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// Null while the page (re)loads and the game is not running yet.
+let lastStateError = "";
+async function state() {
+  try {
+    return await evaluate("typeof Module !== 'undefined' && Module.duovexState ? Module.duovexState() : null");
+  } catch (e) {
+    lastStateError = e.message;
+    return null;
+  }
+}
+
+async function waitFor(what, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await state();
+    if (s && test(s)) return s;
+    if (consoleErrors.length) fail(`console error while waiting for ${what}: ${consoleErrors.join(" | ")}`);
+    if (Date.now() > until) fail(`timed out waiting for ${what} (last state ${JSON.stringify(s)} ${lastStateError})`);
+    await sleep(20);
+  }
+}
+
+async function tap(x, y) {
+  const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point }, session);
+  await sleep(60);  // a finger rests a few frames
+  await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }, session);
+}
+
+async function viewport(width, height, mobile) {
+  await send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile }, session);
+  await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 }, session);
+}
+
+// The page from its first request to the first presented frame (the game's own log line).
+async function load() {
+  const started = Date.now();
+  await send("Page.navigate", { url }, session);
+  const s = await waitFor("the first frame", (s) => s.frames >= 1, 60);
+  return { state: s, ms: Date.now() - started };
+}
+
+// The menu once its controls have flown in: the start control takes presses and stays put for half a
+// second of game time.
+async function settledMenu() {
+  let last = null;
+  let since = 0;
+  for (;;) {
+    const s = await waitFor("the menu", (s) => s.screen === "menu" && s.start && s.start.ready, 30);
+    if (!last || Math.abs(s.start.x - last.x) > 0.5 || Math.abs(s.start.y - last.y) > 0.5) {
+      last = s.start;
+      since = s.time;
+    } else if (s.time - since >= 0.5) {
+      return s;
+    }
+    await sleep(50);
+  }
+}
+
+// Milliseconds from the navigation's start to the page's "first-frame" mark, the median of five cold loads.
+async function firstFrameMs(pageUrl) {
+  await send("Network.enable", {}, session);
+  await send("Network.setCacheDisabled", { cacheDisabled: true }, session);
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await send("Page.navigate", { url: pageUrl }, session);
+    const until = Date.now() + 60000;
+    for (;;) {
+      let t = null;
+      try {
+        t = await evaluate("(performance.getEntriesByName('first-frame')[0] || {}).startTime ?? null");
+      } catch (e) {}
+      if (t !== null) {
+        times.push(t);
+        break;
+      }
+      if (Date.now() > until) fail(`no first frame on ${pageUrl}`);
+      await sleep(10);
+    }
+  }
+  await send("Network.setCacheDisabled", { cacheDisabled: false }, session);
+  return times.sort((a, b) => a - b)[2];
+}
+
+async function screenshot() {
+  const r = await send("Page.captureScreenshot", { format: "png" }, session);
+  return Buffer.from(r.data, "base64");
+}
+
+// The pixel at (x, y) of the page's canvas as it shows now, read back through a 2D canvas from a
+// screenshot (the WebGL canvas itself keeps no drawing buffer to read).
+async function pixelsAt(points) {
+  const png = (await screenshot()).toString("base64");
+  return evaluate(`new Promise((resolve) => {
+    const img = new Image();
+    img.onload = () => {
+      const c = document.createElement("canvas");
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      resolve(${JSON.stringify(points)}.map(([x, y]) => Array.from(g.getImageData(Math.round(x), Math.round(y), 1, 1).data).slice(0, 3)));
+    };
+    img.src = "data:image/png;base64,${png}";
+  })`);
+}
+
+async function main() {
+  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
+  await send("Runtime.enable", {}, session);
+  await send("Log.enable", {}, session);
+  await send("Page.enable", {}, session);
+  await viewport(390, 844, true);
+
+  const first = await load();
+  const menu = await settledMenu();
+  if (menu.level !== 1) fail(`a fresh page starts at level ${menu.level}, not 1`);
+  if (shots) writeFileSync(join(shots, "menu-390x844.png"), await screenshot());
+
+  const audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+  const silent = await evaluate(audio);
+  await tap(menu.start.x, menu.start.y);
+  const playing = await waitFor("play to start after the tap", (s) => s.screen === "playing", 15);
+  // The browser holds the sound back until the first touch; the game's audio then runs.
+  const sounding = await evaluate(audio);
+  if (sounding !== "running") fail(`the sound is '${sounding}' after the first touch (before it: '${silent}')`);
+  // Level 1 clears with one tap inside its window; aim for the middle (frames are 1/60 s of game time).
+  const aim = playing.time + ((tapFirst + tapLast) / 2) / 60;
+  const board = await waitFor("the moment to tap", (s) => s.time >= aim, 15);
+  const colours = await pixelsAt(board.circles.map((c) => [c.x, c.y]));
+  board.circles.forEach((c, i) => {
+    const got = colours[i];
+    if (got.some((v, k) => Math.abs(v - c.rgb[k]) > 24))
+      fail(`circle ${i} at (${c.x.toFixed(0)}, ${c.y.toFixed(0)}) shows rgb(${got}), not rgb(${c.rgb})`);
+  });
+  if (board.circles.length !== 2) fail(`${board.circles.length} circles on the board, not 2`);
+  if (shots) writeFileSync(join(shots, "board-390x844.png"), await screenshot());
+  const tapped = Date.now();
+  await tap(195, 600);
+  await waitFor("level 1 to clear", (s) => s.level === 2, 20);
+  // The progress reaches IndexedDB a moment after the store's write.
+  await waitFor("the save to reach IndexedDB", () => true, 1);
+  const saved = Date.now();
+  for (;;) {
+    const idle = await evaluate("!!Module.duovexSaves && !Module.duovexSaves.copying && Module.duovexSaves.copies > 0");
+    if (idle) break;
+    if (Date.now() - saved > 10000) fail("the saves were not copied to IndexedDB");
+    await sleep(20);
+  }
+  const cleared = Date.now() - tapped;
+
+  const again = await load();
+  const back = await settledMenu();
+  if (back.level !== 2) fail(`after the reload the game is at level ${back.level}, not 2`);
+
+  // Frame time of the board: the game's own mean work per frame, and the time between frames.
+  let frameMs = 0;
+  let framePeriodMs = 0;
+  if (shots) {
+    await viewport(1280, 720, false);
+    await sleep(500);
+    writeFileSync(join(shots, "menu-1280x720.png"), await screenshot());
+    const s = await settledMenu();
+    await tap(s.start.x, s.start.y);
+    await waitFor("play at 1280x720", (s) => s.screen === "playing", 15);
+    await sleep(400);
+    writeFileSync(join(shots, "board-1280x720.png"), await screenshot());
+    const a = await state();
+    const b = await waitFor("two means of the frame time", (s) => s.frames >= a.frames + 240, 30);
+    frameMs = b.frameMs;
+    framePeriodMs = ((b.time - a.time) * 1000) / (b.frames - a.frames);
+  }
+  if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
+  if (baseline) {
+    await viewport(390, 844, true);
+    const bare = await firstFrameMs(new URL(baseline, url).href);
+    const game = await firstFrameMs(url);
+    console.log(`first frame (median of 5 cold loads at 390x844): game ${game.toFixed(0)} ms, bare SDL2 page ${bare.toFixed(0)} ms`);
+  }
+  const timing = shots ? ` (first frame after ${first.ms} ms, ${again.ms} ms on reload; ` +
+                         `board frame ${frameMs.toFixed(2)} ms of work every ${framePeriodMs.toFixed(1)} ms; level cleared ${cleared} ms after the tap)` : "";
+  console.log(`web test: passed${timing}`);
+  finish(0);
+}
+
+main().catch((e) => fail(e.stack || String(e)));

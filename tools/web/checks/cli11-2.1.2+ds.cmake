@@ -1,0 +1,3 @@
+# Configure checks of one library for emscripten, saved by tools/web/save-checks.sh; build-deps.sh seeds
+# the library's CMake cache with them when its source version matches this file's name.
+set(CLI11_BUILD_DOCS "OFF" CACHE INTERNAL "")

@@ -1,0 +1,16 @@
+# Configure checks of one library for emscripten, saved by tools/web/save-checks.sh; build-deps.sh seeds
+# the library's CMake cache with them when its source version matches this file's name.
+set(COMPILER_SUPPORTS_CXX11 "1" CACHE INTERNAL "")
+set(CXX_SUPPORTS_FLAG_BSYMB_FUNCS "1" CACHE INTERNAL "")
+set(HAVE_ATEXIT "1" CACHE INTERNAL "")
+set(HAVE_FT_DONE_MM_VAR "1" CACHE INTERNAL "")
+set(HAVE_FT_GET_VAR_BLEND_COORDINATES "1" CACHE INTERNAL "")
+set(HAVE_FT_SET_VAR_BLEND_COORDINATES "1" CACHE INTERNAL "")
+set(HAVE_GETPAGESIZE "1" CACHE INTERNAL "")
+set(HAVE_ISATTY "1" CACHE INTERNAL "")
+set(HAVE_MMAP "1" CACHE INTERNAL "")
+set(HAVE_MPROTECT "1" CACHE INTERNAL "")
+set(HAVE_STDBOOL_H "1" CACHE INTERNAL "")
+set(HAVE_SYSCONF "1" CACHE INTERNAL "")
+set(HAVE_SYS_MMAN_H "1" CACHE INTERNAL "")
+set(HAVE_UNISTD_H "1" CACHE INTERNAL "")

@@ -1,0 +1,17 @@
+// Runs before the game's main(): the saves folder is kept in the browser's IndexedDB, mounted at /data and
+// read back from there first, so the game opens the progress of the last visit.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  addRunDependency("duovex-saves");
+  FS.syncfs(true, function (err) {
+    if (err) console.error("Saved progress: cannot read it back from the browser's storage: " + err);
+    removeRunDependency("duovex-saves");
+  });
+});
+
+// The game's state as an object (see src/app/page_state.hpp); null until the game runs.
+Module.duovexState = function () {
+  return Module._duovex_state ? JSON.parse(UTF8ToString(Module._duovex_state())) : null;
+};
