@@ -11,7 +11,8 @@ Module.preRun.push(function () {
   });
 });
 
-// The game's state as an object (see src/app/page_state.hpp); null until the game runs.
+// The game's state as an object (see src/app/page_state.hpp); null until the game runs (main() hands the
+// page's handle over as Module.duovexPage).
 Module.duovexState = function () {
-  return Module._duovex_state ? JSON.parse(UTF8ToString(Module._duovex_state())) : null;
+  return Module.duovexPage ? JSON.parse(UTF8ToString(Module._duovex_state(Module.duovexPage))) : null;
 };

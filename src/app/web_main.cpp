@@ -20,18 +20,19 @@ namespace {
 
 using Vessik::Duovex::WindowGame;
 
-// Lives as long as the page: main() returns while the browser goes on calling the frame.
+// Lives as long as the page: main() returns while the browser goes on calling the frame. The callbacks
+// get it as their argument, and the page's script holds it (Module.duovexPage) for duovex_state().
 struct Page {
   engine::Log log;
   Vessik::Duovex::LogSinks sinks{log, nullptr};
   std::unique_ptr<platform::SdlSubsystem> video;
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<WindowGame> game;
+  std::string stateText;  // the last duovex_state() answer, kept until the next call
 };
 
-Page* page = nullptr;
-
-void Frame() {
+void Frame(void* arg) {
+  Page* page = static_cast<Page*>(arg);
   const bool first = page->game->presented() == 0;
   const bool going = page->game->Step();
   // In the page's performance timeline, for the start-up time beside a bare SDL page (tools/web/bare/).
@@ -43,7 +44,8 @@ void Frame() {
 
 // A hidden page gets no animation frames; what hiding it means (the game pauses, progress is saved) is
 // taken from SDL's events at once, not when the page is shown again.
-EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void* arg) {
+  Page* page = static_cast<Page*>(arg);
   if (page->game) page->game->Step();
   return EM_FALSE;
 }
@@ -52,17 +54,17 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 // The game's state for the page's script (Module.duovexState() in web/pre.js); the text lives until the
 // next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state() {
-  static std::string text;
-  text = page != nullptr && page->game
-             ? Vessik::Duovex::DescribeForPage(page->game->session(), page->window->pixelSize(),
-                                               page->game->presented(), page->game->frameWorkMs())
-             : "null";
-  return text.c_str();
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state(void* handle) {
+  Page* page = static_cast<Page*>(handle);
+  page->stateText = page->game
+                        ? Vessik::Duovex::DescribeForPage(page->game->session(), page->window->pixelSize(),
+                                                          page->game->presented(), page->game->frameWorkMs())
+                        : "null";
+  return page->stateText.c_str();
 }
 
 int main() {
-  page = new Page();
+  Page* page = new Page();
   platform::web::LogToConsole(page->log);
   // Keys reach the game only while its canvas has the focus: the page's own keys (reload, zoom) still work.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
@@ -86,7 +88,8 @@ int main() {
     page->log.WriteError("duovex: " + error);
     return 1;
   }
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
-  emscripten_set_main_loop(Frame, 0, 0);
+  emscripten_set_visibilitychange_callback(page, EM_FALSE, OnVisibilityChange);
+  EM_ASM({ Module.duovexPage = $0; }, page);
+  emscripten_set_main_loop_arg(Frame, page, 0, 0);
   return 0;
 }

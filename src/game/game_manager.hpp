@@ -2,10 +2,12 @@
 // The board controller: builds the board of the level being played, runs the shots, ends levels with a
 // flash and starts the next board. One per scene.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/localization.hpp"
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 #include "engine/world.hpp"
@@ -139,9 +141,12 @@ class GameManager : public engine::Component {
   engine::Routine ShootDot(DotManager* dBottom, DotManager* dTop);
   std::vector<engine::SpriteRenderer*> allSprites() const;
   std::string LevelCaption(int number) const;
+  void WriteCaption(int number);
   void SnapQueues();
 
   int tableLevel_ = 0;
+  int captionNumber_ = 0;  // the level number the caption shows, written again at a change of language
+  std::optional<engine::Localization::ListenerId> captionListener_;
 };
 
 }  // namespace Vessik::Duovex

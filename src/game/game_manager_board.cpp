@@ -32,11 +32,19 @@ void GameManager::Awake() {
   self = this;
   isGameOver = true;
   ResetSence();
+  // The caption is formatted when it is written. A language applied later (the saved one, which the
+  // language panel applies when it starts, after the first board is built; or one picked on the panel)
+  // would leave it in the language before: it is written again in the new one.
+  if (engine::Localization* l10n = world().localization())
+    captionListener_ = l10n->AddListener([this] { WriteCaption(captionNumber_); });
 }
 
 void GameManager::OnDestroy() {
   // A world that goes takes its board with it: no later world may reach this component.
   if (self == this) self = nullptr;
+  if (engine::Localization* l10n = world().localization(); l10n != nullptr && captionListener_)
+    l10n->RemoveListener(*captionListener_);
+  captionListener_.reset();
 }
 
 void GameManager::Start() {
@@ -58,9 +66,12 @@ std::string GameManager::LevelCaption(int number) const {
   return l10n->GetFormattedText("TxtLevelNum", {number}).value_or(std::string{});
 }
 
-void GameManager::SetTextLevel() {
-  if (levelText != nullptr) levelText->text = LevelCaption(level());
+void GameManager::WriteCaption(int number) {
+  captionNumber_ = number;
+  if (levelText != nullptr) levelText->text = LevelCaption(number);
 }
+
+void GameManager::SetTextLevel() { WriteCaption(level()); }
 
 void GameManager::SetNum() {
   if (DotsTopNumTxt != nullptr) DotsTopNumTxt->text = std::to_string(topNums);
@@ -131,7 +142,7 @@ void GameManager::CreateGame() {
   rotateVectorTOP = (Level & 1) != 0 ? engine::Vec3{0.0f, 0.0f, 1.0f} : engine::Vec3{0.0f, 0.0f, -1.0f};
   rotateVectorBOTTOM = (Level % 3 == 0) ? -rotateVectorTOP : rotateVectorTOP;
 
-  if (levelText != nullptr) levelText->text = LevelCaption(levelPlayed());
+  WriteCaption(levelPlayed());
   CreateDotOnCircle();
   CreateListDots();
   StartRoutine(PositioningDots());

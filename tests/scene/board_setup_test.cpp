@@ -216,6 +216,19 @@ TEST(BoardBuild, LevelCaptionShowsTheLevelPlayed) {
   EXPECT_NE(b.g().levelText->text.find('3'), std::string::npos) << b.g().levelText->text;
 }
 
+TEST(BoardBuild, LevelCaptionFollowsALanguageAppliedAfterTheBoardIsBuilt) {
+  // The saved language is applied when the language panel starts, after the first board is built.
+  Board b(UniformTable(5, 1, 0, 1, 0), [](engine::MemoryStore& s) { s.SetInt(keys::kLevelPlayed, 3); });
+  ASSERT_EQ(b.g().levelText->text, "Level 3");
+  b.localization.ChangeLanguage(engine::Language::Arabic);
+  EXPECT_EQ(b.g().levelText->text, *b.localization.GetFormattedText("TxtLevelNum", {3}));
+  EXPECT_NE(b.g().levelText->text, "Level 3");
+  b.Play();
+  b.g().SetTextLevel();  // the stored level (1 here) is written, and kept across the next change
+  b.localization.ChangeLanguage(engine::Language::English);
+  EXPECT_EQ(b.g().levelText->text, "Level 1");
+}
+
 TEST(BoardBuild, ClassWideReferencesDoNotOutliveTheirWorld) {
   {
     Board b({MakeLevel(1, 1, 0, 1, 0)});
