@@ -114,13 +114,15 @@ struct PhysicsWorld::Impl {
 
 // Box2D keeps every moving shape's broad-phase box 0.1 of its units larger than the shape and re-inserts the
 // shape in its tree when it leaves that box; a dot on a turning rim moves about 0.07 world units a step. The
-// adapter hands Box2D the scene at half scale, which doubles that margin in world units: fewer re-insertions
-// without boxes so large that every neighbour becomes a candidate pair (a steady 60-collider frame: 17.0 us
-// at full scale, 15.0 us at half, 16.5 us at a quarter). A power of two, so positions and radii scale
-// exactly and every overlap test gives the same answer as at full size.
+// adapter hands Box2D the scene at a quarter scale, which makes that margin 0.4 world units: a turning dot is
+// re-inserted every few steps instead of nearly every step, at the price of more candidate pairs among dots
+// that stand still (a 60-collider board: 16.1 us a turning step at half scale, 15.0 us at a quarter, 23.6 us
+// at an eighth; 1200 levels of headless autoplay take about a sixth less time at a quarter than at half). A
+// power of two, so positions and radii scale exactly and every overlap test gives the same answer as at
+// full size.
 namespace {
-constexpr float kToBox2D = 1.0f / 2.0f;
-constexpr float kFromBox2D = 2.0f;
+constexpr float kToBox2D = 1.0f / 4.0f;
+constexpr float kFromBox2D = 4.0f;
 b2Vec2 ToBox2D(Vec2 p) { return b2Vec2(p.x * kToBox2D, p.y * kToBox2D); }
 }  // namespace
 

@@ -91,6 +91,27 @@ TEST(LevelModel, StartingDotsThatTouchFailAtOnce) {
   EXPECT_TRUE(full.StartIsClear());
 }
 
+// A rim's dots are measured several at a time: a dot where the shot lands blocks it wherever it stands in
+// the rim's list, and dots on the far side of the rim never do.
+TEST(LevelModel, ADotWhereTheShotLandsBlocksItAtAnyPlaceInTheList) {
+  LevelModel model(DefaultBoard(), MakeLevel(8.0f, 1, 0, 1, 0, 0, 0));
+  const int frame = 40;
+  const engine::Vec2 landing = model.Place(frame, -1, true, false).topLocal;
+  const engine::Vec2 farSide{-landing.x, -landing.y};
+  const RimDots none;
+  for (std::size_t count = 1; count <= 9; ++count) {
+    RimDots far;
+    far.local.assign(count, farSide);
+    EXPECT_TRUE(model.ShotIsClear(frame, -1, true, false, far, none)) << count << " dots on the far side";
+    for (std::size_t blocker = 0; blocker < count; ++blocker) {
+      RimDots rim = far;
+      rim.local[blocker] = landing;
+      EXPECT_FALSE(model.ShotIsClear(frame, -1, true, false, rim, none))
+          << "dot " << blocker << " of " << count << " where the shot lands";
+    }
+  }
+}
+
 // The windows come from a quick check that only replays what a moved tap changes; moving the tap to any
 // frame of its window must clear the level in the full simulation, and one frame past either end must not.
 TEST(LevelModel, WindowsAgreeWithFullSimulation) {

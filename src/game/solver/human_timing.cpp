@@ -1,6 +1,7 @@
 #include "game/solver/human_timing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -155,24 +156,48 @@ class ClearSum {
           domain[k].size() >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << domain[k].size()) - 1;
       std::vector<double> out(size, 0.0);
       std::vector<int> digits(open.size(), 0);
-      for (std::size_t state = 0; state < weight.size(); ++state) {
-        if (state > 0) {  // advance the mixed-radix digits
-          for (std::size_t i = 0; i < digits.size(); ++i) {
-            if (++digits[i] < static_cast<int>(domain[open[i]].size())) break;
-            digits[i] = 0;
+      // A tile of states at a time: first where each one's sums go and which of tap k's offsets go with it,
+      // then one offset of tap k after another, so that the writes of a pass run through one stretch of
+      // `out` instead of jumping between as many stretches as tap k has offsets. Every sum still takes its
+      // terms in the order of the states.
+      constexpr std::size_t kTile = 512;
+      std::array<std::size_t, kTile> tileBase;
+      std::array<std::uint32_t, kTile> tileMask;
+      std::array<double, kTile> tileWeight;
+      for (std::size_t tileStart = 0; tileStart < weight.size(); tileStart += kTile) {
+        const std::size_t tileEnd = std::min(weight.size(), tileStart + kTile);
+        std::size_t count = 0;
+        std::uint32_t used = 0;
+        for (std::size_t state = tileStart; state < tileEnd; ++state) {
+          if (state > 0) {  // advance the mixed-radix digits
+            for (std::size_t i = 0; i < digits.size(); ++i) {
+              if (++digits[i] < static_cast<int>(domain[open[i]].size())) break;
+              digits[i] = 0;
+            }
           }
+          const double w = weight[state];
+          if (w == 0.0) continue;
+          std::size_t base = 0;
+          std::uint32_t mask = all;
+          for (std::size_t i = 0; i < open.size(); ++i) {
+            base += static_cast<std::size_t>(digits[i]) * stride[i];
+            mask &= allowed[i][static_cast<std::size_t>(digits[i])];
+          }
+          if (mask == 0) continue;
+          tileBase[count] = base;
+          tileMask[count] = mask;
+          tileWeight[count] = w;
+          used |= mask;
+          ++count;
         }
-        const double w = weight[state];
-        if (w == 0.0) continue;
-        std::size_t base = 0;
-        std::uint32_t mask = all;
-        for (std::size_t i = 0; i < open.size(); ++i) {
-          base += static_cast<std::size_t>(digits[i]) * stride[i];
-          mask &= allowed[i][static_cast<std::size_t>(digits[i])];
-        }
-        for (; mask != 0; mask &= mask - 1) {
-          const auto d = static_cast<std::size_t>(std::countr_zero(mask));
-          out[base + d * kStride] += w * chance[d];
+        for (; used != 0; used &= used - 1) {
+          const auto d = static_cast<std::size_t>(std::countr_zero(used));
+          const std::uint32_t bit = std::uint32_t{1} << d;
+          const double c = chance[d];
+          double* column = out.data() + d * kStride;
+          for (std::size_t i = 0; i < count; ++i) {
+            if ((tileMask[i] & bit) != 0) column[tileBase[i]] += tileWeight[i] * c;
+          }
         }
       }
       open = std::move(next);

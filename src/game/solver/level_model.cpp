@@ -38,6 +38,66 @@ engine::Vec2 Rotate(engine::Vec2 v, const RimPose& pose) {
   return {v.x * pose.cos - v.y * pose.sin, v.x * pose.sin + v.y * pose.cos};
 }
 
+// The squared distance from `p` to a dot at `local` in the frame of a rim centred on (0, centreY) and turned
+// by `pose`, computed as World and the touch tests compute it.
+template <bool kTurned>
+float SquaredDistance(engine::Vec2 p, float centreY, engine::Vec2 local, float cos, float sin) {
+  const float rx = kTurned ? local.x * cos - local.y * sin : local.x;
+  const float ry = kTurned ? local.x * sin + local.y * cos : local.y;
+  const float dx = (0.0f + rx) - p.x;
+  const float dy = (centreY + ry) - p.y;
+  return dx * dx + dy * dy;
+}
+
+// Four floats in vector lanes (GCC's and Clang's vector extension): each lane computes exactly what the
+// scalar code computes.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+// Whether a dot at `p` touches any of a rim's dots (solid: as SolidTouches; else as TriggerTouches). This is
+// the solver's innermost loop, so it measures four dots at a time. A trigger test only takes the square
+// root for a dot within a generous bound of contact; any other dot is too far away by any rounding.
+template <bool kTurned>
+bool AnyTouchOf(engine::Vec2 p, float centreY, const std::vector<engine::Vec2>& dots, const RimPose& pose,
+                float radius, bool solid) {
+  const float reach = radius + radius;
+  const float bound = reach * 1.001f + 1e-3f;
+  const float near = solid ? reach * reach : bound * bound;
+  const float cos = pose.cos;
+  const float sin = pose.sin;
+  const engine::Vec2* d = dots.data();
+  const std::size_t n = dots.size();
+  const auto touches = [&](std::size_t i) {
+    const float q = SquaredDistance<kTurned>(p, centreY, d[i], cos, sin);
+    if (q > near) return false;
+    if (solid) return true;
+    const float dist = std::sqrt(q);
+    return dist <= reach || dist - reach < kTriggerTolerance;
+  };
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Lanes x = {d[i].x, d[i + 1].x, d[i + 2].x, d[i + 3].x};
+    const Lanes y = {d[i].y, d[i + 1].y, d[i + 2].y, d[i + 3].y};
+    Lanes rx = x;
+    Lanes ry = y;
+    if constexpr (kTurned) {
+      rx = x * cos - y * sin;
+      ry = x * sin + y * cos;
+    }
+    const Lanes dx = (0.0f + rx) - p.x;
+    const Lanes dy = (centreY + ry) - p.y;
+    const LaneMask far = (dx * dx + dy * dy) > near;
+    if ((far[0] & far[1] & far[2] & far[3]) != 0) continue;
+    for (std::size_t j = i; j < i + 4; ++j) {
+      if (touches(j)) return true;
+    }
+  }
+  for (; i < n; ++i) {
+    if (touches(i)) return true;
+  }
+  return false;
+}
+
 // Frames a queue slide of `seconds` runs: its last update is this many frames after its first.
 int SlideFrames(float seconds, float frameSeconds) {
   double elapsed = 0.0;
@@ -116,8 +176,7 @@ int LevelModel::PulledThrough(int frame, int previousTap) const {
   return std::max(lastSlideUpdate - frame, 0);
 }
 
-const ShotTimeline& LevelModel::TimelineFor(int frame, int previousTap, bool bottom) {
-  const int pulled = PulledThrough(frame, previousTap);
+const ShotTimeline& LevelModel::FindTimeline(int pulled, bool bottom) {
   for (const auto& [key, timeline] : timelines_) {
     if (key.first == bottom && key.second == pulled) return timeline;
   }
@@ -210,11 +269,9 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
   const float r = geometry_.colliderRadius;
   const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose,
                             bool solid) {
-    for (engine::Vec2 local : rim.local) {
-      const engine::Vec2 w = World(topRim, local, pose);
-      if (solid ? SolidTouches(p, w, r) : TriggerTouches(p, w, r)) return true;
-    }
-    return false;
+    const float centreY = topRim ? geometry_.centerTop : geometry_.centerBottom;
+    return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim.local, pose, r, solid)
+                                : AnyTouchOf<true>(p, centreY, rim.local, pose, r, solid);
   };
 
   // The fixing and the solid step after it reject most frames, so they go first.

@@ -115,8 +115,18 @@ class LevelModel {
   RimMotion& bottomRim() { return bottomRim_; }
 
  private:
-  // The flight of a shot tapped at `frame` after a shot tapped at `previousTap`.
-  const ShotTimeline& TimelineFor(int frame, int previousTap, bool bottom);
+  // The flight of a shot tapped at `frame` after a shot tapped at `previousTap`. The search asks for the
+  // same flight many times in a row, so the last one is kept at hand.
+  const ShotTimeline& TimelineFor(int frame, int previousTap, bool bottom) {
+    const int pulled = PulledThrough(frame, previousTap);
+    if (lastTimeline_ != nullptr && lastBottom_ == bottom && lastPulled_ == pulled) return *lastTimeline_;
+    lastTimeline_ = &FindTimeline(pulled, bottom);
+    lastBottom_ = bottom;
+    lastPulled_ = pulled;
+    return *lastTimeline_;
+  }
+  // The flight with the given reference dot and slide, computed the first time it is asked for.
+  const ShotTimeline& FindTimeline(int pulled, bool bottom);
   engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const;
   engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
 
@@ -126,6 +136,9 @@ class LevelModel {
   RimMotion bottomRim_;
   // Flights by reference dot and by the last frame (after the tap) in which a slide puts the dot back.
   std::deque<std::pair<std::pair<bool, int>, ShotTimeline>> timelines_;  // a deque keeps references valid
+  const ShotTimeline* lastTimeline_ = nullptr;  // the flight TimelineFor gave last, and its key
+  bool lastBottom_ = false;
+  int lastPulled_ = 0;
   int slideFrames_ = 1;
   bool crossRims_ = false;  // dots of one circle can reach the other circle's dots
 };

@@ -48,17 +48,14 @@ RimMotion::RimMotion(RimMotion&&) noexcept = default;
 RimMotion& RimMotion::operator=(RimMotion&&) noexcept = default;
 RimMotion::~RimMotion() = default;
 
-const RimPose& RimMotion::At(int frame) {
-  if (frame < 0) return rest_;
+const RimPose& RimMotion::Grow(int frame) {
   const auto needed = static_cast<std::size_t>(frame) + 1;
-  if (poses_.size() < needed) {
-    // Grow geometrically, and only when the room is short: frames are asked for one by one, and reserving a
-    // little more at every call would copy the whole history each time.
-    if (poses_.capacity() < needed) poses_.reserve(std::max(needed, poses_.capacity() * 2));
-    while (poses_.size() < needed) {
-      driver_->tweens.Update(driver_->frameSeconds, driver_->frameSeconds);
-      poses_.push_back(PoseOf(driver_->value));
-    }
+  // Grow geometrically, and only when the room is short: frames are asked for one by one, and reserving a
+  // little more at every call would copy the whole history each time.
+  if (poses_.capacity() < needed) poses_.reserve(std::max(needed, poses_.capacity() * 2));
+  while (poses_.size() < needed) {
+    driver_->tweens.Update(driver_->frameSeconds, driver_->frameSeconds);
+    poses_.push_back(PoseOf(driver_->value));
   }
   return poses_[static_cast<std::size_t>(frame)];
 }

@@ -27,7 +27,11 @@ class RimMotion {
 
   // The pose after the tween update of frame `frame`, counted from the first frame of play (0); frame -1 and
   // earlier give the pose before play. Grows its record on demand.
-  const RimPose& At(int frame);
+  const RimPose& At(int frame) {
+    if (frame < 0) return rest_;
+    if (static_cast<std::size_t>(frame) < poses_.size()) return poses_[static_cast<std::size_t>(frame)];
+    return Grow(frame);
+  }
 
   // Largest turn between two consecutive frames over the first `frames` frames, in degrees (a jump by a whole
   // turn counts as none).
@@ -35,6 +39,9 @@ class RimMotion {
 
  private:
   struct Driver;
+  // Records the poses up to `frame` and returns its pose.
+  const RimPose& Grow(int frame);
+
   std::unique_ptr<Driver> driver_;
   std::vector<RimPose> poses_;
   RimPose rest_;
