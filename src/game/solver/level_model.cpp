@@ -75,46 +75,6 @@ float SquaredDistance(engine::Vec2 p, float centreY, engine::Vec2 local, float c
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int __attribute__((vector_size(16)));
 
-// Whether a dot at `p` touches any of the dots from `begin` to `end` (solid: as SolidTouches; else as
-// TriggerTouches). This is the solver's innermost loop, so it measures four dots at a time. A trigger test
-// only takes the square root for a dot within `near` (a generous bound) of contact; any other dot is too far
-// away by any rounding.
-template <bool kTurned>
-bool AnyTouchIn(engine::Vec2 p, float centreY, const engine::Vec2* d, std::size_t begin, std::size_t end,
-                const RimPose& pose, float reach, float near, bool solid) {
-  const float cos = pose.cos;
-  const float sin = pose.sin;
-  const auto touches = [&](std::size_t i) {
-    const float q = SquaredDistance<kTurned>(p, centreY, d[i], cos, sin);
-    if (q > near) return false;
-    if (solid) return true;
-    const float dist = std::sqrt(q);
-    return dist <= reach || dist - reach < kTriggerTolerance;
-  };
-  std::size_t i = begin;
-  for (; i + 4 <= end; i += 4) {
-    const Lanes x = {d[i].x, d[i + 1].x, d[i + 2].x, d[i + 3].x};
-    const Lanes y = {d[i].y, d[i + 1].y, d[i + 2].y, d[i + 3].y};
-    Lanes rx = x;
-    Lanes ry = y;
-    if constexpr (kTurned) {
-      rx = x * cos - y * sin;
-      ry = x * sin + y * cos;
-    }
-    const Lanes dx = (0.0f + rx) - p.x;
-    const Lanes dy = (centreY + ry) - p.y;
-    const LaneMask far = (dx * dx + dy * dy) > near;
-    if ((far[0] & far[1] & far[2] & far[3]) != 0) continue;
-    for (std::size_t j = i; j < i + 4; ++j) {
-      if (touches(j)) return true;
-    }
-  }
-  for (; i < end; ++i) {
-    if (touches(i)) return true;
-  }
-  return false;
-}
-
 // A trigger test takes the square root only for a dot this close to a point; any other dot is too far away
 // by any rounding.
 float TouchBound(float radius) {

@@ -169,8 +169,8 @@ class LevelModel {
   int lastPulled_ = 0;
   int slideFrames_ = 1;
   bool crossRims_ = false;  // dots of one circle can reach the other circle's dots
-  std::size_t touchHint_[2][2] =
-      {};  // the dot that touched last, by list (TOP, BOTTOM) and test (solid, not)
+  // The dot that touched last, by list (TOP, BOTTOM) and test (solid, trigger): only ever tried first.
+  std::size_t touchHint_[2][2] = {};
 };
 
 // The flight of both dots with the given reference dot; a queue slide puts them back on slot 0 in every
