@@ -67,17 +67,19 @@ void DrawImage(const UiDrawContext& ctx, const engine::Image& image, const engin
   }
   const TextureCache::Picture& picture = ctx.textures->Get(image.picture);
   if (picture.texture == nullptr) return;
-  TintTexture(picture.texture, color, at.alpha);
+  const SDL_Color tint = ToSdlColor(color, at.alpha);
+  if (tint.a == 0) return;  // nothing shows, but a software renderer would still shade every pixel
   if (image.sliceBorder <= 0.0f) {
+    TintTexture(picture.texture, color, at.alpha);
     SDL_RenderCopyF(ctx.renderer, picture.texture, nullptr, &target);
     return;
   }
   // Picture pixels count as canvas units, so the borders scale with the canvas.
   const SlicePlan plan = PlanNineSlice(picture.width, picture.height, image.sliceBorder, target, at.scale);
-  for (int i = 0; i < plan.count; ++i) {
-    const SlicePiece& piece = plan.pieces[static_cast<std::size_t>(i)];
-    SDL_RenderCopyF(ctx.renderer, picture.texture, &piece.source, &piece.target);
-  }
+  // A mesh takes its tint from its vertices, not from the texture.
+  const SliceMesh mesh = MeshOf(plan, picture.width, picture.height, tint);
+  SDL_RenderGeometry(ctx.renderer, picture.texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
+                     mesh.indexCount);
 }
 
 void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const engine::ScreenPlacement& at) {
