@@ -76,8 +76,8 @@ void Record(SDL_Renderer* renderer, const char* call, SDL_Texture* texture, doub
   }
   ++calls;
   (mode == SDL_BLENDMODE_NONE ? opaqueArea : blendedArea) += area;
-  std::fprintf(out, "%-16s texture %4dx%-4d alpha %3d %-5s area %9.0f (%.3f of the target)\n", call, w, h, alpha,
-               BlendName(mode), area, area / TargetArea(renderer));
+  std::fprintf(out, "%-16s texture %4dx%-4d alpha %3d %-5s area %9.0f (%.3f of the target)\n", call, w, h,
+               alpha, BlendName(mode), area, area / TargetArea(renderer));
 }
 
 double RectArea(SDL_Renderer* renderer, const SDL_FRect* r) {
@@ -122,8 +122,8 @@ int SDL_RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect
 
 int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
                       double angle, const SDL_FPoint* centre, SDL_RendererFlip flip) {
-  static const auto real = Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
-                                        const SDL_FPoint*, SDL_RendererFlip)>("SDL_RenderCopyExF");
+  static const auto real = Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*,
+                                        double, const SDL_FPoint*, SDL_RendererFlip)>("SDL_RenderCopyExF");
   if (Recording()) Record(renderer, "copyExF", texture, RectArea(renderer, dst));
   return real(renderer, texture, src, dst, angle, centre, flip);
 }
@@ -146,8 +146,9 @@ int SDL_RenderFillRectsF(SDL_Renderer* renderer, const SDL_FRect* rects, int cou
 
 int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int count,
                        const int* indices, int indexCount) {
-  static const auto real = Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)>(
-      "SDL_RenderGeometry");
+  static const auto real =
+      Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)>(
+          "SDL_RenderGeometry");
   if (Recording()) {
     double area = 0;
     const int n = indices != nullptr ? indexCount : count;

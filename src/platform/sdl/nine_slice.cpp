@@ -54,7 +54,8 @@ SliceMesh MeshOf(const SlicePlan& plan, int pictureWidth, int pictureHeight, SDL
                                    {{x1, y1}, color, {u1, v1}},
                                    {{p.target.x, y1}, color, {u0, v1}}};
     for (const SDL_Vertex& v : corners) mesh.vertices[static_cast<std::size_t>(mesh.vertexCount++)] = v;
-    for (const int k : {0, 1, 2, 0, 2, 3}) mesh.indices[static_cast<std::size_t>(mesh.indexCount++)] = first + k;
+    for (const int k : {0, 1, 2, 0, 2, 3})
+      mesh.indices[static_cast<std::size_t>(mesh.indexCount++)] = first + k;
   }
   return mesh;
 }

@@ -78,8 +78,8 @@ void DrawImage(const UiDrawContext& ctx, const engine::Image& image, const engin
   const SlicePlan plan = PlanNineSlice(picture.width, picture.height, image.sliceBorder, target, at.scale);
   // A mesh takes its tint from its vertices, not from the texture.
   const SliceMesh mesh = MeshOf(plan, picture.width, picture.height, tint);
-  SDL_RenderGeometry(ctx.renderer, picture.texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
-                     mesh.indexCount);
+  SDL_RenderGeometry(ctx.renderer, picture.texture, mesh.vertices.data(), mesh.vertexCount,
+                     mesh.indices.data(), mesh.indexCount);
 }
 
 void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const engine::ScreenPlacement& at) {
