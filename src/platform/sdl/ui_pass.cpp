@@ -21,7 +21,8 @@ SDL_FRect ToFRect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 void FillRect(SDL_Renderer* renderer, const SDL_FRect& rect, const engine::Color& color, float alpha) {
   const SDL_Color c = ToSdlColor(color, alpha);
   if (c.a == 0) return;
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // An opaque fill replaces what is under it: without blending a software renderer need not read it.
+  SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer, &rect);
 }
@@ -128,7 +129,9 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
   if (label.alignment == engine::TextAlign::Left) x = at.rect.x;
   if (label.alignment == engine::TextAlign::Right) x = at.rect.x + at.rect.w - w;
   // Whole pixels keep the glyphs sharp.
-  const SDL_FRect target{std::round(x), std::round(at.rect.y + (at.rect.h - h) * 0.5f), w, h};
+  const SDL_FRect target{std::round(x) + static_cast<float>(text.ink.x),
+                         std::round(at.rect.y + (at.rect.h - h) * 0.5f) + static_cast<float>(text.ink.y),
+                         static_cast<float>(text.ink.w), static_cast<float>(text.ink.h)};
   SDL_SetTextureAlphaMod(text.texture, ToByte(at.alpha));
   SDL_RenderCopyF(ctx.renderer, text.texture, nullptr, &target);
 }
