@@ -2,13 +2,13 @@
 # Installs what is missing, builds, and then starts the game (play) or runs every test (test).
 #   ./run.sh play [game arguments...]   install, build, start the game
 #   ./run.sh test                       install, build, run all tests and the level check
-#   ./run.sh test-asan                  the same tests built with AddressSanitizer + UBSan
+#   ./run.sh test-asan                  the same tests built by clang with AddressSanitizer + UBSan
 #   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
 #   ./run.sh test-release               the Release build with Clang, with all tests
 #   ./run.sh package                    the Debian package (build/release/duovex_*.deb) from the Release
 #                                       build once its tests pass, validated
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
-#   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (clang), run each SECONDS (default 60)
+#   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (in build/asan), run each SECONDS (default 60)
 #   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
 #   ./run.sh web                        the game built for the web: build/web/ (index.html, duovex.js,
 #                                       .wasm, .data)
@@ -20,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake ninja-build pkg-config git
+packages=(build-essential cmake ninja-build pkg-config git lld
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -35,7 +35,7 @@ release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appst
   x11-utils)
 # The performance table (tools/perf_table.sh) runs the game under a virtual display and drives it.
 bench_packages=(xvfb xauth xdotool time)
-# The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
+# The sanitizer build (its tests and the fuzz targets) needs clang and its sanitizer and libFuzzer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
 # The WebAssembly build: Debian's emscripten, and what building the libraries from Debian's sources needs.
 web_packages=(emscripten cmake make pkg-config tcl dpkg-dev
@@ -81,7 +81,7 @@ case "$cmd" in
     exec tools/perf_table.sh build/default
     ;;
   test-asan)
-    install_missing "${test_packages[@]}"
+    install_missing "${test_packages[@]}" "${fuzz_packages[@]}"
     build asan
     ctest --preset asan -j "$(nproc)"
     ;;
@@ -119,7 +119,8 @@ case "$cmd" in
     ;;
   fuzz)
     install_missing "${fuzz_packages[@]}"
-    build fuzz
+    cmake --preset asan >/dev/null  # the fuzz targets live in the sanitizer build's tree
+    cmake --build --preset fuzz -j "$(nproc)"
     tools/run_fuzzers.sh "${1:-60}" "$(nproc)"
     ;;
   web-deps)

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of the "fuzz" preset for SECONDS each (default 60) on a copy of its seed corpus
+# Runs every libFuzzer target of the "asan" preset's build for SECONDS each (default 60) on a copy of its seed corpus
 # in fuzz/corpus/<name>, JOBS targets at a time (default 2). Fails when any target finds a crash, a leak, a
-# sanitizer report or an input slower than 10 s; the input that did it is kept under build/fuzz/findings.
+# sanitizer report or an input slower than 10 s; the input that did it is kept under build/asan/findings.
 #   tools/run_fuzzers.sh [SECONDS] [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-2}
-bin=build/fuzz/fuzz
-findings=${FUZZ_FINDINGS:-build/fuzz/findings}
+bin=build/asan/fuzz
+findings=${FUZZ_FINDINGS:-build/asan/findings}
 mkdir -p "$findings"
 targets=("$bin"/fuzz_*)
-[ -x "${targets[0]}" ] || { echo "run_fuzzers: no targets in $bin; build the fuzz preset first" >&2; exit 2; }
+[ -x "${targets[0]}" ] || { echo "run_fuzzers: no targets in $bin; run "./run.sh fuzz" first" >&2; exit 2; }
 
 run_one() {
   local target=$1 name work log
