@@ -12,8 +12,9 @@ bool CircleCollider::simulated() const { return enabledShape_ && enabled && node
 
 void CircleCollider::Awake() {
   syncedPosition_ = node().position().xy();
+  syncedEnabled_ = simulated();
   id_ = world().physics().CreateCircle(reinterpret_cast<std::uintptr_t>(this), radius_, syncedPosition_,
-                                       trigger_, simulated());
+                                       trigger_, syncedEnabled_);
   world().AddCollider(this);
 }
 
@@ -25,7 +26,9 @@ void CircleCollider::OnDestroy() {
 
 void CircleCollider::SetEnabled(bool on) {
   enabledShape_ = on;
-  if (id_) world().physics().SetEnabled(id_, simulated());
+  if (!id_) return;
+  syncedEnabled_ = simulated();
+  world().physics().SetEnabled(id_, syncedEnabled_);
 }
 
 void CircleCollider::SetTrigger(bool trigger) {

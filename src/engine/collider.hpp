@@ -27,6 +27,7 @@ class CircleCollider : public Component {
   friend class World;
   ColliderId id_{};
   Vec2 syncedPosition_{};
+  bool syncedEnabled_ = false;  // as the physics world has it: asking it costs a lookup per collider per step
   float radius_;
   bool trigger_;
   bool enabledShape_;

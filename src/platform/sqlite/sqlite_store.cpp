@@ -45,13 +45,26 @@ std::optional<std::string> WriteChangesAndCommit(sqlite3* db, const Changes& cha
 
 std::string LogPrefix(const std::filesystem::path& path) { return "Saved progress " + path.string() + ": "; }
 
+// The journal is folded back into the file once it holds this many pages (64 KiB of them at most). Each
+// commit is durable in the journal already; folding after every flush would double a flush's disk syncs.
+constexpr int kFoldAtJournalPages = 16;
+
+// Called by SQLite after each commit with the journal's length in pages. Taking this hook replaces SQLite's
+// own automatic checkpoint, which TryFlush's fold does instead.
+int RememberJournalPages(void* journalPages, sqlite3*, const char*, int pages) {
+  *static_cast<int*>(journalPages) = pages;
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 void SqliteStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 SqliteStore::SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values,
                          std::filesystem::path file, engine::Log& log)
-    : db_(std::move(db)), values_(std::move(values)), file_(std::move(file)), log_(log) {}
+    : db_(std::move(db)), values_(std::move(values)), file_(std::move(file)), log_(log) {
+  sqlite3_wal_hook(db_.get(), &RememberJournalPages, &journalPages_);
+}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -173,9 +186,13 @@ std::optional<std::string> SqliteStore::TryFlush() {
            " change(s) kept for the next flush: " + *problem;
   }
   pending_.clear();
-  // Folds the journal back into the file and empties it, so the store needs little more room on the disk than
-  // its data. A reader of another process may hold the journal; then it is folded at a later flush.
-  sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // Folds the journal back into the file and empties it once it has grown a little, so the store needs
+  // little more room on the disk than its data. A reader of another process may hold the journal; then it is
+  // folded at a later flush. Closing the store folds whatever is left.
+  if (journalPages_ >= kFoldAtJournalPages) {
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    journalPages_ = 0;  // the next commit tells the length again
+  }
   return std::nullopt;
 }
 

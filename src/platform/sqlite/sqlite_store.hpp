@@ -52,7 +52,8 @@ class SqliteStore final : public engine::KeyValueStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
 
-  // Writes every pending change in one transaction, then folds the journal back into the file. On failure
+  // Writes every pending change in one transaction, then folds the journal back into the file once it has
+  // grown past a few pages. On failure
   // (read-only file, disk full, locked) logs one error line, keeps the changes pending for the next Flush()
   // and returns false. With nothing pending it returns true at once without touching the disk.
   bool Flush() override;
@@ -95,6 +96,7 @@ class SqliteStore final : public engine::KeyValueStore {
   std::filesystem::path file_;
   engine::Log& log_;
   Access accessAtOpen_ = Access::Writable;
+  int journalPages_ = 0;  // the journal's length after the last commit
 };
 
 }  // namespace platform
