@@ -180,6 +180,7 @@ void Node::SetRotation(float worldDegrees) {
 Component& Node::Attach(std::unique_ptr<Component> component, std::uint8_t calls) {
   component->node_ = this;
   component->calls_ = calls;
+  component->type_ = &typeid(*component);
   Component& ref = *component;
   components_.push_back(std::move(component));
   world_.OnComponentAdded(ref);
