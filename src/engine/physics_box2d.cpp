@@ -68,6 +68,8 @@ struct PhysicsWorld::Impl {
     // Nothing moves, so there is nothing to sweep; teleports are found by the broad phase.
     world.SetContinuousPhysics(false);
     world.SetAllowSleeping(false);  // a second guard against sleeping bodies hiding contacts
+    // No force is ever applied: clearing the forces would walk every body at every step.
+    world.SetAutoClearForces(false);
     events.reserve(kInitialEventCapacity);
   }
 

@@ -266,7 +266,8 @@ void BoardEffects::Advance(float dt) {
     p.velocity = p.velocity * (1.0f - 2.2f * dt);  // air drag
     p.velocity.y -= 9.0f * dt;
   }
-  while (particleEnd_ > 0 && particles_[static_cast<std::size_t>(particleEnd_ - 1)].age < 0.0f) --particleEnd_;
+  while (particleEnd_ > 0 && particles_[static_cast<std::size_t>(particleEnd_ - 1)].age < 0.0f)
+    --particleEnd_;
   for (Trail& t : trails_) {
     if (t.dot == nullptr) continue;
     if (t.fading >= 0.0f) {

@@ -98,9 +98,10 @@ class HouseAds : public engine::AdsService {
   double now_ = 0.0;
   std::vector<std::weak_ptr<Object>> objects_;  // every object made, until the game drops it
   std::vector<std::function<void()>> pending_;  // notifications for the next Advance
-  int loading_ = 0;                              // objects loading, at most: those the game dropped count until the next look
-  std::shared_ptr<Object> covering_;            // kept alive while it shows, whatever the game drops
-  std::shared_ptr<Object> banner_;              // the banner view that is displayed
+  // Objects loading, at most: one the game dropped counts until the next look at the objects.
+  int loading_ = 0;
+  std::shared_ptr<Object> covering_;  // kept alive while it shows, whatever the game drops
+  std::shared_ptr<Object> banner_;    // the banner view that is displayed
   double coverStarted_ = 0.0;
 };
 
