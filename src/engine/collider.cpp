@@ -8,8 +8,6 @@ namespace engine {
 CircleCollider::CircleCollider(float radius, bool trigger, bool enabledAtStart)
     : radius_(radius), trigger_(trigger), enabledShape_(enabledAtStart) {}
 
-bool CircleCollider::simulated() const { return enabledShape_ && enabled && node().activeInHierarchy(); }
-
 void CircleCollider::Awake() {
   syncedPosition_ = node().position().xy();
   syncedEnabled_ = simulated();
