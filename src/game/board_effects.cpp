@@ -380,12 +380,12 @@ void BoardEffects::Emit() {
     const Particle& p = particles_[static_cast<std::size_t>(i)];
     if (p.age < 0.0f || !room()) continue;
     const float t = p.age / p.life;
-    engine::DrawnShape s;
+    // Made in place: a burst fills the layer with hundreds of these a frame.
+    engine::DrawnShape& s = out.emplace_back();
     s.kind = Kind::Disc;
     s.a = p.position;
     s.radius = p.radius * (1.0f - 0.5f * t);
     s.color = WithAlpha(p.color, 1.0f - t * t);
-    out.push_back(s);
   }
   EmitMarks();
   EmitHint();
