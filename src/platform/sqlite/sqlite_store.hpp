@@ -19,6 +19,7 @@
 #include "platform/sqlite/pending_changes.hpp"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -76,6 +77,10 @@ class SqliteStore final : public engine::KeyValueStore {
   struct DatabaseCloser {
     void operator()(sqlite3* db) const;
   };
+  struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
   using Values = std::map<std::string, engine::StoredValue, std::less<>>;
 
   SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values, std::filesystem::path file,
@@ -91,6 +96,9 @@ class SqliteStore final : public engine::KeyValueStore {
   std::optional<std::string> WritePending();
 
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
+  // The flush's two statements, once prepared; declared after db_ so that they are finalized before it closes.
+  Statement upsert_;
+  Statement erase_;
   Values values_;
   sqlite::PendingChanges pending_;
   std::filesystem::path file_;
