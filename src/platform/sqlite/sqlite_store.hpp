@@ -96,7 +96,7 @@ class SqliteStore final : public engine::KeyValueStore {
   std::optional<std::string> WritePending();
 
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
-  // The flush's two statements, once prepared; declared after db_ so that they are finalized before it closes.
+  // The flush's two statements, once prepared; after db_, so that they are finalized before it closes.
   Statement upsert_;
   Statement erase_;
   Values values_;
