@@ -171,10 +171,10 @@ void Node::SetRotation(float worldDegrees) {
 }
 
 Component& Node::Attach(std::unique_ptr<Component> component, std::uint8_t calls) {
-  component->node_ = this;
-  component->calls_ = calls;
-  component->type_ = &typeid(*component);
   Component& ref = *component;
+  ref.node_ = this;
+  ref.calls_ = calls;
+  ref.type_ = &typeid(ref);
   components_.push_back(std::move(component));
   world_.OnComponentAdded(ref);
   return ref;
