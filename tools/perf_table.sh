@@ -115,7 +115,10 @@ pid=$!
 xdotool search --sync --pid "$pid" --name Duovex >/dev/null
 sleep 2
 wid=$(xdotool search --pid "$pid" --name Duovex | tail -1)
-xdotool mousemove --window "$wid" 270 480 click 1
+# The menu's Start button, low in the middle (the middle of the window is the menu's own board, which does
+# not start play).
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT * 85 / 100)) click 1
 sleep 1
 game_board=$(sample "$pid" 10)
 c0=$(cpu_ticks "$pid"); t0=$(date +%s%N)

@@ -70,7 +70,9 @@ int DefaultJobs() {
 
 int Verify(const Setup& setup, int from, int to, int jobs, std::ostream& out) {
   const auto started = std::chrono::steady_clock::now();
-  const std::vector<LevelCheck> checks = CheckLevels(setup.values, setup.table, from, to, jobs, true);
+  // The design targets judge by the default player alone.
+  const std::vector<LevelCheck> checks =
+      CheckLevels(setup.values, setup.table, from, to, jobs, true, OddsFor::DefaultPlayer);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   int unwinnable = 0;
   int unfair = 0;

@@ -21,6 +21,8 @@ ReplayResult LevelReplayer::Play(
   auto world = std::make_unique<engine::World>(log, store);
   SceneValues values = values_;
   values.tmp_level = levelNumber;
+  // The effects only draw: they never change how a level plays, and nobody sees a replay.
+  values.effectsEnabled = false;
   world->BeginLoad();
   const BoardScene scene = BuildBoardScene(*world, values, *table_, nullptr);
   world->EndLoad();

@@ -63,7 +63,7 @@ void PreparePhysicsForThreads() {
 }
 
 std::vector<LevelCheck> CheckLevels(const SceneValues& values, std::shared_ptr<const LevelTable> table,
-                                    int from, int to, int jobs, bool replay) {
+                                    int from, int to, int jobs, bool replay, OddsFor odds) {
   std::vector<LevelCheck> checks;
   if (to < from) return checks;
   checks.resize(static_cast<std::size_t>(to - from + 1));
@@ -74,7 +74,7 @@ std::vector<LevelCheck> CheckLevels(const SceneValues& values, std::shared_ptr<c
     LevelCheck& c = checks[static_cast<std::size_t>(index)];
     c.level = from + index;
     c.record = LevelOf(*table, c.level);
-    c.assessment = AssessLevel(geometry, c.record, c.level);
+    c.assessment = AssessLevel(geometry, c.record, c.level, {}, true, odds);
     if (replay && c.assessment.winnable) {
       c.replayed = true;
       c.replay = replayer.Play(c.level, c.assessment.solution.taps);

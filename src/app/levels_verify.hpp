@@ -25,9 +25,11 @@ struct LevelCheck {
   std::string Problem() const;
 };
 
-// Checks levels `from` to `to` of `table`. `replay` false checks the model only.
+// Checks levels `from` to `to` of `table`. `replay` false checks the model only; `odds` says whose chances
+// are worked out.
 std::vector<LevelCheck> CheckLevels(const SceneValues& values, std::shared_ptr<const LevelTable> table,
-                                    int from, int to, int jobs, bool replay);
+                                    int from, int to, int jobs, bool replay,
+                                    OddsFor odds = OddsFor::EveryPlayer);
 
 // The geometry of a board built from `values`, read from a live board.
 BoardGeometry LiveGeometry(const SceneValues& values);

@@ -1,5 +1,6 @@
 #include "app/window_runner.hpp"
 
+#include <optional>
 #include <ostream>
 
 #include "app/log_sinks.hpp"
@@ -47,7 +48,10 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
            "a window, or --screenshot FILE.png to draw offscreen\n";
     return 2;
   }
-  platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // Game controllers are looked for once the first frame shows (the pads found then arrive as events);
+  // declared before the window, whose open pads must close before the subsystem quits.
+  std::optional<platform::SdlSubsystem> pads;
   std::string error;
   std::unique_ptr<platform::Window> window;
   if (video.ok()) {
@@ -67,16 +71,21 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     return 2;
   }
 
-  if (std::string iconError;
-      !window->SetIcon((options.assetsDir / "images/app_icon.png").string(), iconError))
-    log.WriteError(iconError);
-
   std::unique_ptr<WindowGame> game = WindowGame::Start(options, place, log, sinks, *window, error);
   if (!game) {
     err << "duovex: " << error << "\n";
     return 2;
   }
-  while (game->Step(game->IdleWaitMs())) game->WaitForNextFrame();
+  bool running = game->Step(game->IdleWaitMs());
+  // What the first frame does not need comes after it.
+  if (std::string iconError;
+      !window->SetIcon((options.assetsDir / "images/app_icon.png").string(), iconError))
+    log.WriteError(iconError);
+  pads.emplace(SDL_INIT_GAMECONTROLLER);
+  while (running) {
+    game->WaitForNextFrame();
+    running = game->Step(game->IdleWaitMs());
+  }
   game->Stop();
   return 0;
 }

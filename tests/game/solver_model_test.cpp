@@ -1,6 +1,8 @@
 // The model of the shot pipeline: flight timing, contact, ignored taps, and the windows it reports.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/solver/level_model.hpp"
 #include "game/solver/solver.hpp"
 #include "game/solver/tap_windows.hpp"
@@ -110,6 +112,55 @@ TEST(LevelModel, ADotWhereTheShotLandsBlocksItAtAnyPlaceInTheList) {
           << "dot " << blocker << " of " << count << " where the shot lands";
     }
   }
+}
+
+// A rim's dots sorted by direction give a shot the answer that measuring every dot gives: for a dot just
+// inside or just outside contact with the landing place or the flight path, on either side of it, and for an
+// index that dots were added to and dropped from.
+TEST(LevelModel, IndexedRimDotsGiveTheAnswersOfEveryDot) {
+  const BoardGeometry g = DefaultBoard();
+  const Level level = MakeLevel(6.0f, 1, 0, 1, 0, 0, 0);
+  LevelModel model(g, level);
+  const float rim = g.centerTop - g.attachTop;
+  const float contact = 2.0f * std::asin(g.colliderRadius / rim);  // the angle at which two rim dots touch
+  // The near dot's direction off the landing place, in contact angles, and its distance from the centre, in
+  // rims (beyond the rim it stands by the flight path).
+  const float offsets[] = {0.0f, 0.5f, 0.999f,  1.0f,  1.001f,  1.01f,
+                           1.3f, 2.0f, -0.999f, -1.0f, -1.001f, -1.6f};
+  const float distances[] = {1.0f, 0.9999f, 1.0001f, 1.1f, 1.3f, 1.6f};
+  const auto onRim = [&](float angle, float distance) {
+    return engine::Vec2{distance * rim * std::cos(angle), distance * rim * std::sin(angle)};
+  };
+  const RimDots none;
+  int clear = 0;
+  int blocked = 0;
+  for (int frame = 10; frame < 300; frame += 13) {
+    const engine::Vec2 landing = model.Place(frame, -1, true, false).topLocal;
+    const float at = std::atan2(landing.y, landing.x);
+    for (float offset : offsets) {
+      for (float distance : distances) {
+        const engine::Vec2 farDots[] = {onRim(at + 2.5f, 1.0f), onRim(at - 1.9f, 1.0f)};
+        const engine::Vec2 near = onRim(at + offset * contact, distance);
+        RimDots every;
+        every.local = {farDots[0], farDots[1], near};
+        RimDots indexed;
+        indexed.Index(g.colliderRadius);
+        indexed.Add(farDots[0]);
+        indexed.Add(landing);
+        indexed.Truncate(1);
+        indexed.Add(farDots[1]);
+        indexed.Add(near);
+        ASSERT_EQ(indexed.local, every.local);
+        const bool expected = model.ShotIsClear(frame, -1, true, false, every, none);
+        LevelModel fresh(g, level);  // no dot of an earlier answer to try first
+        EXPECT_EQ(fresh.ShotIsClear(frame, -1, true, false, indexed, none), expected)
+            << "frame " << frame << ", " << offset << " contact angles off, " << distance << " rims out";
+        ++(expected ? clear : blocked);
+      }
+    }
+  }
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(blocked, 0);
 }
 
 // The windows come from a quick check that only replays what a moved tap changes; moving the tap to any

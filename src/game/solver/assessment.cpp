@@ -69,7 +69,7 @@ LevelSolution SolveLevel(LevelModel& model, int levelNumber, const SolveOptions&
 }
 
 LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                            const SolveOptions& options, bool classify, bool odds) {
+                            const SolveOptions& options, bool classify, OddsFor odds) {
   LevelAssessment a;
   a.bound = FairWindowBound(levelNumber);
   LevelModel model(geometry, level);
@@ -81,9 +81,9 @@ LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, i
     a.windows = ComputeWindows(model, a.solution.taps);
     a.narrowest = NarrowestWindow(a.windows);
     a.fair = a.winnable && a.narrowest >= a.bound;
-    if (a.winnable && odds) {
+    if (a.winnable && odds != OddsFor::Nobody) {
       a.plan = CentreTaps(model, a.solution.taps);
-      a.odds = ComputeClearOdds(model, a.plan);
+      a.odds = ComputeClearOdds(model, a.plan, odds == OddsFor::EveryPlayer);
     }
   }
   a.difficulty = MeasureDifficulty(model, a.narrowest);

@@ -57,10 +57,17 @@ struct LevelSolution {
 LevelSolution SolveLevel(LevelModel& model, int levelNumber, const SolveOptions& options = {},
                          bool classify = true);
 
+// Whose chances of clearing a level an assessment works out: they take the longest.
+enum class OddsFor {
+  Nobody,         // no plan and no chances
+  DefaultPlayer,  // the default player's chance only, as the design targets need
+  EveryPlayer,
+};
+
 // The level solved (see SolveLevel) and measured.
-// `odds` false leaves out a person's chances (and the plan), which take the longest.
 LevelAssessment AssessLevel(const BoardGeometry& geometry, const Level& level, int levelNumber,
-                            const SolveOptions& options = {}, bool classify = true, bool odds = true);
+                            const SolveOptions& options = {}, bool classify = true,
+                            OddsFor odds = OddsFor::EveryPlayer);
 
 LevelDifficulty MeasureDifficulty(LevelModel& model, int narrowestWindow);
 

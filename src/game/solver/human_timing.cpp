@@ -390,8 +390,12 @@ double ClearOdds::Tries(int player) const {
   return p > 0.0 ? 1.0 / p : std::numeric_limits<double>::infinity();
 }
 
-ClearOdds ComputeClearOdds(LevelModel& model, const std::vector<int>& taps) {
+ClearOdds ComputeClearOdds(LevelModel& model, const std::vector<int>& taps, bool everyPlayer) {
   ClearOdds odds;
+  if (!everyPlayer) {
+    odds.exact = Chances(model, taps, &kPlayerSpreads[kDefaultPlayer], 1, &odds.clear[kDefaultPlayer]);
+    return odds;
+  }
   odds.exact = Chances(model, taps, kPlayerSpreads.data(), kPlayerSpreads.size(), odds.clear.data());
   return odds;
 }

@@ -41,8 +41,9 @@ struct ClearOdds {
   double Tries(int player) const;
 };
 
-// The chance of clearing with the plan `taps` (a clearing sequence in the model), per spread.
-ClearOdds ComputeClearOdds(LevelModel& model, const std::vector<int>& taps);
+// The chance of clearing with the plan `taps` (a clearing sequence in the model), per spread; with
+// `everyPlayer` false only the default player's, the others left at 0.
+ClearOdds ComputeClearOdds(LevelModel& model, const std::vector<int>& taps, bool everyPlayer = true);
 // The same for one spread `sd` of the error.
 double ComputeClearChance(LevelModel& model, const std::vector<int>& taps, double sd);
 

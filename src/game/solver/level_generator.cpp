@@ -167,8 +167,10 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
     for (int c = 0; c < options.candidates; ++c) {
       const double k = std::clamp(knob + rng.Uniform(-0.05, 0.05), 0.0, 1.0);
       const Level L = DrawLevel(rng, n, k);
-      if (!Acceptable(AssessLevel(geometry, L, n, quick, false, false), n, options, mostTries)) continue;
-      const LevelAssessment a = AssessLevel(geometry, L, n, solve, false);
+      if (!Acceptable(AssessLevel(geometry, L, n, quick, false, OddsFor::Nobody), n, options, mostTries))
+        continue;
+      // The targets for people judge by the default player alone.
+      const LevelAssessment a = AssessLevel(geometry, L, n, solve, false, OddsFor::DefaultPlayer);
       if (!Acceptable(a, n, options, mostTries)) continue;
       const double off = std::fabs(a.difficulty.score - best.target);
       if (off < roundClosest) {
@@ -191,7 +193,7 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
   }
   if (bestScore < 1e300) return best;
   best.level = EasyLevel(n);
-  best.assessment = AssessLevel(geometry, best.level, n);
+  best.assessment = AssessLevel(geometry, best.level, n, {}, true, OddsFor::DefaultPlayer);
   return best;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace Vessik::Duovex {
 
@@ -13,6 +14,14 @@ constexpr float kTriggerTolerance = 10.0f * FLT_EPSILON;
 // Steps whose flying dot is further than this beyond contact range from a rim are not checked against it.
 constexpr float kReachMargin = 1e-3f;
 constexpr int kMaxFlightFrames = 100000;
+// The index of a rim's dots keeps these margins: world units beyond a dot's reach and an angle beyond the
+// arc that holds the dots within it, far more than any rounding of turning a point into the rim's frame.
+constexpr float kIndexSlack = 1e-2f;
+constexpr float kArcMargin = 1.0f * engine::kDegToRad;
+// Directions are left to the full test for points this close to the rim's centre, and arcs for rims too
+// small for the dots' reach.
+constexpr float kIndexedNearest = 0.5f;
+constexpr float kWidestArc = 75.0f * engine::kDegToRad;
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
   const float dx = b.x - a.x;
@@ -38,6 +47,18 @@ engine::Vec2 Rotate(engine::Vec2 v, const RimPose& pose) {
   return {v.x * pose.cos - v.y * pose.sin, v.x * pose.sin + v.y * pose.cos};
 }
 
+// The direction of (x, y) from the origin as a number that grows with its angle, a quarter turn per unit
+// from 0 (along +x) to 4: as good as the angle for sorting directions, and much cheaper.
+float DiamondAngle(float x, float y) {
+  if (y >= 0.0f) return x >= 0.0f ? y / (x + y) : 1.0f - x / (y - x);
+  return x < 0.0f ? 2.0f - y / (-x - y) : 3.0f + x / (x - y);
+}
+
+int SectorOf(float x, float y) {
+  const int sector = static_cast<int>(DiamondAngle(x, y) * (RimDots::kSectors / 4.0f));
+  return std::clamp(sector, 0, RimDots::kSectors - 1);
+}
+
 // The squared distance from `p` to a dot at `local` in the frame of a rim centred on (0, centreY) and turned
 // by `pose`, computed as World and the touch tests compute it.
 template <bool kTurned>
@@ -54,26 +75,65 @@ float SquaredDistance(engine::Vec2 p, float centreY, engine::Vec2 local, float c
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int __attribute__((vector_size(16)));
 
-// Whether a dot at `p` touches any of a rim's dots (solid: as SolidTouches; else as TriggerTouches). This is
-// the solver's innermost loop, so it measures four dots at a time. A trigger test only takes the square
-// root for a dot within a generous bound of contact; any other dot is too far away by any rounding.
-template <bool kTurned>
-bool AnyTouchOf(engine::Vec2 p, float centreY, const std::vector<engine::Vec2>& dots, const RimPose& pose,
-                float radius, bool solid) {
+// A trigger test takes the square root only for a dot this close to a point; any other dot is too far away
+// by any rounding.
+float TouchBound(float radius) {
   const float reach = radius + radius;
-  const float bound = reach * 1.001f + 1e-3f;
+  return reach * 1.001f + 1e-3f;
+}
+
+// Whether a dot at `p` touches dot `i` of `d` (solid: as SolidTouches; else as TriggerTouches).
+template <bool kTurned>
+bool TouchesDot(engine::Vec2 p, float centreY, const engine::Vec2* d, std::size_t i, const RimPose& pose,
+                float reach, float near, bool solid) {
+  const float q = SquaredDistance<kTurned>(p, centreY, d[i], pose.cos, pose.sin);
+  if (q > near) return false;
+  if (solid) return true;
+  const float dist = std::sqrt(q);
+  return dist <= reach || dist - reach < kTriggerTolerance;
+}
+
+// Whether a dot at `p` touches any of a rim's dots. This is the solver's innermost loop: with the rim's
+// index it measures only the dots in the sectors around p's direction; without, every dot, four at a time.
+template <bool kTurned>
+bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose& pose, float radius,
+                bool solid, std::size_t& hint) {
+  const float reach = radius + radius;
+  const float bound = TouchBound(radius);
   const float near = solid ? reach * reach : bound * bound;
+  const engine::Vec2* d = rim.local.data();
+  const std::size_t n = rim.local.size();
+  // The search asks about frame after frame against the same dots, and the dot that stopped one frame mostly
+  // stops the next: it goes first.
+  if (hint < n && TouchesDot<kTurned>(p, centreY, d, hint, pose, reach, near, solid)) return true;
+  const auto touches = [&](std::size_t i) {
+    if (!TouchesDot<kTurned>(p, centreY, d, i, pose, reach, near, solid)) return false;
+    hint = i;
+    return true;
+  };
+  const RimDots::Sectors& index = rim.sectors;
+  if (index.usable && index.indexed == n && index.bound >= bound + kIndexSlack) {
+    // p in the rim's frame, and the directions at either end of the arc around it that holds every dot
+    // within reach.
+    const float ox = p.x - 0.0f;
+    const float oy = p.y - centreY;
+    const float qx = kTurned ? ox * pose.backCos - oy * pose.backSin : ox;
+    const float qy = kTurned ? ox * pose.backSin + oy * pose.backCos : oy;
+    if (qx * qx + qy * qy >= kIndexedNearest * kIndexedNearest) {
+      const float c = index.cosReach;
+      const float s = index.sinReach;
+      const int first = SectorOf(qx * c + qy * s, qy * c - qx * s);
+      const int last = SectorOf(qx * c - qy * s, qx * s + qy * c);
+      for (int sector = first;; sector = (sector + 1) % RimDots::kSectors) {
+        for (std::uint32_t i : index.dots[static_cast<std::size_t>(sector)]) {
+          if (touches(i)) return true;
+        }
+        if (sector == last) return false;
+      }
+    }
+  }
   const float cos = pose.cos;
   const float sin = pose.sin;
-  const engine::Vec2* d = dots.data();
-  const std::size_t n = dots.size();
-  const auto touches = [&](std::size_t i) {
-    const float q = SquaredDistance<kTurned>(p, centreY, d[i], cos, sin);
-    if (q > near) return false;
-    if (solid) return true;
-    const float dist = std::sqrt(q);
-    return dist <= reach || dist - reach < kTriggerTolerance;
-  };
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const Lanes x = {d[i].x, d[i + 1].x, d[i + 2].x, d[i + 3].x};
@@ -110,6 +170,47 @@ int SlideFrames(float seconds, float frameSeconds) {
 }
 
 }  // namespace
+
+void RimDots::Index(float colliderRadius) {
+  sectors = {};
+  sectors.dots.resize(kSectors);
+  sectors.bound = TouchBound(colliderRadius) + kIndexSlack;
+  sectors.radius = std::numeric_limits<float>::infinity();
+  sectors.usable = true;
+  for (std::size_t i = 0; i < local.size(); ++i) IndexDot(i);
+}
+
+void RimDots::IndexDot(std::size_t i) {
+  const engine::Vec2 dot = local[i];
+  const float distance = std::sqrt(dot.x * dot.x + dot.y * dot.y);
+  if (distance < sectors.radius) {
+    // Kept a little short of the nearest dot, so that the arc is worked out again only now and then.
+    sectors.radius = 0.99f * distance;
+    const float ratio = sectors.bound / sectors.radius;
+    sectors.usable = sectors.usable && ratio < std::sin(kWidestArc);
+    const float arc = sectors.usable ? std::asin(ratio) + kArcMargin : 0.0f;
+    sectors.cosReach = std::cos(arc);
+    sectors.sinReach = std::sin(arc);
+  }
+  const int sector = dot.x == 0.0f && dot.y == 0.0f ? 0 : SectorOf(dot.x, dot.y);
+  sectors.dots[static_cast<std::size_t>(sector)].push_back(static_cast<std::uint32_t>(i));
+  sectors.sectorOf.push_back(static_cast<std::uint8_t>(sector));
+  sectors.indexed = i + 1;
+}
+
+void RimDots::Add(engine::Vec2 dot) {
+  local.push_back(dot);
+  if (!sectors.dots.empty() && sectors.indexed + 1 == local.size()) IndexDot(local.size() - 1);
+}
+
+void RimDots::Truncate(std::size_t count) {
+  while (sectors.indexed > count) {
+    --sectors.indexed;
+    sectors.dots[sectors.sectorOf.back()].pop_back();
+    sectors.sectorOf.pop_back();
+  }
+  if (count < local.size()) local.resize(count);
+}
 
 ShotTimeline ComputeShotTimeline(const BoardGeometry& g, bool bottomIsReference, int pulledThrough) {
   ShotTimeline t;
@@ -267,11 +368,13 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
   const ShotTimeline& t = TimelineFor(frame, previousTap, bottom);
   if (!t.arrives || (!top && !bottom)) return false;
   const float r = geometry_.colliderRadius;
+  // Each list of dots and kind of test keeps its own dot to try first.
   const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose,
                             bool solid) {
     const float centreY = topRim ? geometry_.centerTop : geometry_.centerBottom;
-    return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim.local, pose, r, solid)
-                                : AnyTouchOf<true>(p, centreY, rim.local, pose, r, solid);
+    std::size_t& hint = touchHint_[&rim == &onTop ? 0 : 1][solid ? 0 : 1];
+    return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim, pose, r, solid, hint)
+                                : AnyTouchOf<true>(p, centreY, rim, pose, r, solid, hint);
   };
 
   // The fixing and the solid step after it reject most frames, so they go first.

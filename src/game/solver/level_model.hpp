@@ -19,6 +19,8 @@
 // 4 (with the default speed), which delays the flight of a first tap before frame 4; later slides end
 // before the next shot can start on the default board.
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -50,6 +52,32 @@ struct ShotTimeline {
 // The dots fixed on one rim, as positions in the rim's own frame.
 struct RimDots {
   std::vector<engine::Vec2> local;
+
+  // Sorts the dots (these and those added later by Add) by their direction from the rim's centre, for dots
+  // of `colliderRadius`: a touch test then measures only the dots within reach of the tested point's
+  // direction, and gives the answer measuring every dot gives. The index is used only while it holds every
+  // dot of `local`.
+  void Index(float colliderRadius);
+  void Add(engine::Vec2 dot);
+  // Keeps the first `count` dots.
+  void Truncate(std::size_t count);
+
+  // The index, by direction: a dot's direction is in one of kSectors sectors of the full turn.
+  static constexpr int kSectors = 64;
+  struct Sectors {
+    std::vector<std::vector<std::uint32_t>> dots;  // indices into `local`, ascending, per sector
+    std::vector<std::uint8_t> sectorOf;            // the sector of each indexed dot
+    std::size_t indexed = 0;                       // dots of `local` in the index
+    float bound = 0.0f;                            // a point further than this from a dot cannot touch it
+    float radius = 0.0f;    // at most the distance of every indexed dot from the centre
+    float cosReach = 1.0f;  // the arc either side of a direction that holds every dot
+    float sinReach = 0.0f;  // within `bound` of a point in that direction
+    bool usable = false;    // the rim is wide enough for the arcs to mean something
+  };
+  Sectors sectors;
+
+ private:
+  void IndexDot(std::size_t i);
 };
 
 struct ModelBoard {
@@ -141,6 +169,8 @@ class LevelModel {
   int lastPulled_ = 0;
   int slideFrames_ = 1;
   bool crossRims_ = false;  // dots of one circle can reach the other circle's dots
+  // The dot that touched last, by list (TOP, BOTTOM) and test (solid, trigger): only ever tried first.
+  std::size_t touchHint_[2][2] = {};
 };
 
 // The flight of both dots with the given reference dot; a queue slide puts them back on slot 0 in every

@@ -16,6 +16,9 @@ class Search {
     const int shots = model_.shotsNeeded();
     if (shots <= 0 || !model_.dotsArrive() || !model_.StartIsClear()) return out;
     shadow_ = model_.Start();
+    // Every shot is measured against these dots: sorted by direction, a shot meets only the few near it.
+    shadow_.top.Index(model_.geometry().colliderRadius);
+    shadow_.bottom.Index(model_.geometry().colliderRadius);
     taps_.clear();
     reserved_.clear();
     // The first window opens once the build's queue slides are over, so the first shot flies alike whether
@@ -105,8 +108,8 @@ class Search {
     int next = start + length - 1 + model_.slideFrames();
     for (int f = start; f < start + length; ++f) {
       const PlacedDots p = model_.Place(f, PreviousTap(), top, bottom);
-      if (top) shadow_.top.local.push_back(p.topLocal);
-      if (bottom) shadow_.bottom.local.push_back(p.bottomLocal);
+      if (top) shadow_.top.Add(p.topLocal);
+      if (bottom) shadow_.bottom.Add(p.bottomLocal);
       next = std::max(next, model_.RearmFrame(f, PreviousTap(), bottom));
     }
     taps_.push_back(tap);
@@ -114,8 +117,8 @@ class Search {
     if (Place(k + 1, next)) return true;
     taps_.pop_back();
     reserved_.pop_back();
-    shadow_.top.local.resize(shadowTop);
-    shadow_.bottom.local.resize(shadowBottom);
+    shadow_.top.Truncate(shadowTop);
+    shadow_.bottom.Truncate(shadowBottom);
     return false;
   }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/log.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/text/font_library.hpp"
+#include "platform/sdl/text/sdl_text_handles.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
 
 namespace platform {
@@ -18,6 +20,48 @@ int FitPixelSize(int pixelSize, int textWidth, float boxWidth) {
   const int proportional = static_cast<int>(std::floor(static_cast<float>(pixelSize) * boxWidth / textWidth));
   return std::max(1, proportional - 1);
 }
+
+SDL_Rect InkBounds(SDL_Surface* surface) {
+  if (surface->format->Amask == 0) return {0, 0, surface->w, surface->h};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {0, 0, surface->w, surface->h};
+  const int bpp = surface->format->BytesPerPixel;
+  int x0 = surface->w;
+  int y0 = surface->h;
+  int x1 = -1;
+  int y1 = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 value = 0;
+      std::memcpy(&value, row + x * bpp, static_cast<std::size_t>(bpp));
+      if ((value & surface->format->Amask) == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = y;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+namespace {
+
+// The ink of `surface` as a texture of its own size.
+SDL_Texture* InkTexture(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_Rect& ink) {
+  if (ink.w <= 0 || ink.h <= 0) return nullptr;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
+  Uint8* first =
+      static_cast<Uint8*>(surface->pixels) + ink.y * surface->pitch + ink.x * surface->format->BytesPerPixel;
+  SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(first, ink.w, ink.h, surface->format->BitsPerPixel,
+                                                     surface->pitch, surface->format->format));
+  SDL_Texture* texture = part ? SDL_CreateTextureFromSurface(renderer, part.get()) : nullptr;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return texture;
+}
+
+}  // namespace
 
 LabelTextures::LabelTextures(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log) {}
 
@@ -72,10 +116,11 @@ const LabelTextures::Text& LabelTextures::Get(const std::string& utf8, const Tex
       if (FontLibrary* fonts = Fonts()) {
         RenderedText rendered = RenderText(*fonts, utf8, style);
         if (rendered.surface) {
-          e.owned.reset(SDL_CreateTextureFromSurface(renderer_, rendered.surface.get()));
+          const SDL_Rect ink = InkBounds(rendered.surface.get());
+          e.owned.reset(InkTexture(renderer_, rendered.surface.get(), ink));
           if (e.owned) {
             SDL_SetTextureBlendMode(e.owned.get(), SDL_BLENDMODE_BLEND);
-            e.text = {e.owned.get(), rendered.surface->w, rendered.surface->h};
+            e.text = {e.owned.get(), rendered.surface->w, rendered.surface->h, ink};
           }
         }
       }

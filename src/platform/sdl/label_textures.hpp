@@ -28,6 +28,10 @@ class TtfLibrary;
 // language): the pixel size that makes `textWidth` (drawn at `pixelSize`) fit `boxWidth`, never below 1.
 int FitPixelSize(int pixelSize, int textWidth, float boxWidth);
 
+// The smallest rectangle holding every pixel of `surface` that is not fully transparent; empty (zero width)
+// when there is none. A surface without alpha is all ink.
+SDL_Rect InkBounds(SDL_Surface* surface);
+
 class LabelTextures {
  public:
   LabelTextures(SDL_Renderer* renderer, engine::Log& log);
@@ -37,8 +41,11 @@ class LabelTextures {
 
   struct Text {
     SDL_Texture* texture = nullptr;  // owned by the cache; null for an empty text or when drawing failed
-    int width = 0;
+    int width = 0;                   // the laid-out text, by which it is placed
     int height = 0;
+    // The texture holds only the part with ink, at `ink` within the laid-out text: a software renderer
+    // shades every pixel of a copy, and most of a line's box is empty.
+    SDL_Rect ink{};
   };
   const Text& Get(const std::string& utf8, const TextStyle& style);
 

@@ -34,4 +34,30 @@ SlicePlan PlanNineSlice(int pictureWidth, int pictureHeight, float border, const
   return plan;
 }
 
+SliceMesh MeshOf(const SlicePlan& plan, int pictureWidth, int pictureHeight, SDL_Color color) {
+  SliceMesh mesh;
+  if (pictureWidth <= 0 || pictureHeight <= 0) return mesh;
+  const float tw = static_cast<float>(pictureWidth);
+  const float th = static_cast<float>(pictureHeight);
+  for (int i = 0; i < plan.count; ++i) {
+    const SlicePiece& p = plan.pieces[static_cast<std::size_t>(i)];
+    const float u0 = static_cast<float>(p.source.x) / tw;
+    const float v0 = static_cast<float>(p.source.y) / th;
+    const float u1 = static_cast<float>(p.source.x + p.source.w) / tw;
+    const float v1 = static_cast<float>(p.source.y + p.source.h) / th;
+    const float x1 = p.target.x + p.target.w;
+    const float y1 = p.target.y + p.target.h;
+    const int first = mesh.vertexCount;
+    // The corners in the order a copy lays them: top left, top right, bottom right, bottom left.
+    const SDL_Vertex corners[4] = {{{p.target.x, p.target.y}, color, {u0, v0}},
+                                   {{x1, p.target.y}, color, {u1, v0}},
+                                   {{x1, y1}, color, {u1, v1}},
+                                   {{p.target.x, y1}, color, {u0, v1}}};
+    for (const SDL_Vertex& v : corners) mesh.vertices[static_cast<std::size_t>(mesh.vertexCount++)] = v;
+    for (const int k : {0, 1, 2, 0, 2, 3})
+      mesh.indices[static_cast<std::size_t>(mesh.indexCount++)] = first + k;
+  }
+  return mesh;
+}
+
 }  // namespace platform

@@ -23,4 +23,15 @@ struct SlicePlan {
 SlicePlan PlanNineSlice(int pictureWidth, int pictureHeight, float border, const SDL_FRect& target,
                         float scale);
 
+// The pieces of a plan as one textured mesh, every vertex in `color`: drawn by one SDL_RenderGeometry call
+// instead of a copy per piece (a software renderer pays for every call).
+struct SliceMesh {
+  std::array<SDL_Vertex, 4 * 9> vertices{};
+  std::array<int, 6 * 9> indices{};
+  int vertexCount = 0;
+  int indexCount = 0;
+};
+
+SliceMesh MeshOf(const SlicePlan& plan, int pictureWidth, int pictureHeight, SDL_Color color);
+
 }  // namespace platform

@@ -21,7 +21,8 @@ SDL_FRect ToFRect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 void FillRect(SDL_Renderer* renderer, const SDL_FRect& rect, const engine::Color& color, float alpha) {
   const SDL_Color c = ToSdlColor(color, alpha);
   if (c.a == 0) return;
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // An opaque fill replaces what is under it: without blending a software renderer need not read it.
+  SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer, &rect);
 }
@@ -67,17 +68,19 @@ void DrawImage(const UiDrawContext& ctx, const engine::Image& image, const engin
   }
   const TextureCache::Picture& picture = ctx.textures->Get(image.picture);
   if (picture.texture == nullptr) return;
-  TintTexture(picture.texture, color, at.alpha);
+  const SDL_Color tint = ToSdlColor(color, at.alpha);
+  if (tint.a == 0) return;  // nothing shows, but a software renderer would still shade every pixel
   if (image.sliceBorder <= 0.0f) {
+    TintTexture(picture.texture, color, at.alpha);
     SDL_RenderCopyF(ctx.renderer, picture.texture, nullptr, &target);
     return;
   }
   // Picture pixels count as canvas units, so the borders scale with the canvas.
   const SlicePlan plan = PlanNineSlice(picture.width, picture.height, image.sliceBorder, target, at.scale);
-  for (int i = 0; i < plan.count; ++i) {
-    const SlicePiece& piece = plan.pieces[static_cast<std::size_t>(i)];
-    SDL_RenderCopyF(ctx.renderer, picture.texture, &piece.source, &piece.target);
-  }
+  // A mesh takes its tint from its vertices, not from the texture.
+  const SliceMesh mesh = MeshOf(plan, picture.width, picture.height, tint);
+  SDL_RenderGeometry(ctx.renderer, picture.texture, mesh.vertices.data(), mesh.vertexCount,
+                     mesh.indices.data(), mesh.indexCount);
 }
 
 void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const engine::ScreenPlacement& at) {
@@ -126,7 +129,9 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
   if (label.alignment == engine::TextAlign::Left) x = at.rect.x;
   if (label.alignment == engine::TextAlign::Right) x = at.rect.x + at.rect.w - w;
   // Whole pixels keep the glyphs sharp.
-  const SDL_FRect target{std::round(x), std::round(at.rect.y + (at.rect.h - h) * 0.5f), w, h};
+  const SDL_FRect target{std::round(x) + static_cast<float>(text.ink.x),
+                         std::round(at.rect.y + (at.rect.h - h) * 0.5f) + static_cast<float>(text.ink.y),
+                         static_cast<float>(text.ink.w), static_cast<float>(text.ink.h)};
   SDL_SetTextureAlphaMod(text.texture, ToByte(at.alpha));
   SDL_RenderCopyF(ctx.renderer, text.texture, nullptr, &target);
 }

@@ -57,6 +57,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
 }
 
 bool Window::MakeRenderer(std::string& error) {
+  // SDL batches draw calls only while no renderer is asked for by name; a player who picks one (with
+  // SDL_RENDER_DRIVER) keeps the batching, unless SDL_RENDER_BATCHING says otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   renderer_.reset(
       SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
