@@ -8,12 +8,11 @@ namespace engine {
 CircleCollider::CircleCollider(float radius, bool trigger, bool enabledAtStart)
     : radius_(radius), trigger_(trigger), enabledShape_(enabledAtStart) {}
 
-bool CircleCollider::simulated() const { return enabledShape_ && enabled && node().activeInHierarchy(); }
-
 void CircleCollider::Awake() {
   syncedPosition_ = node().position().xy();
+  syncedEnabled_ = simulated();
   id_ = world().physics().CreateCircle(reinterpret_cast<std::uintptr_t>(this), radius_, syncedPosition_,
-                                       trigger_, simulated());
+                                       trigger_, syncedEnabled_);
   world().AddCollider(this);
 }
 
@@ -25,7 +24,9 @@ void CircleCollider::OnDestroy() {
 
 void CircleCollider::SetEnabled(bool on) {
   enabledShape_ = on;
-  if (id_) world().physics().SetEnabled(id_, simulated());
+  if (!id_) return;
+  syncedEnabled_ = simulated();
+  world().physics().SetEnabled(id_, syncedEnabled_);
 }
 
 void CircleCollider::SetTrigger(bool trigger) {

@@ -3,6 +3,7 @@
 // (solid) with another collider begins. Its position follows the node; physics never moves the node.
 
 #include "engine/component.hpp"
+#include "engine/node.hpp"
 #include "engine/physics.hpp"
 
 namespace engine {
@@ -22,11 +23,13 @@ class CircleCollider : public Component {
   void OnDestroy() override;
 
  private:
-  // Takes part in contacts: the shape and the component are enabled and the node is active.
-  bool simulated() const;
+  // Takes part in contacts: the shape and the component are enabled and the node is active. Asked of every
+  // collider at every physics step.
+  bool simulated() const { return enabledShape_ && enabled && node().activeInHierarchy(); }
   friend class World;
   ColliderId id_{};
   Vec2 syncedPosition_{};
+  bool syncedEnabled_ = false;  // as the physics world has it: asking it costs a lookup per collider per step
   float radius_;
   bool trigger_;
   bool enabledShape_;

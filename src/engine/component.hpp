@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Component;
 class Node;
 class World;
 
@@ -25,6 +26,8 @@ enum ComponentCalls : std::uint8_t {
 };
 template <class T>
 constexpr std::uint8_t CallsOf();
+template <class T>
+T* ComponentAs(Component* c);
 
 class Component {
  public:
@@ -58,7 +61,10 @@ class Component {
   friend class Node;
   friend class World;
   friend RoutineFramePool* RoutineFramesOf(const Component* owner);
+  template <class T>
+  friend T* ComponentAs(Component* c);
   Node* node_ = nullptr;
+  const std::type_info* type_ = nullptr;  // the exact type, kept when the component is attached
   std::uint8_t calls_ = kCallsStart | kCallsUpdate | kCallsFixedUpdate;
   bool awoken_ = false;
   bool started_ = false;
@@ -79,10 +85,13 @@ constexpr std::uint8_t CallsOf() {
 }
 
 // `c` as a T, or null. A final class is matched by its exact type alone, which is far cheaper to compare
-// than a cast is to make: the UI's lookups run for every element in every frame.
+// than a cast is to make: the UI's lookups run for every element in every frame. The game is linked as one
+// program, so each type has one type_info object, and an attached component's is compared by address
+// (comparing type_infos would compare their names whenever the types differ, as they mostly do).
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_final_v<T>) {
+    if (c->type_ != nullptr) return c->type_ == &typeid(T) ? static_cast<T*>(c) : nullptr;
     return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
   } else {
     return dynamic_cast<T*>(c);

@@ -139,25 +139,18 @@ void Node::MarkDirty() {
   for (const auto& c : children_) c->MarkDirty();
 }
 
-const Node::WorldPlacement& Node::World_() const {
-  if (dirty_) {
-    if (parent_ == nullptr) {
-      world_placement_ = {localPosition_, localRotation_, localScale_};
-    } else {
-      const WorldPlacement& p = parent_->World_();
-      world_placement_.position = p.position + RotateBy(Mul(p.scale, localPosition_), p);
-      world_placement_.rotation = p.rotation + localRotation_;
-      world_placement_.scale = Mul(p.scale, localScale_);
-    }
-    world_placement_.turnReady = false;
-    dirty_ = false;
+void Node::Recompute() const {
+  if (parent_ == nullptr) {
+    world_placement_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const WorldPlacement& p = parent_->World_();
+    world_placement_.position = p.position + RotateBy(Mul(p.scale, localPosition_), p);
+    world_placement_.rotation = p.rotation + localRotation_;
+    world_placement_.scale = Mul(p.scale, localScale_);
   }
-  return world_placement_;
+  world_placement_.turnReady = false;
+  dirty_ = false;
 }
-
-Vec3 Node::position() const { return World_().position; }
-float Node::rotation() const { return World_().rotation; }
-Vec3 Node::lossyScale() const { return World_().scale; }
 
 Vec3 Node::TransformPoint(Vec3 local) const {
   const WorldPlacement& w = World_();
@@ -178,9 +171,10 @@ void Node::SetRotation(float worldDegrees) {
 }
 
 Component& Node::Attach(std::unique_ptr<Component> component, std::uint8_t calls) {
-  component->node_ = this;
-  component->calls_ = calls;
   Component& ref = *component;
+  ref.node_ = this;
+  ref.calls_ = calls;
+  ref.type_ = &typeid(ref);
   components_.push_back(std::move(component));
   world_.OnComponentAdded(ref);
   return ref;

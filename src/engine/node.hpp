@@ -53,9 +53,9 @@ class Node {
   void SetLocalScale(Vec3 s);
 
   // Placement in the world.
-  Vec3 position() const;
-  float rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 position() const { return World_().position; }
+  float rotation() const { return World_().rotation; }
+  Vec3 lossyScale() const { return World_().scale; }
   void SetPosition(Vec3 worldPosition);
   void SetRotation(float worldDegrees);
   // Maps a point from this node's local space into the world.
@@ -90,7 +90,12 @@ class Node {
     mutable float cos = 1.0f;
     mutable float sin = 0.0f;
   };
-  const WorldPlacement& World_() const;
+  // Clean placements are read inline: the physics step reads every collider's node.
+  const WorldPlacement& World_() const {
+    if (dirty_) Recompute();
+    return world_placement_;
+  }
+  void Recompute() const;
   void MarkDirty();
   // Recomputes the cached activity of this node and its subtree from the parent's.
   void RefreshActivity();

@@ -68,6 +68,8 @@ struct PhysicsWorld::Impl {
     // Nothing moves, so there is nothing to sweep; teleports are found by the broad phase.
     world.SetContinuousPhysics(false);
     world.SetAllowSleeping(false);  // a second guard against sleeping bodies hiding contacts
+    // No force is ever applied: clearing the forces would walk every body at every step.
+    world.SetAutoClearForces(false);
     events.reserve(kInitialEventCapacity);
   }
 
@@ -110,6 +112,9 @@ struct PhysicsWorld::Impl {
   std::vector<Slot> slots;
   std::uint32_t freeHead = kNoFree;
   std::size_t liveCount = 0;
+  // Whether anything that decides contacts changed since the last step. When nothing did, a step could only
+  // find the contacts of the last one again, and begins none: it is skipped.
+  bool changed = true;
 };
 
 // Box2D keeps every moving shape's broad-phase box 0.1 of its units larger than the shape and re-inserts the
@@ -148,6 +153,7 @@ ColliderId PhysicsWorld::CreateCircle(std::uintptr_t userData, float radius, Vec
   slot.userData = userData;
   if (++slot.generation == 0) slot.generation = 1;  // 0 marks the empty id
   ++impl_->liveCount;
+  impl_->changed = true;
   return {index, slot.generation};
 }
 
@@ -161,6 +167,7 @@ void PhysicsWorld::Destroy(ColliderId id) {
   slot->nextFree = impl_->freeHead;
   impl_->freeHead = id.index;
   --impl_->liveCount;
+  impl_->changed = true;
 }
 
 void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
@@ -169,6 +176,7 @@ void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
   const b2Vec2 target = ToBox2D(position);
   if (slot->body->GetPosition() == target) return;  // callers sync every step; most dots stand still
   slot->body->SetTransform(target, 0.0f);
+  impl_->changed = true;
 }
 
 Vec2 PhysicsWorld::Position(ColliderId id) const {
@@ -188,12 +196,14 @@ void PhysicsWorld::SetRadius(ColliderId id, float radius) {
   b2Body* body = slot->body;
   body->ResetMassData();
   body->SetTransform(body->GetPosition(), 0.0f);  // refits the broad-phase box to the new size
+  impl_->changed = true;
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   Slot* slot = impl_->Find(id);
   if (slot == nullptr || slot->body->IsEnabled() == enabled) return;
   slot->body->SetEnabled(enabled);
+  impl_->changed = true;
 }
 
 bool PhysicsWorld::IsEnabled(ColliderId id) const {
@@ -207,6 +217,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
   const float radius = slot->fixture->GetShape()->m_radius;  // already in Box2D units
   slot->body->DestroyFixture(slot->fixture);
   slot->fixture = impl_->AttachCircle(slot->body, slot->userData, radius, trigger);
+  impl_->changed = true;
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {
@@ -216,6 +227,8 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
 
 void PhysicsWorld::Step(float /*dt*/) {
   impl_->events.clear();
+  if (!impl_->changed) return;
+  impl_->changed = false;
   // Zero time: contacts only, no solver (see the top of this file). This also makes a NaN or infinite frame
   // time from the caller harmless; it would otherwise turn the zero velocities into NaN positions.
   impl_->world.Step(0.0f, 1, 1);

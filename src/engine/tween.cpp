@@ -250,6 +250,7 @@ void TweenManager::MarkKilled(Slot& slot) {
   slot.state = SlotState::Killed;
   ++slot.generation;
   --activeCount_;
+  ++killedUnswept_;
 }
 
 void TweenManager::End(std::uint32_t index, bool complete) {
@@ -315,6 +316,9 @@ bool TweenManager::IsTweening(TweenTarget target) const {
 }
 
 void TweenManager::Sweep() {
+  // Every frame ends with a sweep; most frames have killed nothing.
+  if (killedUnswept_ == 0) return;
+  killedUnswept_ = 0;  // what the callbacks released below kill counts again, for the next sweep
   // Releasing a slot destroys its callbacks, whose captures may in turn call back into the manager: stay busy
   // so that such calls only mark, and compact by index because they may append to order_.
   BusyScope busy(busy_);

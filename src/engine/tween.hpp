@@ -154,6 +154,7 @@ class TweenManager {
   std::vector<std::uint32_t> order_;  // live and killed-but-unswept slots, in creation order
   std::vector<std::uint32_t> free_;   // swept slots ready for reuse
   int activeCount_ = 0;
+  std::size_t killedUnswept_ = 0;  // marked killed since the last sweep began
   int busy_ = 0;  // > 0 while Update, a kill or a sweep may run user code: slots are swept afterwards
   bool updating_ = false;
 };

@@ -13,10 +13,15 @@ namespace engine {
 float Canvas::ScaleFactor(Vec2 screenPixels) const {
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
   if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f) return 1.0f;
+  if (memo_.factor != 0.0f && memo_.screen == screenPixels && memo_.reference == referenceResolution &&
+      memo_.match == matchWidthOrHeight)
+    return memo_.factor;
   const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
   const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  return std::exp2(logWidth + (logHeight - logWidth) * m);
+  const float factor = std::exp2(logWidth + (logHeight - logWidth) * m);
+  memo_ = {screenPixels, referenceResolution, matchWidthOrHeight, factor};
+  return factor;
 }
 
 void RectTransform::Stretch(float margin) {

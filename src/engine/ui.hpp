@@ -29,6 +29,17 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
   float ScaleFactor(Vec2 screenPixels) const;
+
+ private:
+  // The last answer and what it was worked out from: the screen rarely changes, and every placement of an
+  // element asks again.
+  struct ScaleMemo {
+    Vec2 screen{};
+    Vec2 reference{};
+    float match = 0.0f;
+    float factor = 0.0f;  // 0: nothing kept yet
+  };
+  mutable ScaleMemo memo_;
 };
 
 class RectTransform final : public Component {

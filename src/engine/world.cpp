@@ -183,7 +183,10 @@ void World::SyncColliders() {
   for (CircleCollider* collider : colliders_) {
     if (!collider->id_) continue;
     const bool on = collider->simulated();
-    if (physics_.IsEnabled(collider->id_) != on) physics_.SetEnabled(collider->id_, on);
+    if (collider->syncedEnabled_ != on) {
+      physics_.SetEnabled(collider->id_, on);
+      collider->syncedEnabled_ = on;
+    }
     if (!on) continue;
     const Vec2 p = collider->node().position().xy();
     if (p == collider->syncedPosition_) continue;  // moving a body costs a broad-phase update

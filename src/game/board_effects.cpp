@@ -182,6 +182,7 @@ void BoardEffects::Burst() {
       p.radius = dotRadius * (0.22f + 0.25f * NextRandom());
       p.life = 0.45f + 0.3f * NextRandom();
       p.age = 0.0f;
+      particleEnd_ = std::max(particleEnd_, next + 1);
     }
   };
   for (engine::Node* rim : {game->CircleBorderTOP, game->CircleBorderBOTTOM}) {
@@ -211,6 +212,7 @@ void BoardEffects::ForgetBoardNodes() {
   for (Pop& p : pops_) p = {};
   for (Ripple& r : ripples_) r = {};
   for (Particle& p : particles_) p.age = -1.0f;
+  particleEnd_ = 0;
   for (Trail& t : trails_) t = {};
   touched_ = {};
   touchedKnown_ = false;
@@ -252,7 +254,8 @@ void BoardEffects::Advance(float dt) {
   for (Ripple& r : ripples_) {
     if (r.age >= 0.0f && (r.age += dt) > kRipple) r = {};
   }
-  for (Particle& p : particles_) {
+  for (int i = 0; i < particleEnd_; ++i) {
+    Particle& p = particles_[static_cast<std::size_t>(i)];
     if (p.age < 0.0f) continue;
     p.age += dt;
     if (p.age > p.life) {
@@ -263,6 +266,8 @@ void BoardEffects::Advance(float dt) {
     p.velocity = p.velocity * (1.0f - 2.2f * dt);  // air drag
     p.velocity.y -= 9.0f * dt;
   }
+  while (particleEnd_ > 0 && particles_[static_cast<std::size_t>(particleEnd_ - 1)].age < 0.0f)
+    --particleEnd_;
   for (Trail& t : trails_) {
     if (t.dot == nullptr) continue;
     if (t.fading >= 0.0f) {
@@ -371,15 +376,16 @@ void BoardEffects::Emit() {
     s.color = p.color;
     out.push_back(s);
   }
-  for (const Particle& p : particles_) {
+  for (int i = 0; i < particleEnd_; ++i) {
+    const Particle& p = particles_[static_cast<std::size_t>(i)];
     if (p.age < 0.0f || !room()) continue;
     const float t = p.age / p.life;
-    engine::DrawnShape s;
+    // Made in place: a burst fills the layer with hundreds of these a frame.
+    engine::DrawnShape& s = out.emplace_back();
     s.kind = Kind::Disc;
     s.a = p.position;
     s.radius = p.radius * (1.0f - 0.5f * t);
     s.color = WithAlpha(p.color, 1.0f - t * t);
-    out.push_back(s);
   }
   EmitMarks();
   EmitHint();

@@ -105,6 +105,8 @@ class BoardEffects : public engine::Component {
   std::array<Pop, 8> pops_{};
   std::array<Ripple, 8> ripples_{};
   std::array<Particle, kParticles> particles_{};
+  // Every particle from here on is free: most frames have none to look at.
+  int particleEnd_ = 0;
   std::array<Trail, 2> trails_{};  // bottom, top
   std::array<Touched, 2> touched_{};
   engine::Vec2 touchPoint_{};

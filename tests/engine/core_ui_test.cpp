@@ -50,6 +50,15 @@ TEST(CoreUiTest, CanvasScaleFactorBlendsWidthAndHeight) {
   }
 }
 
+TEST(CoreUiTest, CanvasScaleFactorFollowsItsReferenceResolution) {
+  UiWorld w;
+  Canvas& canvas = w.world.CreateNode("Canvas").AddComponent<Canvas>();
+  canvas.matchWidthOrHeight = 0.0f;
+  EXPECT_NEAR(canvas.ScaleFactor({1080, 1920}), 1.0f, 1e-4f);
+  canvas.referenceResolution = {540, 960};
+  EXPECT_NEAR(canvas.ScaleFactor({1080, 1920}), 2.0f, 1e-4f);
+}
+
 struct PlaceCase {
   const char* name;
   Vec2 screen;

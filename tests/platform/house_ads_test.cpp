@@ -133,6 +133,27 @@ TEST_F(HouseAdsTest, ADroppedObjectHearsNothing) {
   EXPECT_EQ(loaded, 0);
 }
 
+TEST_F(HouseAdsTest, LoadsStartedAtAnyTimeLoadOnTimeWhateverWasDroppedOrLoadedBefore) {
+  HouseAds& service = Make();
+  service.CreateInterstitial("dropped while loading")->LoadAd();
+  Run(1.0);  // nothing is loading now: the service looks at no object for a while
+  auto first = service.CreateInterstitial("u");
+  auto second = service.CreateRewarded("u");
+  int loaded = 0;
+  first->OnAdLoaded = [&](engine::InterstitialAd&) {
+    ++loaded;
+    second->LoadAd();  // from inside a notification, as a refill does
+  };
+  second->OnAdLoaded = [&](engine::RewardedAd&) { ++loaded; };
+  first->LoadAd();
+  Run(0.55);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_FALSE(second->IsLoaded());
+  Run(0.55);
+  EXPECT_EQ(loaded, 2);
+  EXPECT_TRUE(second->IsLoaded());
+}
+
 TEST(SmartBanner, HeightFollowsThePhonesSize) {
   EXPECT_FLOAT_EQ(engine::SmartBannerHeightPixels({1080.0f, 1920.0f}), 150.0f);  // 640 units high: 50
   EXPECT_FLOAT_EQ(engine::SmartBannerHeightPixels({1080.0f, 2340.0f}), 270.0f);  // 780 units high: 90

@@ -127,6 +127,7 @@ std::shared_ptr<engine::RewardedAd> HouseAds::CreateRewarded(const std::string&)
 void HouseAds::StartLoad(Object& o) {
   if (o.state == State::Loading || o.state == State::Shown) return;
   o.state = State::Loading;
+  ++loading_;
   o.dueAt = now_ + settings_.loadSeconds;
   o.filled = !catalogue_.empty() && random_.Value() < settings_.fillRate;
   o.creative = o.filled ? random_.Range(0, static_cast<int>(catalogue_.size())) : -1;
@@ -146,10 +147,29 @@ void HouseAds::Queue(std::function<void()> notification) { pending_.push_back(st
 
 void HouseAds::Advance(double seconds) {
   now_ += seconds;
+  // Most frames nothing loads: the objects are looked at only while a load is out.
+  if (loading_ > 0) Resolve();
+  if (covering_ && covering_->format() == HouseAdFormat::Rewarded &&
+      now_ - coverStarted_ >= settings_.rewardedSeconds) {
+    Finish(true);
+  }
+  if (pending_.empty()) return;
+  // Handlers may load and show again; what they cause waits for the next call.
+  std::vector<std::function<void()>> due;
+  due.swap(pending_);
+  for (auto& notify : due) notify();
+}
+
+void HouseAds::Resolve() {
   std::erase_if(objects_, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+  loading_ = 0;  // counted again: an object the game dropped while it loaded is gone from the list
   for (const auto& weak : objects_) {
     auto o = weak.lock();
-    if (o->state != State::Loading || o->dueAt > now_) continue;
+    if (o->state != State::Loading) continue;
+    if (o->dueAt > now_) {
+      ++loading_;
+      continue;
+    }
     o->state = o->filled ? State::Loaded : State::Empty;
     if (!o->filled) continue;
     if (dynamic_cast<HouseBanner*>(o.get()) != nullptr) {
@@ -160,14 +180,6 @@ void HouseAds::Advance(double seconds) {
       });
     }
   }
-  if (covering_ && covering_->format() == HouseAdFormat::Rewarded &&
-      now_ - coverStarted_ >= settings_.rewardedSeconds) {
-    Finish(true);
-  }
-  // Handlers may load and show again; what they cause waits for the next call.
-  std::vector<std::function<void()>> due;
-  due.swap(pending_);
-  for (auto& notify : due) notify();
 }
 
 void HouseAds::Finish(bool rewardEarned) {

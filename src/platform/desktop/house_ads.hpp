@@ -78,10 +78,13 @@ class HouseAds : public engine::AdsService {
  private:
   friend struct HouseAdsAccess;
   void StartLoad(Object& object);
+  // Ends the loads that are due, in the order the objects were made.
+  void Resolve();
   // Serves a new object from now on; the game holds it, this service only watches it.
   template <class Ad>
   std::shared_ptr<Ad> Track(std::shared_ptr<Ad> ad) {
     ad->service = this;
+    std::erase_if(objects_, [](const std::weak_ptr<Object>& w) { return w.expired(); });
     objects_.push_back(ad);
     return ad;
   }
@@ -95,8 +98,10 @@ class HouseAds : public engine::AdsService {
   double now_ = 0.0;
   std::vector<std::weak_ptr<Object>> objects_;  // every object made, until the game drops it
   std::vector<std::function<void()>> pending_;  // notifications for the next Advance
-  std::shared_ptr<Object> covering_;            // kept alive while it shows, whatever the game drops
-  std::shared_ptr<Object> banner_;              // the banner view that is displayed
+  // Objects loading, at most: one the game dropped counts until the next look at the objects.
+  int loading_ = 0;
+  std::shared_ptr<Object> covering_;  // kept alive while it shows, whatever the game drops
+  std::shared_ptr<Object> banner_;    // the banner view that is displayed
   double coverStarted_ = 0.0;
 };
 

@@ -23,15 +23,32 @@ int BindValue(sqlite3_stmt* statement, int index, const engine::StoredValue& val
   return sqlite::BindText(statement, index, std::get<std::string>(value));
 }
 
-// Writes every change inside the open transaction and commits it. The statements are finalized on return,
-// before any rollback.
+// Leaves the statements reset, their parameters cleared, whichever way a write ends: none is still running
+// when the transaction is rolled back or the connection closes.
+class ResetOnExit {
+ public:
+  ResetOnExit(sqlite3_stmt* a, sqlite3_stmt* b) : a_(a), b_(b) {}
+  ~ResetOnExit() {
+    for (sqlite3_stmt* statement : {a_, b_}) {
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+    }
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* a_;
+  sqlite3_stmt* b_;
+};
+
+// Writes every change inside the open transaction with the two prepared statements and commits it.
 template <typename Changes>
-std::optional<std::string> WriteChangesAndCommit(sqlite3* db, const Changes& changes) {
-  const sqlite::Statement upsert = sqlite::Prepare(db, kUpsertSql);
-  const sqlite::Statement erase = sqlite::Prepare(db, kDeleteSql);
-  if (!upsert || !erase) return "prepare: " + sqlite::LastError(db);
+std::optional<std::string> WriteChangesAndCommit(sqlite3* db, const Changes& changes, sqlite3_stmt* upsert,
+                                                 sqlite3_stmt* erase) {
+  const ResetOnExit reset(upsert, erase);
   for (const auto& [key, change] : changes) {
-    sqlite3_stmt* statement = change ? upsert.get() : erase.get();
+    sqlite3_stmt* statement = change ? upsert : erase;
     sqlite3_reset(statement);
     if (sqlite::BindText(statement, 1, key) != SQLITE_OK ||
         (change && BindValue(statement, 2, *change) != SQLITE_OK))
@@ -45,13 +62,28 @@ std::optional<std::string> WriteChangesAndCommit(sqlite3* db, const Changes& cha
 
 std::string LogPrefix(const std::filesystem::path& path) { return "Saved progress " + path.string() + ": "; }
 
+// The journal is folded back into the file once it holds this many pages (64 KiB of them at most). Each
+// commit is durable in the journal already; folding after every flush would double a flush's disk syncs.
+constexpr int kFoldAtJournalPages = 16;
+
+// Called by SQLite after each commit with the journal's length in pages. Taking this hook replaces SQLite's
+// own automatic checkpoint, which TryFlush's fold does instead.
+int RememberJournalPages(void* journalPages, sqlite3*, const char*, int pages) {
+  *static_cast<int*>(journalPages) = pages;
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 void SqliteStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
+void SqliteStore::StatementCloser::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
 SqliteStore::SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values,
                          std::filesystem::path file, engine::Log& log)
-    : db_(std::move(db)), values_(std::move(values)), file_(std::move(file)), log_(log) {}
+    : db_(std::move(db)), values_(std::move(values)), file_(std::move(file)), log_(log) {
+  sqlite3_wal_hook(db_.get(), &RememberJournalPages, &journalPages_);
+}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -173,9 +205,13 @@ std::optional<std::string> SqliteStore::TryFlush() {
            " change(s) kept for the next flush: " + *problem;
   }
   pending_.clear();
-  // Folds the journal back into the file and empties it, so the store needs little more room on the disk than
-  // its data. A reader of another process may hold the journal; then it is folded at a later flush.
-  sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // Folds the journal back into the file and empties it once it has grown a little, so the store needs
+  // little more room on the disk than its data. A reader of another process may hold the journal; then it is
+  // folded at a later flush. Closing the store folds whatever is left.
+  if (journalPages_ >= kFoldAtJournalPages) {
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    journalPages_ = 0;  // the next commit tells the length again
+  }
   return std::nullopt;
 }
 
@@ -187,7 +223,15 @@ std::optional<std::string> SqliteStore::WritePending() {
   sqlite3* db = db_.get();
   // IMMEDIATE takes the write lock at once, so a busy file fails here rather than halfway.
   if (sqlite::Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return "begin: " + sqlite::LastError(db);
-  auto problem = WriteChangesAndCommit(db, pending_);
+  // Prepared at the first flush and kept: a flush comes with every level, and parsing would be much of it.
+  if (!upsert_) upsert_.reset(sqlite::Prepare(db, kUpsertSql).release());
+  if (!erase_) erase_.reset(sqlite::Prepare(db, kDeleteSql).release());
+  std::optional<std::string> problem;
+  if (!upsert_ || !erase_) {
+    problem = "prepare: " + sqlite::LastError(db);
+  } else {
+    problem = WriteChangesAndCommit(db, pending_, upsert_.get(), erase_.get());
+  }
   // Some errors (disk full) roll the transaction back by themselves; others leave it open.
   if (problem && !sqlite3_get_autocommit(db)) sqlite::Exec(db, "ROLLBACK");
   return problem;

@@ -19,6 +19,7 @@
 #include "platform/sqlite/pending_changes.hpp"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -52,7 +53,8 @@ class SqliteStore final : public engine::KeyValueStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
 
-  // Writes every pending change in one transaction, then folds the journal back into the file. On failure
+  // Writes every pending change in one transaction, then folds the journal back into the file once it has
+  // grown past a few pages. On failure
   // (read-only file, disk full, locked) logs one error line, keeps the changes pending for the next Flush()
   // and returns false. With nothing pending it returns true at once without touching the disk.
   bool Flush() override;
@@ -75,6 +77,10 @@ class SqliteStore final : public engine::KeyValueStore {
   struct DatabaseCloser {
     void operator()(sqlite3* db) const;
   };
+  struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
   using Values = std::map<std::string, engine::StoredValue, std::less<>>;
 
   SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values, std::filesystem::path file,
@@ -90,11 +96,15 @@ class SqliteStore final : public engine::KeyValueStore {
   std::optional<std::string> WritePending();
 
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
+  // The flush's two statements, once prepared; after db_, so that they are finalized before it closes.
+  Statement upsert_;
+  Statement erase_;
   Values values_;
   sqlite::PendingChanges pending_;
   std::filesystem::path file_;
   engine::Log& log_;
   Access accessAtOpen_ = Access::Writable;
+  int journalPages_ = 0;  // the journal's length after the last commit
 };
 
 }  // namespace platform

@@ -185,9 +185,8 @@ OpenedFile OpenStoreFile(const std::filesystem::path& file) {
   // intact. (WAL with NORMAL may lose the last commits on a power loss.)
   code = Exec(db.get(), "PRAGMA journal_mode = WAL");
   if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting the journal");
-  // The journal is folded back after every flush; these bound it when another process keeps it from that:
-  // a checkpoint every few pages instead of every 4 MB, and a journal cut back to 64 KiB once folded.
-  Exec(db.get(), "PRAGMA wal_autocheckpoint = 16");
+  // The store folds the journal back once it passes a few pages (its own commit hook takes the place of the
+  // automatic checkpoint every 4 MB); once folded, the journal is cut back to 64 KiB.
   Exec(db.get(), "PRAGMA journal_size_limit = 65536");
   return LoadEntries(std::move(db), created);
 }
