@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then starts the game (play) or runs every test (test).
 #   ./run.sh play [game arguments...]   install, build, start the game
+#   ./run.sh install                    install what every command here needs (CI's first step)
 #   ./run.sh test                       install, build, run all tests and the level check
 #   ./run.sh test-asan                  the same tests built by clang with AddressSanitizer + UBSan
 #   ./run.sh test-tsan                  the threaded level tools built with ThreadSanitizer
@@ -65,6 +66,13 @@ build() {
 cmd=${1:-play}
 shift || true
 case "$cmd" in
+  install)
+    # Everything every command below needs, and the source entries the web's libraries are built from: CI
+    # installs once, before its steps run side by side (they must not race each other for apt).
+    install_missing "${test_packages[@]}" "${release_packages[@]}" "${bench_packages[@]}" "${fuzz_packages[@]}" \
+      "${web_packages[@]}" "${web_test_packages[@]}"
+    tools/web/build-deps.sh --prepare
+    ;;
   play)
     install_missing
     build default
@@ -148,7 +156,7 @@ case "$cmd" in
     esac
     ;;
   *)
-    echo "usage: $0 play [args...] | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test" >&2
+    echo "usage: $0 play [args...] | install | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test" >&2
     exit 2
     ;;
 esac

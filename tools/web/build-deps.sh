@@ -3,6 +3,7 @@
 # packages (emscripten's ports download their sources, which these machines cannot do).
 #
 #   tools/web/build-deps.sh            build into the cache (or reuse it) and print the prefix's path
+#   tools/web/build-deps.sh --prepare  only add the source entries and install the toolchain
 #
 # The libraries land in $DUOVEX_WEB_DEPS (default ~/.cache/duovex/web-deps)/<key>/, where the key names the
 # source versions, the emscripten version and this script's own checksum: a security update of any source
@@ -59,7 +60,7 @@ cache_key() {
   {
     source_versions
     dpkg-query -W -f='emscripten=${Version}\n' emscripten
-    cat "$0" "$here"/checks/*.cmake 2>/dev/null | sha256sum | cut -d' ' -f1
+    cat "$0" "$here"/checks/* 2>/dev/null | sha256sum | cut -d' ' -f1
   } | sha256sum | cut -c1-16
 }
 
@@ -78,10 +79,11 @@ step() {
 # from tools/web/checks/<name>-<version>.cmake when one exists for exactly this source version: CMake skips
 # a check whose result is already in its cache. Without one every check runs, and the results are written
 # to $DUOVEX_WEB_CHECKS_OUT (when set) for a new file (tools/web/save-checks.sh).
+src_version() { basename "$1" | sed -E 's/.*-([0-9][^-]*)$/\1/'; }
+
 seed_for() {
-  local dir=$1 name=$2 version
-  version=$(basename "$dir" | sed -E 's/.*-([0-9][^-]*)$/\1/')
-  local seed="$here/checks/$name-$version.cmake"
+  local dir=$1 name=$2
+  local seed="$here/checks/$name-$(src_version "$dir").cmake"
   [ -f "$seed" ] && echo "$seed"
 }
 
@@ -98,7 +100,7 @@ cmake_dep() {
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
   if [ -z "$seed" ] && [ -n "${DUOVEX_WEB_CHECKS_OUT:-}" ]; then
     mkdir -p "$DUOVEX_WEB_CHECKS_OUT"
-    "$here/save-checks.sh" "$b/CMakeCache.txt" >"$DUOVEX_WEB_CHECKS_OUT/$name-$(basename "$dir" | sed -E 's/.*-([0-9][^-]*)$/\1/').cmake"
+    "$here/save-checks.sh" "$b/CMakeCache.txt" >"$DUOVEX_WEB_CHECKS_OUT/$name-$(src_version "$dir").cmake"
   fi
   step "$name build" "$b.build.log" cmake --build "$b" -j "$jobs"
   step "$name install" "$b.install.log" cmake --install "$b"
@@ -125,12 +127,23 @@ build_sqlite() {
   log "sqlite: $((SECONDS - start)) s"
 }
 
-# FriBidi's autotools want a host triplet they know; the fake one is harmless under emconfigure.
+# FriBidi's autotools want a host triplet they know; the fake one is harmless under emconfigure. Its checks
+# come from tools/web/checks/fribidi-<version>.cache (an autoconf cache) when one matches the source, as the
+# CMake libraries' do; without one they all run, and DUOVEX_WEB_CHECKS_OUT gets the cache for a new file.
 build_fribidi() {
-  local b="$work/build/fribidi" start=$SECONDS
+  local b="$work/build/fribidi" start=$SECONDS dir seed
+  dir=$(src_dir fribidi)
+  seed="$here/checks/fribidi-$(src_version "$dir").cache"
   mkdir -p "$b" "$prefix/lib/pkgconfig"
-  (cd "$b" && step "fribidi configure" "$b.configure.log" emconfigure "$(src_dir fribidi)configure" \
+  if [ -f "$seed" ]; then
+    log "fribidi: configure checks from ${seed#"$here/"}"
+    cp "$seed" "$b/config.cache"
+  fi
+  (cd "$b" && step "fribidi configure" "$b.configure.log" emconfigure "${dir}configure" --cache-file=config.cache \
     --host=i686-pc-linux-gnu --disable-shared --enable-static --disable-docs --prefix="$prefix" &&
+    # The environment's entries stay out: the cache is for the checks, not for this run's variables.
+    { [ -f "$seed" ] || [ -z "${DUOVEX_WEB_CHECKS_OUT:-}" ] || { mkdir -p "$DUOVEX_WEB_CHECKS_OUT" &&
+      grep -v '^ac_cv_env_' config.cache >"$DUOVEX_WEB_CHECKS_OUT/${seed##*/}"; }; } &&
     step "fribidi build" "$b.build.log" emmake make -C lib -j "$jobs" &&
     step "fribidi install" "$b.install.log" make -C lib install && cp fribidi.pc "$prefix/lib/pkgconfig/")
   log "fribidi: $((SECONDS - start)) s"
@@ -188,6 +201,7 @@ in_parallel() {
 }
 
 ensure_apt_sources
+[ "${1:-}" != --prepare ] || exit 0
 key=$(cache_key)
 prefix="$cache_root/$key"
 if [ -f "$prefix/.complete" ]; then
