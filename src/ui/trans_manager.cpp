@@ -14,7 +14,7 @@ thread_local UserTransManager* UserTransManager::instance = nullptr;
 
 namespace {
 
-void SetGaming(bool gaming) {
+void SetGamingUnderLanguagePanel(bool gaming) {
   if (GameManager::self != nullptr) GameManager::self->isGaming = gaming;
 }
 
@@ -68,14 +68,14 @@ void TransManager::Changelanguage(const std::string& name) {
 }
 
 void TransManager::UIShow() {
-  SetGaming(false);
+  SetGamingUnderLanguagePanel(false);
   if (TransUI != nullptr) TransUI->SetActive(true);
   if (anime != nullptr) anime->ShowWindowAnime();
 }
 
 void TransManager::UIHide() {
   if (TransUI != nullptr) TransUI->SetActive(false);
-  SetGaming(true);
+  SetGamingUnderLanguagePanel(true);
 }
 
 void UserTransManager::Awake() { instance = this; }

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) { return duovex::testing::ReadFileBytes(file); }
+std::string ReadRunFile(const fs::path& file) { return duovex::testing::ReadFileBytes(file); }
 
 class SkipRun : public ::testing::Test {
  protected:
@@ -74,12 +74,12 @@ TEST_F(SkipRun, FiveLossesThenAVideoSkipsLevelSeven) {
   std::string err;
   ASSERT_EQ(Run(310 + 16 * 60, {}, err), 0);
   EXPECT_EQ(err, "") << "both buttons were there to press";
-  const std::string log = ReadFile(dir / "log.txt");
+  const std::string log = ReadRunFile(dir / "log.txt");
   EXPECT_NE(log.find("关卡胜利7"), std::string::npos);
   EXPECT_NE(log.find("house ad closed: rewarded (reward earned)"), std::string::npos);
 
   std::vector<std::string> events;
-  std::istringstream lines(ReadFile(dir / "data/events.jsonl"));
+  std::istringstream lines(ReadRunFile(dir / "data/events.jsonl"));
   for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line)["event"]);
   EXPECT_EQ(std::count(events.begin(), events.end(), "fail7"), 5);
   const std::vector<std::string> tail(events.end() - 4, events.end());
@@ -95,7 +95,7 @@ TEST_F(SkipRun, FiveLossesThenAVideoSkipsLevelSeven) {
     EXPECT_NE(out.find("missionNum3\tint\t1\n"), std::string::npos) << out;
   }
 
-  const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+  const nlohmann::json state = nlohmann::json::parse(ReadRunFile(dir / "state.json"));
   EXPECT_EQ(state["failCount"], 0);
   EXPECT_EQ(state["ads"]["numShow"], 5);
   EXPECT_EQ(state["ads"]["showing"], nullptr);
@@ -106,7 +106,7 @@ TEST_F(SkipRun, WithNoFillTheSkipButtonNeverShows) {
   std::string err;
   ASSERT_EQ(Run(400, {"adFillRate=0"}, err), 0);
   EXPECT_NE(err.find("'GameUI/LockBtn' is not shown"), std::string::npos) << err;
-  const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+  const nlohmann::json state = nlohmann::json::parse(ReadRunFile(dir / "state.json"));
   EXPECT_EQ(state["failCount"], 5);
   EXPECT_EQ(state["ads"]["rewardedLoaded"], false);
 }
@@ -125,7 +125,7 @@ TEST_F(SkipRun, TheBotSkipsALevelItCannotClear) {
                             out, err),
             0)
       << err;
-  const std::string log = ReadFile(dir / "log.txt");
+  const std::string log = ReadRunFile(dir / "log.txt");
   EXPECT_NE(log.find("autoplay: skipping level 2 with a video"), std::string::npos);
   EXPECT_NE(log.find("house ad closed: rewarded (reward earned)"), std::string::npos);
   EXPECT_NE(log.find("关卡胜利3"), std::string::npos);
