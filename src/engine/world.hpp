@@ -122,6 +122,7 @@ class World {
   void OnActiveChanged(Node& n);
   void FixedStep();
   void SyncColliders();
+  void HoldCollider(CircleCollider& collider, Node& parent, Vec2 offset);
   void DeliverContacts();
   void RemoveDestroyed();
   void ForgetSubtree(Node& n);
@@ -151,6 +152,15 @@ class World {
   std::vector<Component*> updating_;
   std::vector<Component*> fixedUpdating_;
   std::vector<CircleCollider*> colliders_;
+  // The physics frames of the nodes whose children's colliders stand still in them. An entry without members
+  // is free for any node; `node` is null once the node is destroyed.
+  struct ColliderFrame {
+    Node* node = nullptr;
+    FrameId id;
+    Vec2 scale{1.0f, 1.0f};  // the node's, at this step
+    int members = 0;
+  };
+  std::vector<ColliderFrame> colliderFrames_;
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;
   std::function<void()> releaseAssets_;
