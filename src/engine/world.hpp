@@ -69,6 +69,10 @@ class World {
   // Runs one frame of `realDeltaSeconds` of real time.
   void Frame(float realDeltaSeconds);
   void SetDrawCallback(std::function<void()> draw) { draw_ = std::move(draw); }
+  // Nobody will ever look at this world's frames (a headless run): work that only feeds drawing may be
+  // skipped. Everything that decides how the world plays stays the same.
+  bool unseen() const { return unseen_; }
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
 
   // Application lifecycle notices, passed to every live component.
   void NotifyPause(bool paused);
@@ -166,6 +170,7 @@ class World {
   std::function<void()> releaseAssets_;
   double fixedAccumulator_ = 0.0;
   bool loading_ = false;
+  bool unseen_ = false;
   bool componentsRemoved_ = false;
   // Bumped by whatever may let a waiting component start; StartPending skips its pass while nothing has.
   std::uint64_t startsMayChange_ = 0;
