@@ -9,6 +9,7 @@
 #include "app/log_sinks.hpp"
 #include "app/session_options.hpp"
 #include "platform/sdl/asset_preload.hpp"
+#include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
@@ -66,7 +67,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
                                               engine::Log& log, LogSinks& sinks, platform::Window& window,
                                               std::string& error) {
   std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
-  game->audio_ = platform::MixerAudio::Open(options.assetsDir, log);
+  game->audio_ = std::make_unique<platform::LateAudio>(options.assetsDir, log);  // opened after the first frame
   game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
   SessionOptions so = SessionOptionsOf(options);
   so.screenSize = window.pixelSize();
@@ -133,10 +134,10 @@ bool WindowGame::HandleEvents(int waitMs) {
       case platform::WindowEvent::Kind::Background:
         session_->Background();
         sinks_.Flush();
-        if (audio_) audio_->SetPaused(true);  // no decoding while nobody listens
+        audio_->SetPaused(true);  // no decoding while nobody listens
         break;
       case platform::WindowEvent::Kind::Foreground:
-        if (audio_) audio_->SetPaused(false);
+        audio_->SetPaused(false);
         session_->Foreground();
         break;
       case platform::WindowEvent::Kind::Screenshot:
@@ -154,6 +155,8 @@ int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWait
 bool WindowGame::Step(int waitMs) {
   const auto begun = std::chrono::steady_clock::now();
   if (stopped_ || !HandleEvents(waitMs)) return false;
+  // The sound is the first thing the first frame did without; a run that ends with that frame never opens it.
+  if (presented_ == 1) audio_->Open();
   if (window_.minimised()) {
     pacer_.Reset();
     return true;
@@ -199,7 +202,7 @@ void WindowGame::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (!session_) {
-    platform::MixerAudio::LeaveForExit(std::move(audio_));
+    if (audio_) platform::MixerAudio::LeaveForExit(audio_->TakeMixer());
     return;
   }
   // Gone from the screen at once; then what must last is written (the session's quit flushes the store).
@@ -211,7 +214,7 @@ void WindowGame::Stop() {
   bot_.reset();
   session_.reset();  // the world's audio sources go before the device
   renderer_.reset();
-  platform::MixerAudio::LeaveForExit(std::move(audio_));
+  platform::MixerAudio::LeaveForExit(audio_->TakeMixer());
 }
 
 }  // namespace Vessik::Duovex

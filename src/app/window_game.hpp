@@ -20,7 +20,7 @@ class Log;
 }
 
 namespace platform {
-class MixerAudio;
+class LateAudio;
 class SceneRenderer;
 class Window;
 }  // namespace platform
@@ -84,7 +84,7 @@ class WindowGame {
   platform::Window& window_;
   std::chrono::steady_clock::time_point started_;
   // Declared before the session: the world's audio sources talk to it until the session is gone.
-  std::unique_ptr<platform::MixerAudio> audio_;
+  std::unique_ptr<platform::LateAudio> audio_;
   std::unique_ptr<platform::SdlUrlOpener> urls_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<platform::SceneRenderer> renderer_;
