@@ -55,6 +55,17 @@ platform::PreloadedAssets MakeRendererWithAssets(platform::Window& window, const
   return ready;
 }
 
+// What the session reads before it builds anything (see GameSession::Read).
+SessionOptions ReadOptionsOf(const WindowOptions& options, const WindowPlace& place) {
+  SessionOptions so;
+  so.assetsDir = options.assetsDir;
+  so.dataDir = options.dataDir;
+  so.sceneOverrides = options.sceneValues;
+  so.storeOnThread = place.threads;
+  so.afterSave = place.afterSave;
+  return so;
+}
+
 }  // namespace
 
 WindowGame::WindowGame(const WindowOptions& options, const WindowPlace& place, engine::Log& log,
@@ -63,11 +74,39 @@ WindowGame::WindowGame(const WindowOptions& options, const WindowPlace& place, e
 
 WindowGame::~WindowGame() { Stop(); }
 
+WindowGame::SessionReading WindowGame::ReadSession(const WindowOptions& options, const WindowPlace& place,
+                                                   engine::Log& log) {
+  SessionReading reading;
+  reading.error = std::make_shared<std::string>();
+  reading.session =
+      std::async(std::launch::async, [so = ReadOptionsOf(options, place), &log, error = reading.error] {
+        return GameSession::Read(so, log, *error);
+      });
+  return reading;
+}
+
 std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, const WindowPlace& place,
                                               engine::Log& log, LogSinks& sinks, platform::Window& window,
                                               std::string& error) {
+  SessionReading reading;
+  reading.error = std::make_shared<std::string>();
+  std::promise<std::unique_ptr<GameSession>> read;
+  read.set_value(GameSession::Read(ReadOptionsOf(options, place), log, *reading.error));
+  reading.session = read.get_future();
+  return Start(options, place, log, sinks, window, std::move(reading), error);
+}
+
+std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, const WindowPlace& place,
+                                              engine::Log& log, LogSinks& sinks, platform::Window& window,
+                                              SessionReading reading, std::string& error) {
+  std::unique_ptr<GameSession> read = reading.session.get();
+  if (!read) {
+    error = *reading.error;
+    return nullptr;
+  }
   std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
-  game->audio_ = std::make_unique<platform::LateAudio>(options.assetsDir, log);  // opened after the first frame
+  game->audio_ =
+      std::make_unique<platform::LateAudio>(options.assetsDir, log);  // opened after the first frame
   game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
   SessionOptions so = SessionOptionsOf(options);
   so.screenSize = window.pixelSize();
@@ -76,8 +115,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   so.desktop = place.desktop;
   so.storeOnThread = place.threads;
   so.afterSave = place.afterSave;
-  game->session_ = GameSession::Create(so, log, error);
-  if (!game->session_) return nullptr;
+  game->session_ = GameSession::Build(std::move(read), so);
   engine::World& world = game->session_->world();
   platform::PreloadedAssets ready =
       MakeRendererWithAssets(window, place, options.assetsDir, world.root(), error);
