@@ -45,12 +45,12 @@ std::vector<std::string> PicturesUnder(const engine::Node& root) {
   std::vector<engine::SpriteRenderer*> sprites;
   root.GetComponentsInChildren(sprites);
   for (const auto* s : sprites) {
-    if (!s->picture.empty()) names.insert(s->picture);
+    if (!s->picture.empty() && s->node().activeInHierarchy()) names.insert(s->picture);
   }
   std::vector<engine::Image*> images;
   root.GetComponentsInChildren(images);
   for (const auto* i : images) {
-    if (!i->picture.empty()) names.insert(i->picture);
+    if (!i->picture.empty() && i->node().activeInHierarchy()) names.insert(i->picture);
   }
   return {names.begin(), names.end()};
 }
