@@ -105,8 +105,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
     return nullptr;
   }
   std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
-  game->audio_ =
-      std::make_unique<platform::LateAudio>(options.assetsDir, log);  // opened after the first frame
+  game->audio_ = std::make_unique<platform::LateAudio>(options.assetsDir, log);  // opened in Step
   game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
   SessionOptions so = SessionOptionsOf(options);
   so.screenSize = window.pixelSize();
@@ -193,7 +192,8 @@ int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWait
 bool WindowGame::Step(int waitMs) {
   const auto begun = std::chrono::steady_clock::now();
   if (stopped_ || !HandleEvents(waitMs)) return false;
-  // The sound is the first thing the first frame did without; a run that ends with that frame never opens it.
+  // Sound opens as the second frame begins: the first one needs none of it, and a run that ends with
+  // the first frame never opens it.
   if (presented_ == 1) audio_->Open();
   if (window_.minimised()) {
     pacer_.Reset();
