@@ -9,7 +9,6 @@
 #include "app/log_sinks.hpp"
 #include "app/session_options.hpp"
 #include "platform/sdl/asset_preload.hpp"
-#include "platform/sdl/image_library.hpp"
 #include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -81,9 +80,6 @@ WindowGame::SessionReading WindowGame::ReadSession(const WindowOptions& options,
   reading.error = std::make_shared<std::string>();
   reading.session =
       std::async(std::launch::async, [so = ReadOptionsOf(options, place), &log, error = reading.error] {
-        // SDL_image is loaded here too, while nothing else loads libraries: the pictures need it soon.
-        std::string ignored;  // reported where pictures are read
-        platform::ImageLibrary::Open(ignored);
         return GameSession::Read(so, log, *error);
       });
   return reading;
