@@ -1,6 +1,7 @@
 // Cost of one physics step of a full board: 60 dot colliders, most of them turning on two rims, some queued
 // (disabled) and two in flight as triggers. Reports the heap calls made per step, which must be zero once the
-// buffers have grown.
+// buffers have grown. The rim dots are either placed one by one at every step, or held in two turning frames
+// as the world holds the dots of a rim.
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +29,26 @@ struct Board {
   engine::PhysicsWorld world;
   std::vector<engine::ColliderId> rimDots;
   std::vector<engine::ColliderId> flying;
+  engine::FrameId rims[2];
+  bool held = false;
   int step = 0;
 
-  Board() {
+  explicit Board(bool heldInFrames) : held(heldInFrames) {
     for (int i = 0; i < kOnRims; ++i) {
       rimDots.push_back(
           world.CreateCircle(static_cast<std::uintptr_t>(i), kDotRadius, RimPosition(i, 0), false, true));
+    }
+    if (held) {
+      rims[0] = world.CreateFrame();
+      rims[1] = world.CreateFrame();
+      world.SetFramePose(rims[0], {0.0f, kRimCentreY}, 0.0f);
+      world.SetFramePose(rims[1], {0.0f, -kRimCentreY}, 0.0f);
+      for (int i = 0; i < kOnRims; ++i) {
+        const bool top = i % 2 == 0;
+        const engine::Vec2 at = RimPosition(i, 0);
+        world.HoldInFrame(rimDots[static_cast<std::size_t>(i)], rims[top ? 0 : 1],
+                          {at.x, at.y - (top ? kRimCentreY : -kRimCentreY)});
+      }
     }
     for (int i = 0; i < kQueued; ++i) {
       world.CreateCircle(static_cast<std::uintptr_t>(100 + i), kDotRadius,
@@ -57,7 +72,11 @@ struct Board {
   // One fixed step as the game runs it: sync every position, then step.
   void Advance(bool rimsTurn) {
     ++step;
-    if (rimsTurn) {
+    if (rimsTurn && held) {
+      const float turn = static_cast<float>(step) * 0.03f;
+      world.SetFramePose(rims[0], {0.0f, kRimCentreY}, turn);
+      world.SetFramePose(rims[1], {0.0f, -kRimCentreY}, -turn);
+    } else if (rimsTurn) {
       for (int i = 0; i < kOnRims; ++i)
         world.SetPosition(rimDots[static_cast<std::size_t>(i)], RimPosition(i, step));
     }
@@ -69,8 +88,8 @@ struct Board {
   }
 };
 
-void Run(benchmark::State& state, bool rimsTurn) {
-  Board board;
+void Run(benchmark::State& state, bool rimsTurn, bool held = false) {
+  Board board(held);
   for (int i = 0; i < 600; ++i) board.Advance(rimsTurn);  // grow every buffer first
   std::size_t begins = 0;
   const std::uint64_t heapBefore = bench::AllocationsSoFar();
@@ -85,9 +104,11 @@ void Run(benchmark::State& state, bool rimsTurn) {
 
 void BM_StepTurningBoard(benchmark::State& state) { Run(state, true); }
 void BM_StepRestingBoard(benchmark::State& state) { Run(state, false); }
+void BM_StepTurningFrames(benchmark::State& state) { Run(state, true, true); }
 
 BENCHMARK(BM_StepTurningBoard);
 BENCHMARK(BM_StepRestingBoard);
+BENCHMARK(BM_StepTurningFrames);
 
 }  // namespace
 

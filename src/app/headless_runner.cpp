@@ -45,6 +45,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   }
 
   engine::World& world = session->world();
+  world.SetUnseen(true);  // a headless run never draws
   const float step = world.time().fixedDeltaTime;
   std::unique_ptr<Autoplay> bot;
   if (options.autoplay) {

@@ -28,7 +28,14 @@ class CircleCollider : public Component {
   bool simulated() const { return enabledShape_ && enabled && node().activeInHierarchy(); }
   friend class World;
   ColliderId id_{};
-  Vec2 syncedPosition_{};
+  Vec2 syncedPosition_{};  // while free
+  // Held in its parent's frame (see World::SyncColliders): the frame's entry in the world and the offset it
+  // is held at; -1 while free.
+  int frame_ = -1;
+  Vec2 heldOffset_{};
+  // Where it stood in its parent at the last step while free: still there at the next step, it is held.
+  const Node* restingIn_ = nullptr;
+  Vec2 restingOffset_{};
   bool syncedEnabled_ = false;  // as the physics world has it: asking it costs a lookup per collider per step
   float radius_;
   bool trigger_;

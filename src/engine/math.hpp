@@ -53,11 +53,18 @@ bool ParseColor(const char* text, Color& out);
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // std::remainder(degrees, 360): the angle brought into [-180, 180], to the same bit. An angle already in
-// that range is its own remainder (a half turn rounds to the even quotient, 0), and most angles are, so
-// the slow library call is left for the rest.
+// that range is its own remainder (a half turn rounds to the even quotient, 0), and most angles are. Short
+// of a turn and a half either way, the remainder is one turn off, and taking it off is exact (the two lie
+// within a factor of two of each other); the slow library call is left for the rest, the ties at 540
+// included.
 template <class T>
 T RemainderOfTurn(T degrees) {
   if (degrees >= T(-180) && degrees <= T(180)) return degrees;
+  if (degrees > T(180) && degrees < T(540)) return degrees - T(360);
+  if (degrees < T(-180) && degrees > T(-540)) {
+    const T r = degrees + T(360);
+    return r == T(0) ? -T(0) : r;  // the library's zero keeps the sign of the angle
+  }
   return std::remainder(degrees, T(360));
 }
 

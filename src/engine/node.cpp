@@ -136,6 +136,8 @@ void Node::MarkDirty() {
   // Reading a node's world placement cleans all its ancestors, so below a dirty node every node is dirty.
   if (dirty_) return;
   dirty_ = true;
+  if (!cleanChild_) return;
+  cleanChild_ = false;
   for (const auto& c : children_) c->MarkDirty();
 }
 
@@ -150,6 +152,7 @@ void Node::Recompute() const {
   }
   world_placement_.turnReady = false;
   dirty_ = false;
+  if (parent_ != nullptr) parent_->cleanChild_ = true;
 }
 
 Vec3 Node::TransformPoint(Vec3 local) const {

@@ -116,6 +116,10 @@ class Node {
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   mutable WorldPlacement world_placement_{};
   mutable bool dirty_ = true;
+  // Whether a child may have worked out its placement since this node last marked its children. When none
+  // has, every node below is dirty already and marking stops here: a turning rim need not visit its dots
+  // at every step when nobody reads where they are.
+  mutable bool cleanChild_ = false;
 };
 
 }  // namespace engine

@@ -177,9 +177,26 @@ void World::FixedStep() {
   time_.inFixedStep = false;
 }
 
-void World::RemoveCollider(CircleCollider* collider) { std::erase(colliders_, collider); }
+void World::RemoveCollider(CircleCollider* collider) {
+  if (collider->frame_ >= 0) --colliderFrames_[static_cast<std::size_t>(collider->frame_)].members;
+  collider->frame_ = -1;
+  std::erase(colliders_, collider);
+}
 
+namespace {
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+}  // namespace
+
+// A collider that stands still in its parent for a step is held in the parent's frame: the dots on a turning
+// rim then cost the physics world nothing while nothing else comes near them, and the node tree need not
+// work out where they are. The frame places them as the tree would, to the bit (see SetFramePose). Moving
+// in its parent, changing parent or the parent's scale changing sets a collider free again.
 void World::SyncColliders() {
+  for (ColliderFrame& f : colliderFrames_) {
+    if (f.members == 0 || f.node == nullptr) continue;
+    f.scale = f.node->lossyScale().xy();
+    physics_.SetFramePose(f.id, f.node->position().xy(), f.node->rotation() * kDegToRad);
+  }
   for (CircleCollider* collider : colliders_) {
     if (!collider->id_) continue;
     const bool on = collider->simulated();
@@ -188,11 +205,53 @@ void World::SyncColliders() {
       collider->syncedEnabled_ = on;
     }
     if (!on) continue;
-    const Vec2 p = collider->node().position().xy();
-    if (p == collider->syncedPosition_) continue;  // moving a body costs a broad-phase update
+    Node& node = collider->node();
+    Node* parent = node.parent();
+    bool left = false;
+    if (collider->frame_ >= 0) {
+      ColliderFrame& f = colliderFrames_[static_cast<std::size_t>(collider->frame_)];
+      if (f.node == parent && Mul(f.scale, node.localPosition().xy()) == collider->heldOffset_) continue;
+      --f.members;
+      collider->frame_ = -1;
+      collider->restingIn_ = nullptr;
+      left = true;  // the physics world must hear where it is now, whatever it last heard
+    }
+    if (parent != nullptr) {
+      const Vec2 offset = Mul(parent->lossyScale().xy(), node.localPosition().xy());
+      if (parent == collider->restingIn_ && offset == collider->restingOffset_) {
+        HoldCollider(*collider, *parent, offset);
+        continue;
+      }
+      collider->restingIn_ = parent;
+      collider->restingOffset_ = offset;
+    }
+    const Vec2 p = node.position().xy();
+    if (p == collider->syncedPosition_ && !left) continue;  // moving a body costs a broad-phase update
     physics_.SetPosition(collider->id_, p);
     collider->syncedPosition_ = p;
   }
+}
+
+void World::HoldCollider(CircleCollider& collider, Node& parent, Vec2 offset) {
+  std::size_t index = colliderFrames_.size();
+  std::size_t unused = colliderFrames_.size();
+  for (std::size_t i = 0; i < colliderFrames_.size(); ++i) {
+    if (colliderFrames_[i].members > 0 && colliderFrames_[i].node == &parent) index = i;
+    if (colliderFrames_[i].members == 0 && unused == colliderFrames_.size()) unused = i;
+  }
+  if (index == colliderFrames_.size()) {
+    if (unused == colliderFrames_.size()) colliderFrames_.push_back({nullptr, physics_.CreateFrame()});
+    index = unused;
+    ColliderFrame& f = colliderFrames_[index];
+    f.node = &parent;
+    f.scale = parent.lossyScale().xy();
+    physics_.SetFramePose(f.id, parent.position().xy(), parent.rotation() * kDegToRad);
+  }
+  ColliderFrame& f = colliderFrames_[index];
+  ++f.members;
+  collider.frame_ = static_cast<int>(index);
+  collider.heldOffset_ = offset;
+  physics_.HoldInFrame(collider.id_, f.id, offset);
 }
 
 void World::DeliverContacts() {
@@ -229,6 +288,9 @@ void World::ForgetSubtree(Node& n) {
     componentsRemoved_ = true;
   }
   tweens_.Kill(&n);
+  for (ColliderFrame& f : colliderFrames_) {
+    if (f.node == &n) f.node = nullptr;  // its members, if any are left, go free at the next step
+  }
   for (const auto& child : n.children_) ForgetSubtree(*child);
 }
 

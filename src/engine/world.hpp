@@ -69,6 +69,10 @@ class World {
   // Runs one frame of `realDeltaSeconds` of real time.
   void Frame(float realDeltaSeconds);
   void SetDrawCallback(std::function<void()> draw) { draw_ = std::move(draw); }
+  // Nobody will ever look at this world's frames (a headless run): work that only feeds drawing may be
+  // skipped. Everything that decides how the world plays stays the same.
+  bool unseen() const { return unseen_; }
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
 
   // Application lifecycle notices, passed to every live component.
   void NotifyPause(bool paused);
@@ -122,6 +126,7 @@ class World {
   void OnActiveChanged(Node& n);
   void FixedStep();
   void SyncColliders();
+  void HoldCollider(CircleCollider& collider, Node& parent, Vec2 offset);
   void DeliverContacts();
   void RemoveDestroyed();
   void ForgetSubtree(Node& n);
@@ -151,11 +156,21 @@ class World {
   std::vector<Component*> updating_;
   std::vector<Component*> fixedUpdating_;
   std::vector<CircleCollider*> colliders_;
+  // The physics frames of the nodes whose children's colliders stand still in them. An entry without members
+  // is free for any node; `node` is null once the node is destroyed.
+  struct ColliderFrame {
+    Node* node = nullptr;
+    FrameId id;
+    Vec2 scale{1.0f, 1.0f};  // the node's, at this step
+    int members = 0;
+  };
+  std::vector<ColliderFrame> colliderFrames_;
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;
   std::function<void()> releaseAssets_;
   double fixedAccumulator_ = 0.0;
   bool loading_ = false;
+  bool unseen_ = false;
   bool componentsRemoved_ = false;
   // Bumped by whatever may let a waiting component start; StartPending skips its pass while nothing has.
   std::uint64_t startsMayChange_ = 0;

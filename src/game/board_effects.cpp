@@ -244,7 +244,7 @@ void BoardEffects::Update() {
   Advance(std::min(world().time().unscaledDeltaTime, 0.1f));
   AnimateCaption();
   PlaceView();
-  Emit();
+  if (!world().unseen()) Emit();  // the shapes are only drawn
 }
 
 void BoardEffects::Advance(float dt) {

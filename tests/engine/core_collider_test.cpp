@@ -126,6 +126,59 @@ TEST(CoreColliderTest, CollidersOnTurningParentsFollowTheirWorldPosition) {
   EXPECT_EQ(onRim.probe->triggers, 1);
 }
 
+// Dots standing still on a turning rim are held in the rim's frame; whatever moves them relative to each
+// other must still bring their begins, at the frame it happens.
+struct RimCase {
+  const char* name;
+  void (*change)(Node& rim, Dot& held, Dot& other);
+};
+
+class CoreColliderRimTest : public ::testing::TestWithParam<RimCase> {};
+
+TEST_P(CoreColliderRimTest, ADotThatComesNearAHeldOneBegins) {
+  ColliderWorld w;
+  Node& rim = w.world.CreateNode("Rim");
+  rim.SetPosition({0, 2, 0});
+  Dot held = w.MakeDot("Held", {2, 2, 0}, false, &rim);
+  Dot other = w.MakeDot("Other", {-2, 2, 0}, false, &rim);
+  for (int i = 1; i <= 30; ++i) {
+    rim.SetLocalRotation(7.0f * static_cast<float>(i));
+    w.world.Frame(kStep);
+  }
+  ASSERT_EQ(held.probe->total(), 0);
+  GetParam().change(rim, held, other);
+  rim.SetLocalRotation(217.0f);
+  w.world.Frame(kStep);
+  EXPECT_EQ(held.probe->collisions, 1);
+  EXPECT_EQ(other.probe->collisions, 1);
+  EXPECT_EQ(held.probe->lastOther, other.node);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CoreColliderRimTest,
+    ::testing::Values(RimCase{"MovedWithinTheRim",
+                              [](Node&, Dot& held, Dot& other) {
+                                other.node->SetLocalPosition(held.node->localPosition() + Vec3{0, 0.8f, 0});
+                              }},
+                      RimCase{"RimShrinks",
+                              [](Node& rim, Dot&, Dot&) {
+                                rim.SetLocalScale({0.2f, 0.2f, 1});
+                              }},
+                      RimCase{"ComesFromOutsideTheRim",
+                              [](Node& rim, Dot& held, Dot& other) {
+                                other.node->SetParent(nullptr);
+                                other.node->SetPosition(held.node->position());
+                                (void)rim;
+                              }},
+                      RimCase{"LandsOnTheRim",
+                              [](Node& rim, Dot& held, Dot& other) {
+                                other.node->SetParent(nullptr);
+                                other.node->SetPosition({5, 5, 0});
+                                other.node->SetParent(&rim);
+                                other.node->SetPosition(held.node->position() + Vec3{0.3f, 0, 0});
+                              }}),
+    [](const ::testing::TestParamInfo<RimCase>& info) { return std::string(info.param.name); });
+
 TEST(CoreColliderTest, NoStepNoContactAndContactsComeBeforeRoutines) {
   ColliderWorld w;
   std::vector<std::string> trace;

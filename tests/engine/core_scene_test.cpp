@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,35 @@ TEST(CoreSceneTest, WorldPlacementComposesRotationAndScaleOfParents) {
   ExpectNear(c.position(), {6, 2, 0}, "after the grandparent turned");
   a.SetLocalPosition({0, 0, 0});
   ExpectNear(c.position(), {-4, 2, 0}, "after the grandparent moved");
+}
+
+// A placement cache read at some depths and not others between moves must still see every move: a fresh
+// chain with the same local placements is the reference, to the bit.
+TEST(CoreSceneTest, PlacementsReadAtAnyDepthBetweenMovesFollowEveryMove) {
+  CoreWorld w;
+  const auto makeChain = [&w](std::array<Node*, 3>& nodes) {
+    nodes[0] = &w.world.CreateNode("A");
+    nodes[1] = &w.world.CreateNode("B", nodes[0]);
+    nodes[2] = &w.world.CreateNode("C", nodes[1]);
+  };
+  std::array<Node*, 3> chain{};
+  makeChain(chain);
+  chain[1]->SetLocalPosition({1, 0, 0});
+  chain[2]->SetLocalPosition({0, 2, 0});
+  // Which node is read after each move: none (-1), the root, the middle one or the last one.
+  const int reads[] = {2, -1, 1, -1, -1, 2, 1, 1, -1, 2, 0, -1, 2};
+  for (int step = 0; step < static_cast<int>(std::size(reads)); ++step) {
+    chain[step % 2]->SetLocalRotation(17.0f * static_cast<float>(step + 1));  // the root and the middle
+    if (reads[step] < 0) continue;
+    const Vec3 read = chain[static_cast<std::size_t>(reads[step])]->position();
+    std::array<Node*, 3> fresh{};
+    makeChain(fresh);
+    for (std::size_t i = 0; i < 3; ++i) {
+      fresh[i]->SetLocalPosition(chain[i]->localPosition());
+      fresh[i]->SetLocalRotation(chain[i]->localRotation());
+    }
+    EXPECT_EQ(read, fresh[static_cast<std::size_t>(reads[step])]->position()) << step;
+  }
 }
 
 TEST(CoreSceneTest, WorldSettersRoundTripUnderTurnedScaledParent) {
