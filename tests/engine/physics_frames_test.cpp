@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr float kR = 0.5f;
 
 using Pair = std::pair<std::uintptr_t, std::uintptr_t>;
@@ -51,7 +51,7 @@ struct Board {
     return ids[user];
   }
   std::set<Pair> Step() {
-    world.Step(kDt);
+    world.Step(kFrameStep);
     return Begins(world);
   }
 };
@@ -224,7 +224,7 @@ TEST(PhysicsFrameTest, BeginsMatchBruteForceOverALongRun) {
       world.SetPosition(flying[k], shot[k]);
       where.push_back({100u + static_cast<unsigned>(k), shot[k]});
     }
-    world.Step(kDt);
+    world.Step(kFrameStep);
     std::set<Pair> now;
     for (std::size_t i = 0; i < where.size(); ++i) {
       for (std::size_t j = i + 1; j < where.size(); ++j) {
