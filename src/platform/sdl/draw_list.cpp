@@ -35,7 +35,11 @@ void DrawList::TakeTextureState(Command& c, SDL_Texture* texture) {
   c.blend = static_cast<int>(blend);
 }
 
-void DrawList::Clear() { TakeDrawState(Add(Kind::Clear)); }
+void DrawList::Clear() {
+  Command& c = Add(Kind::Clear);
+  TakeDrawState(c);
+  c.blend = 0;  // a clear does not blend: whatever mode was left set must not tell two frames apart
+}
 
 void DrawList::FillRect(const SDL_FRect& rect) {
   Command& c = Add(Kind::Fill);
@@ -84,7 +88,8 @@ void DrawList::Reset() {
 
 bool DrawList::SameAs(const DrawList& other) const {
   const auto same = [](const auto& a, const auto& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
   };
   return renderer_ == other.renderer_ && same(commands_, other.commands_) && same(indices_, other.indices_) &&
          same(vertices_, other.vertices_);

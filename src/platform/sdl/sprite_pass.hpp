@@ -27,8 +27,8 @@ struct WorldView;
 class SpritePass {
  public:
   // Clears the target (to the backdrop's colour, else `clear`) and draws. Returns the triangles drawn.
-  std::size_t Draw(DrawList& list, engine::World& world, const WorldView& view,
-                   TextureCache& textures, engine::Color clear);
+  std::size_t Draw(DrawList& list, engine::World& world, const WorldView& view, TextureCache& textures,
+                   engine::Color clear);
 
  private:
   void DrawSprite(DrawList& list, const engine::SpriteRenderer& s, const WorldView& view,
