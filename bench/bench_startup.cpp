@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include <SDL2/SDL_image.h>
-
 #include "engine/log.hpp"
+#include "platform/sdl/image_library.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/sdl_init.hpp"
@@ -63,9 +63,16 @@ BENCHMARK(BM_FontsAndFirstLabel)->Unit(benchmark::kMillisecond);
 // Decoding the pictures of the first frame (the board itself is drawn as shapes, from no picture).
 void BM_DecodeFirstFramePictures(benchmark::State& state) {
   const char* pictures[] = {"button.png", "hand.png", "icon_settings.png"};
+  std::string missing;
+  const std::optional<platform::ImageLibrary> images = platform::ImageLibrary::Open(missing);
+  if (!images) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
   for (auto _ : state) {
     for (const char* name : pictures) {
-      platform::SurfacePtr s(IMG_Load((std::filesystem::path(DUOVEX_ASSETS_DIR) / "images" / name).c_str()));
+      platform::SurfacePtr s(
+          images->Load((std::filesystem::path(DUOVEX_ASSETS_DIR) / "images" / name).c_str()));
       benchmark::DoNotOptimize(s.get());
     }
   }

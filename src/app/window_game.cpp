@@ -9,6 +9,7 @@
 #include "app/log_sinks.hpp"
 #include "app/session_options.hpp"
 #include "platform/sdl/asset_preload.hpp"
+#include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
@@ -54,6 +55,17 @@ platform::PreloadedAssets MakeRendererWithAssets(platform::Window& window, const
   return ready;
 }
 
+// What the session reads before it builds anything (see GameSession::Read).
+SessionOptions ReadOptionsOf(const WindowOptions& options, const WindowPlace& place) {
+  SessionOptions so;
+  so.assetsDir = options.assetsDir;
+  so.dataDir = options.dataDir;
+  so.sceneOverrides = options.sceneValues;
+  so.storeOnThread = place.threads;
+  so.afterSave = place.afterSave;
+  return so;
+}
+
 }  // namespace
 
 WindowGame::WindowGame(const WindowOptions& options, const WindowPlace& place, engine::Log& log,
@@ -62,11 +74,38 @@ WindowGame::WindowGame(const WindowOptions& options, const WindowPlace& place, e
 
 WindowGame::~WindowGame() { Stop(); }
 
+WindowGame::SessionReading WindowGame::ReadSession(const WindowOptions& options, const WindowPlace& place,
+                                                   engine::Log& log) {
+  SessionReading reading;
+  reading.error = std::make_shared<std::string>();
+  reading.session =
+      std::async(std::launch::async, [so = ReadOptionsOf(options, place), &log, error = reading.error] {
+        return GameSession::Read(so, log, *error);
+      });
+  return reading;
+}
+
 std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, const WindowPlace& place,
                                               engine::Log& log, LogSinks& sinks, platform::Window& window,
                                               std::string& error) {
+  SessionReading reading;
+  reading.error = std::make_shared<std::string>();
+  std::promise<std::unique_ptr<GameSession>> read;
+  read.set_value(GameSession::Read(ReadOptionsOf(options, place), log, *reading.error));
+  reading.session = read.get_future();
+  return Start(options, place, log, sinks, window, std::move(reading), error);
+}
+
+std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, const WindowPlace& place,
+                                              engine::Log& log, LogSinks& sinks, platform::Window& window,
+                                              SessionReading reading, std::string& error) {
+  std::unique_ptr<GameSession> read = reading.session.get();
+  if (!read) {
+    error = *reading.error;
+    return nullptr;
+  }
   std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
-  game->audio_ = platform::MixerAudio::Open(options.assetsDir, log);
+  game->audio_ = std::make_unique<platform::LateAudio>(options.assetsDir, log);  // opened in Step
   game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
   SessionOptions so = SessionOptionsOf(options);
   so.screenSize = window.pixelSize();
@@ -75,8 +114,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   so.desktop = place.desktop;
   so.storeOnThread = place.threads;
   so.afterSave = place.afterSave;
-  game->session_ = GameSession::Create(so, log, error);
-  if (!game->session_) return nullptr;
+  game->session_ = GameSession::Build(std::move(read), so);
   engine::World& world = game->session_->world();
   platform::PreloadedAssets ready =
       MakeRendererWithAssets(window, place, options.assetsDir, world.root(), error);
@@ -136,10 +174,10 @@ bool WindowGame::HandleEvents(int waitMs) {
       case platform::WindowEvent::Kind::Background:
         session_->Background();
         sinks_.Flush();
-        if (audio_) audio_->SetPaused(true);  // no decoding while nobody listens
+        audio_->SetPaused(true);  // no decoding while nobody listens
         break;
       case platform::WindowEvent::Kind::Foreground:
-        if (audio_) audio_->SetPaused(false);
+        audio_->SetPaused(false);
         session_->Foreground();
         break;
       case platform::WindowEvent::Kind::Screenshot:
@@ -157,6 +195,9 @@ int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWait
 bool WindowGame::Step(int waitMs) {
   const auto begun = std::chrono::steady_clock::now();
   if (stopped_ || !HandleEvents(waitMs)) return false;
+  // Sound opens as the second frame begins: the first one needs none of it, and a run that ends with
+  // the first frame never opens it.
+  if (presented_ == 1) audio_->Open();
   if (window_.minimised()) {
     pacer_.Reset();
     return true;
@@ -203,7 +244,7 @@ void WindowGame::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (!session_) {
-    platform::MixerAudio::LeaveForExit(std::move(audio_));
+    if (audio_) platform::MixerAudio::LeaveForExit(audio_->TakeMixer());
     return;
   }
   // Gone from the screen at once; then what must last is written (the session's quit flushes the store).
@@ -215,7 +256,7 @@ void WindowGame::Stop() {
   bot_.reset();
   session_.reset();  // the world's audio sources go before the device
   renderer_.reset();
-  platform::MixerAudio::LeaveForExit(std::move(audio_));
+  platform::MixerAudio::LeaveForExit(audio_->TakeMixer());
 }
 
 }  // namespace Vessik::Duovex

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,7 @@ class Log;
 }
 
 namespace platform {
-class MixerAudio;
+class LateAudio;
 class SceneRenderer;
 class Window;
 }  // namespace platform
@@ -50,6 +51,18 @@ class WindowGame {
   static std::unique_ptr<WindowGame> Start(const WindowOptions& options, const WindowPlace& place,
                                            engine::Log& log, LogSinks& sinks, platform::Window& window,
                                            std::string& error);
+
+  // The session's files being read on a worker (GameSession::Read), begun before the display is opened,
+  // which is mostly waiting; until Start takes it over nothing else may write to the log.
+  struct SessionReading {
+    std::future<std::unique_ptr<GameSession>> session;
+    std::shared_ptr<std::string> error;  // set by the worker when the session is null
+  };
+  static SessionReading ReadSession(const WindowOptions& options, const WindowPlace& place, engine::Log& log);
+  // Start with the session read by ReadSession.
+  static std::unique_ptr<WindowGame> Start(const WindowOptions& options, const WindowPlace& place,
+                                           engine::Log& log, LogSinks& sinks, platform::Window& window,
+                                           SessionReading reading, std::string& error);
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
@@ -86,7 +99,7 @@ class WindowGame {
   platform::Window& window_;
   std::chrono::steady_clock::time_point started_;
   // Declared before the session: the world's audio sources talk to it until the session is gone.
-  std::unique_ptr<platform::MixerAudio> audio_;
+  std::unique_ptr<platform::LateAudio> audio_;
   std::unique_ptr<platform::SdlUrlOpener> urls_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<platform::SceneRenderer> renderer_;

@@ -48,6 +48,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
            "a window, or --screenshot FILE.png to draw offscreen\n";
     return 2;
   }
+  // The saved progress and the data files are read while SDL opens the display.
+  WindowGame::SessionReading reading = WindowGame::ReadSession(options, place, log);
   platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   // Game controllers are looked for once the first frame shows (the pads found then arrive as events);
   // declared before the window, whose open pads must close before the subsystem quits.
@@ -71,7 +73,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     return 2;
   }
 
-  std::unique_ptr<WindowGame> game = WindowGame::Start(options, place, log, sinks, *window, error);
+  std::unique_ptr<WindowGame> game =
+      WindowGame::Start(options, place, log, sinks, *window, std::move(reading), error);
   if (!game) {
     err << "duovex: " << error << "\n";
     return 2;

@@ -26,6 +26,12 @@ GameSession::~GameSession() {
 
 std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, engine::Log& log,
                                                  std::string& error) {
+  std::unique_ptr<GameSession> session = Read(options, log, error);
+  return session ? Build(std::move(session), options) : nullptr;
+}
+
+std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, engine::Log& log,
+                                               std::string& error) {
   SceneValues values = LoadSceneValues(options.assetsDir / "scene.json", log);
   for (const std::string& assignment : options.sceneOverrides) {
     error = ApplySceneOverride(values, assignment);
@@ -33,6 +39,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
   }
 
   std::unique_ptr<GameSession> session(new GameSession(log));
+  session->values_ = values;
   session->dataDir_ = options.dataDir;
   if (session->dataDir_.empty()) {
     if (auto dir = platform::DefaultDataDir()) session->dataDir_ = *dir;
@@ -48,13 +55,20 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
     session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
+  session->appList_ = ReadAppList(options.assetsDir, log);
+  session->levels_ = LoadLevelTable(options.assetsDir / "levels.tsv", log);
+  return session;
+}
 
-  std::optional<std::string> appList = ReadAppList(options.assetsDir, log);
+std::unique_ptr<GameSession> GameSession::Build(std::unique_ptr<GameSession> session,
+                                                const SessionOptions& options) {
+  engine::Log& log = session->log_;
+  const SceneValues& values = session->values_;
   platform::HouseAdsSettings adSettings;
   adSettings.fillRate = values.adFillRate;
   adSettings.seed = options.seed ^ 0xad5ad5ull;  // its own sequence: ads never shift the game's draws
-  session->ads_ =
-      std::make_unique<platform::HouseAds>(HouseAdCatalogue(appList, options.assetsDir), adSettings, log);
+  session->ads_ = std::make_unique<platform::HouseAds>(HouseAdCatalogue(session->appList_, options.assetsDir),
+                                                       adSettings, log);
 
   session->world_ = std::make_unique<engine::World>(log, *session->store_, options.seed);
   engine::World& world = *session->world_;
@@ -66,10 +80,8 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
       world, *session->store_, log, serviceSettings,
       {options.assetsDir, session->dataDir_, session->analytics_.get(), options.urls, options.desktop});
   world.BeginLoad();
-  session->values_ = values;
   LevelEdit& levelEdit = AddLevelEdit(world, values);  // first: it edits the table before the first board
-  session->scene_ = BuildBoardScene(world, values, LoadLevelTable(options.assetsDir / "levels.tsv", log),
-                                    session->analytics_.get());
+  session->scene_ = BuildBoardScene(world, values, std::move(session->levels_), session->analytics_.get());
   ConnectLevelEdit(levelEdit, *session->scene_.levelManager, values);
   world.SetUrlOpener(session->backends_->storeLinks.get());
   session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
@@ -78,7 +90,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
                                           session->screens_, options.assetsDir);
   // Ads last: their covers draw over every other window.
   session->adsScene_ = BuildAdsScene(world, session->scene_, session->screens_, *session->ads_,
-                                     std::move(appList), options.assetsDir);
+                                     std::move(session->appList_), options.assetsDir);
   // A store in memory only saves nothing at all: the notice then stays.
   auto* background = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
   AddSaveNotice(*session->scene_.canvas, background);

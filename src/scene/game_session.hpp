@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ class GameSession {
   // Unreadable data files and stores are logged and fall back to defaults instead.
   static std::unique_ptr<GameSession> Create(const SessionOptions& options, engine::Log& log,
                                              std::string& error);
+  // Create in two steps, for a caller with something else to wait for (a window waits for the display):
+  // Read opens the saved progress and reads the data files (null with `error` set, as Create) and needs no
+  // world, so it may run on another thread while nothing else writes to `log`; Build then makes the world
+  // and its scene on the thread that will run it.
+  static std::unique_ptr<GameSession> Read(const SessionOptions& options, engine::Log& log,
+                                           std::string& error);
+  static std::unique_ptr<GameSession> Build(std::unique_ptr<GameSession> read, const SessionOptions& options);
   ~GameSession();
 
   engine::World& world() { return *world_; }
@@ -98,6 +106,9 @@ class GameSession {
   ScreensScene screens_;
   AdsScene adsScene_;
   SceneValues values_;
+  // Read, and handed to the scene by Build.
+  std::optional<std::string> appList_;
+  std::vector<std::shared_ptr<Level>> levels_;
   bool quit_ = false;
   std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };

@@ -1,7 +1,5 @@
 #include "platform/sdl/asset_preload.hpp"
 
-#include <SDL2/SDL_image.h>
-
 #include <set>
 #include <stdexcept>
 
@@ -9,6 +7,7 @@
 #include "engine/node.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
+#include "platform/sdl/image_library.hpp"
 #include "platform/sdl/text/font_library.hpp"
 
 namespace platform {
@@ -16,14 +15,17 @@ namespace platform {
 AssetPreload::AssetPreload(const std::filesystem::path& assetsDir, std::vector<std::string> pictures) {
   work_ = std::async(std::launch::async, [assetsDir, pictures = std::move(pictures)] {
     PreloadedAssets out;
-    for (const std::string& name : pictures) {
+    // Without SDL_image nothing is decoded here; the main thread reports it as it draws.
+    std::string missing;
+    const std::optional<ImageLibrary> images = ImageLibrary::Open(missing);
+    for (const std::string& name : images ? pictures : std::vector<std::string>{}) {
       // IMG_Load reports nothing across threads; a picture that fails here is loaded (and reported) again
       // on the main thread when it is first drawn.
       // A refused name is left for the main thread, which reports it.
       std::string refused;
       const auto path = engine::ResolveAssetPath(assetsDir, name, refused);
       if (!path) continue;
-      if (SurfacePtr s{IMG_Load(path->c_str())}) out.pictures.emplace(name, std::move(s));
+      if (SurfacePtr s{images->Load(path->c_str())}) out.pictures.emplace(name, std::move(s));
     }
     try {
       out.fonts = std::make_unique<FontLibrary>();
@@ -45,12 +47,12 @@ std::vector<std::string> PicturesUnder(const engine::Node& root) {
   std::vector<engine::SpriteRenderer*> sprites;
   root.GetComponentsInChildren(sprites);
   for (const auto* s : sprites) {
-    if (!s->picture.empty()) names.insert(s->picture);
+    if (!s->picture.empty() && s->node().activeInHierarchy()) names.insert(s->picture);
   }
   std::vector<engine::Image*> images;
   root.GetComponentsInChildren(images);
   for (const auto* i : images) {
-    if (!i->picture.empty()) names.insert(i->picture);
+    if (!i->picture.empty() && i->node().activeInHierarchy()) names.insert(i->picture);
   }
   return {names.begin(), names.end()};
 }

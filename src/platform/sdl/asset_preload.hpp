@@ -41,7 +41,9 @@ class AssetPreload {
   std::future<PreloadedAssets> work_;
 };
 
-// The pictures of every sprite and image under `root`, shown or hidden, each named once.
+// The pictures of the sprites and images under `root` that are shown (their nodes active), each named once.
+// Hidden ones (pop-ups, templates, an ad not loaded yet) are decoded when first drawn: decoded ahead they
+// would only wait in memory, most of them for the whole run.
 std::vector<std::string> PicturesUnder(const engine::Node& root);
 
 }  // namespace platform

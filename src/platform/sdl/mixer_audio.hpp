@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio.hpp"
+#include "platform/sdl/mixer_library.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/sdl_init.hpp"
 
@@ -67,6 +68,7 @@ class MixerAudio : public engine::AudioBackend {
   std::filesystem::path assetsDir_;
   engine::Log& log_;
   SdlSubsystem audio_;
+  MixerLibrary mix_{};  // set once the library is open
   bool opened_ = false;
   bool mixInit_ = false;
   bool paused_ = false;

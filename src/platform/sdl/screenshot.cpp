@@ -1,6 +1,6 @@
 #include "platform/sdl/screenshot.hpp"
 
-#include <SDL2/SDL_image.h>
+#include "platform/sdl/image_library.hpp"
 
 namespace platform {
 
@@ -19,8 +19,11 @@ SurfacePtr ReadPixels(SDL_Renderer* renderer) {
 std::string SavePng(SDL_Renderer* renderer, const std::filesystem::path& file) {
   SurfacePtr pixels = ReadPixels(renderer);
   if (!pixels) return std::string("cannot read the picture back: ") + SDL_GetError();
-  if (IMG_SavePNG(pixels.get(), file.string().c_str()) != 0) {
-    return "cannot write " + file.string() + ": " + IMG_GetError();
+  std::string missing;
+  const std::optional<ImageLibrary> images = ImageLibrary::Open(missing);
+  if (!images) return "cannot write " + file.string() + ": " + missing;
+  if (images->SavePNG(pixels.get(), file.string().c_str()) != 0) {
+    return "cannot write " + file.string() + ": " + SDL_GetError();
   }
   return {};
 }

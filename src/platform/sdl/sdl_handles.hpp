@@ -1,8 +1,7 @@
 #pragma once
-// Owning handles for the SDL objects of the window, the renderer and the mixer.
+// Owning handles for the SDL objects of the window and the renderer.
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <memory>
 
@@ -24,16 +23,6 @@ struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-
-struct ChunkDeleter {
-  void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-};
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
-
-struct MusicDeleter {
-  void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
-};
-using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
 struct ControllerDeleter {
   void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }

@@ -1,7 +1,5 @@
 #include "platform/sdl/texture_cache.hpp"
 
-#include <SDL2/SDL_image.h>
-
 #include <cstring>
 
 #include "engine/asset_path.hpp"
@@ -47,14 +45,16 @@ const TextureCache::Picture& TextureCache::Get(const std::string& name) {
       surface = std::move(ready->second);
       decoded_.erase(ready);
     } else if (path) {
-      surface.reset(IMG_Load(path->c_str()));
+      if (!images_ && imagesError_.empty()) images_ = ImageLibrary::Open(imagesError_);
+      if (images_) surface.reset(images_->Load(path->c_str()));
     }
     if (surface) {
       e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
       e.picture = {e.owned.get(), surface->w, surface->h, FullyOpaque(surface.get())};
     }
     if (!e.owned) {
-      log_.WriteError(path ? "cannot load the picture " + path->string() + ": " + SDL_GetError() : refused);
+      const std::string why = images_ || imagesError_.empty() ? SDL_GetError() : imagesError_;
+      log_.WriteError(path ? "cannot load the picture " + path->string() + ": " + why : refused);
     } else {
       SDL_SetTextureBlendMode(e.owned.get(), SDL_BLENDMODE_BLEND);
       // Pictures are drawn scaled and turned: nearest sampling would leave jagged rims.

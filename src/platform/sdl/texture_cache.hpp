@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "platform/sdl/image_library.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 
 namespace engine {
@@ -48,6 +50,8 @@ class TextureCache {
   SDL_Renderer* renderer_;
   std::filesystem::path assetsDir_;
   engine::Log& log_;
+  std::optional<ImageLibrary> images_;  // opened with the first picture not decoded ahead
+  std::string imagesError_;             // why it could not be
   std::map<std::string, Entry, std::less<>> entries_;
   std::map<std::string, SurfacePtr, std::less<>> decoded_;
   std::uint64_t frame_ = 1;

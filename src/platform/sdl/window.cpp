@@ -1,9 +1,8 @@
 #include "platform/sdl/window.hpp"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 
+#include "platform/sdl/image_library.hpp"
 #include "platform/sdl/window_manager.hpp"
 
 namespace platform {
@@ -87,9 +86,11 @@ engine::Vec2 Window::pixelSize() const {
 }
 
 bool Window::SetIcon(const std::string& pngFile, std::string& error) {
-  SDL_Surface* icon = IMG_Load(pngFile.c_str());
+  std::string missing;
+  const std::optional<ImageLibrary> images = ImageLibrary::Open(missing);
+  SDL_Surface* icon = images ? images->Load(pngFile.c_str()) : nullptr;
   if (icon == nullptr) {
-    error = "cannot read the window icon " + pngFile + ": " + IMG_GetError();
+    error = "cannot read the window icon " + pngFile + ": " + (images ? SDL_GetError() : missing);
     return false;
   }
   SDL_SetWindowIcon(window_.get(), icon);

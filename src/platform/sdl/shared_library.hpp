@@ -1,0 +1,24 @@
+#pragma once
+// A system library opened at run time rather than linked (see mixer_library.hpp, image_library.hpp), and
+// its functions looked up by name. Desktop only: the browser's build links everything.
+
+#include <string>
+
+namespace platform {
+
+// The library of this soname, opened now (again: the loader counts) and never closed; null with `error`
+// set when the loader cannot open it.
+void* OpenSharedLibrary(const char* soname, std::string& error);
+
+// The address of `symbol` in `library` (from OpenSharedLibrary, named `soname` in errors); null with `error`
+// set when it has none.
+void* FindSharedSymbol(void* library, const char* soname, const char* symbol, std::string& error);
+
+// FindSharedSymbol into a typed function pointer; false when it is missing.
+template <typename Function>
+bool FindFunction(void* library, const char* soname, const char* symbol, Function& out, std::string& error) {
+  out = reinterpret_cast<Function>(FindSharedSymbol(library, soname, symbol, error));
+  return out != nullptr;
+}
+
+}  // namespace platform
