@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
     return 2;
   }
+  // As the game's window does: SDL batches draw calls even when a renderer is picked by name.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer =

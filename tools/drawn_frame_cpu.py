@@ -6,9 +6,10 @@ Starts a virtual X display (Xvfb) with Mesa's software OpenGL, then runs, interl
 bot playing (landings, clears, failures: every effect), each once with a short and once with a long run;
 the difference of their CPU times over the difference of their frames is the CPU of one frame, free of
 start-up and exit. Music and sound are switched off in the game's data folder, so the figure is the
-drawing's. Prints the medians, as a share of one core at 60 frames a second, and the ratio.
+drawing's. Prints the medians, as a share of one core at 60 frames a second, and the ratio. With --menu the
+game rests on its menu instead (nobody plays): a frame that shows nothing new is neither drawn nor presented.
 
-    python3 tools/drawn_frame_cpu.py [--game PATH] [--bare PATH] [--frames 600] [--runs 3] [-- GAME ARGS]
+    python3 tools/drawn_frame_cpu.py [--game PATH] [--bare PATH] [--frames 600] [--runs 3] [--menu] [-- GAME ARGS]
 
 Needs xvfb (Debian: xvfb) and Mesa's software renderer (libgl1-mesa-dri).
 """
@@ -54,6 +55,7 @@ def main():
     parser.add_argument("--bare", default=os.path.join(ROOT, "build/default/bench/bare_sdl"))
     parser.add_argument("--frames", type=int, default=600, help="frames measured (beyond a short run of 60)")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--menu", action="store_true", help="the game rests on its menu instead of playing")
     parser.add_argument("game_args", nargs="*", help="more arguments for the game (after --)")
     args = parser.parse_args()
     if shutil.which("Xvfb") is None:
@@ -71,7 +73,8 @@ def main():
                            stdout=subprocess.DEVNULL)
 
         def game(frames):
-            return [args.game, "--data-dir", data, "--autoplay", "--frames", str(frames)] + args.game_args
+            play = [] if args.menu else ["--autoplay"]
+            return [args.game, "--data-dir", data] + play + ["--frames", str(frames)] + args.game_args
 
         def bare(frames):
             return [args.bare, "--frames", str(frames)]
@@ -88,8 +91,8 @@ def main():
               % (os.cpu_count(), args.frames, args.runs))
         print("bare clear-and-present loop: %.2f ms CPU a frame (%.1f%% of a core at 60 fps)"
               % (bare_ms, bare_ms * 6))
-        print("game, board in play:         %.2f ms CPU a frame (%.1f%% of a core at 60 fps)"
-              % (game_ms, game_ms * 6))
+        print("game, %-22s %.2f ms CPU a frame (%.1f%% of a core at 60 fps)"
+              % ("menu at rest:" if args.menu else "board in play:", game_ms, game_ms * 6))
         print("ratio: %.2f" % (game_ms / bare_ms if bare_ms > 0 else float("inf")))
     finally:
         shutil.rmtree(data, ignore_errors=True)

@@ -11,7 +11,8 @@
 # Rows:
 #   launch to first presented frame   game vs the bare SDL2 program (bench/bare_sdl), "--version" load + first
 #   last frame to exit                --frames 1 runs: wall time less the start-up
-#   peak memory                       maximum resident set of those runs (/usr/bin/time)
+#   peak memory                       maximum resident set of those runs (/usr/bin/time); and the peak of the
+#                                     long runs below (VmHWM, sound open, board drawn, the frame counter loaded)
 #   CPU on the board at 60 fps        play started, no taps, 10 s; vs the bare loop clearing and presenting
 #   CPU minimised                     window unmapped, 10 s; vs the bare loop unmapped (it waits for events)
 #   heap calls per drawn frame        every presented frame after the first 60 (LD_PRELOAD counter): median,
@@ -107,6 +108,7 @@ wid=$(xdotool search --pid "$pid" --name bare | tail -1)
 bare_board=$(sample "$pid" 10)
 xdotool windowunmap "$wid"; sleep 1
 bare_min=$(sample "$pid" 10)
+bare_hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 kill -TERM "$pid"; wait "$pid" || true
 
 FRAME_ALLOCATIONS_OUT="$work/game.frames" LD_PRELOAD="$preload" taskset -c "$cores" "$game" --data-dir "$work/data2" \
@@ -127,6 +129,7 @@ c1=$(cpu_ticks "$pid"); t1=$(date +%s%N)
 game_play=$(awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v hz="$hz" 'BEGIN {printf "%.2f", 100 * c / hz / (t / 1e9)}')
 xdotool windowunmap "$wid"; sleep 1
 game_min=$(sample "$pid" 10)
+game_hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 xdotool windowmap "$wid"; sleep 0.5
 t0=$(now_ms)
 kill -TERM "$pid"; wait "$pid" || true
@@ -187,7 +190,8 @@ echo "| Measure | Duovex | Reference | Ratio |"
 echo "|---|---|---|---|"
 echo "| launch to first presented frame | $gs ms | bare SDL2 program $bs ms | $(ratio "$gs" "$bs") (goal <= 1.1) |"
 echo "| last frame to exit (one frame) | $ge ms | bare SDL2 program $be ms | $(awk -v g="$ge" -v b="$be" 'BEGIN {printf "%+.1f ms", g - b}') (goal <= 30 ms); after SIGTERM in play: $term_exit ms |"
-awk -v g="$gr" -v b="$br" 'BEGIN {printf "| peak memory | %.1f MB | bare SDL2 program %.1f MB | +%.1f MB (goal <= +15) |\n", g / 1024, b / 1024, (g - b) / 1024}'
+awk -v g="$gr" -v b="$br" 'BEGIN {printf "| peak memory (one frame) | %.1f MB | bare SDL2 program %.1f MB | +%.1f MB (goal <= +15) |\n", g / 1024, b / 1024, (g - b) / 1024}'
+awk -v g="$game_hwm" -v b="$bare_hwm" 'BEGIN {printf "| peak memory (the CPU rows: board, play, minimised) | %.1f MB | bare loop %.1f MB | +%.1f MB |\n", g / 1024, b / 1024, (g - b) / 1024}'
 echo "| CPU on the board at 60 fps | ${game_board}% of a core ($(per_frame "$game_board")) | bare loop ${bare_board}% | $(ratio "$game_board" "$bare_board") |"
 echo "| CPU playing (a tap every 0.5 s) | ${game_play}% of a core ($(per_frame "$game_play")) | bare loop ${bare_board}% | $(ratio "$game_play" "$bare_board") |"
 echo "| CPU minimised | ${game_min}% | bare loop ${bare_min}% | goal < 0.2% |"

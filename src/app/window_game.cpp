@@ -124,6 +124,9 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   game->renderer_->labels().AdoptFonts(std::move(ready.fonts), ready.fontError);
   platform::SceneRenderer& renderer = *game->renderer_;
   world.SetDrawCallback([&renderer, &world] { renderer.Draw(world); });
+  // A window keeps what it shows: a frame that would draw the same calls again is neither drawn nor
+  // presented (a menu at rest costs next to nothing).
+  renderer.SkipUnchanged(true);
   world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
 
   SDL_RendererInfo info{};
@@ -201,6 +204,7 @@ bool WindowGame::Step(int waitMs) {
   }
   engine::World& world = session_->world();
   const float realDelta = pacer_.Tick();
+  if (window_.TakeContentsLost() || screenshotAsked_) renderer_->Invalidate();
   if (bot_) bot_->BeforeFrame(presented_);
   world.Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
   if (bot_) bot_->AfterFrame(presented_);
@@ -208,7 +212,7 @@ bool WindowGame::Step(int waitMs) {
   session_->FlushIfDue();
   sinks_.FlushIfDue();
   if (screenshotAsked_) SaveScreenshot();
-  SDL_RenderPresent(window_.renderer());
+  if (renderer_->drawn()) SDL_RenderPresent(window_.renderer());
   workSumMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
   if (++presented_ % kFramesPerMean == 0) {
     frameWorkMs_ = workSumMs_ / kFramesPerMean;

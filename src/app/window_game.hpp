@@ -73,12 +73,14 @@ class WindowGame {
   bool Step(int waitMs = 0);
   // The longest the next Step may wait for events: a minimised window has nothing to draw.
   int IdleWaitMs() const;
-  // Waits, on a desktop, until the next frame is due at the game's target rate (vsync paces already).
+  // Waits, on a desktop, until the next frame is due at the game's target rate (vsync paces the frames
+  // that are presented, this wait the ones that are not).
   void WaitForNextFrame();
   // The session quits (the store is flushed), the log is written out, and the sound goes last.
   void Stop();
 
   GameSession& session() { return *session_; }
+  // Frames run in the window; each is presented unless it would show exactly the frame already on show.
   long long presented() const { return presented_; }
   // Milliseconds of work per frame (events to present, without waiting for the display), the mean of the
   // last full run of kFramesPerMean frames; 0 before the first.

@@ -217,4 +217,21 @@ TEST_F(WindowInputTest, EscapeGoesBackAndArrowsMoveTheFocus) {
   EXPECT_TRUE(game().isGaming);
 }
 
+// A window that may have lost what it showed asks for a full frame once; focus and pointer events do not.
+TEST_F(WindowInputTest, ContentsAreLostWhenShownUncoveredOrResized) {
+  window->TakeContentsLost();  // the start-up's own
+  const struct {
+    Uint8 event;
+    bool lost;
+  } cases[] = {{SDL_WINDOWEVENT_EXPOSED, true},     {SDL_WINDOWEVENT_SHOWN, true},
+               {SDL_WINDOWEVENT_RESTORED, true},    {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+               {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_ENTER, false}};
+  for (const auto& c : cases) {
+    PushWindow(c.event);
+    window->Poll();
+    EXPECT_EQ(window->TakeContentsLost(), c.lost) << int{c.event};
+    EXPECT_FALSE(window->TakeContentsLost()) << "asked once: " << int{c.event};
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/sdl/scene_renderer.hpp"
 
+#include <utility>
+
 #include "engine/localization.hpp"
 #include "engine/sprite.hpp"
 #include "engine/world.hpp"
@@ -39,28 +41,40 @@ engine::Vec2 OutputSize(SDL_Renderer* renderer) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log)
-    : renderer_(renderer), textures_(renderer, assetsDir, log), labels_(renderer, log) {}
+    : renderer_(renderer),
+      textures_(renderer, assetsDir, log),
+      labels_(renderer, log),
+      frame_(renderer),
+      shown_(renderer) {}
 
 std::size_t SceneRenderer::Draw(engine::World& world) {
   const engine::Vec2 screen = OutputSize(renderer_);
   world.SetScreenSize(screen);
   textures_.BeginFrame();
   labels_.BeginFrame();
+  frame_.Reset();
 
   const engine::Camera* camera = world.mainCamera();
   std::size_t triangles = 0;
   if (camera != nullptr) {
-    triangles =
-        sprites_.Draw(renderer_, world, WorldView::Of(*camera, screen), textures_, camera->clearColor);
+    triangles = sprites_.Draw(frame_, world, WorldView::Of(*camera, screen), textures_, camera->clearColor);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    frame_.Clear();
   }
-  DrawUi({renderer_, &textures_, &labels_, HanLanguageTag(world)}, world);
+  DrawUi({&frame_, &textures_, &labels_, HanLanguageTag(world)}, world);
+  drawn_ = !skipUnchanged_ || !shownValid_ || !frame_.SameAs(shown_);
+  if (drawn_) {
+    frame_.Replay();
+    std::swap(frame_, shown_);
+    shownValid_ = true;
+  }
   return triangles;
 }
 
 void SceneRenderer::ReleaseUnused() {
+  // The textures of the frame on show may go now, and their addresses come back for other pictures.
+  shownValid_ = false;
   textures_.ReleaseUnused();
   labels_.ReleaseUnused();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/math.hpp"
+#include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sprite_pass.hpp"
 #include "platform/sdl/texture_cache.hpp"
@@ -23,8 +24,15 @@ class SceneRenderer {
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log);
 
   // Sets the world's screen size to the renderer's output and draws; does not present. Returns the
-  // triangles of the board's shape batches.
+  // triangles of the board's shape batches. With SkipUnchanged on, a frame that would draw exactly the
+  // calls of the frame last drawn is not drawn again (drawn() says which).
   std::size_t Draw(engine::World& world);
+  // For a window that keeps what it showed: an unchanged frame need not be drawn nor presented.
+  void SkipUnchanged(bool on) { skipUnchanged_ = on; }
+  // The next frame is drawn whatever it holds (the window lost its contents, or they are to be read).
+  void Invalidate() { shownValid_ = false; }
+  // Whether the last Draw drew into the target (else the target still holds the frame drawn before).
+  bool drawn() const { return drawn_; }
   // What the world's "release unused assets" does: drops the pictures, texts and fonts the last frame did
   // not draw.
   void ReleaseUnused();
@@ -38,6 +46,11 @@ class SceneRenderer {
   TextureCache textures_;
   LabelTextures labels_;
   SpritePass sprites_;
+  DrawList frame_;  // this frame's calls
+  DrawList shown_;  // the calls of the frame last drawn
+  bool skipUnchanged_ = false;
+  bool shownValid_ = false;
+  bool drawn_ = false;
 };
 
 // The renderer's output size in pixels.

@@ -159,11 +159,11 @@ void ShapeBatch::Bar(engine::Vec2 a, engine::Vec2 b, float halfWidth, SDL_Color 
   }
 }
 
-void ShapeBatch::Flush(SDL_Renderer* renderer) {
+void ShapeBatch::Flush(DrawList& list) {
   if (!indices_.empty()) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    SDL_SetRenderDrawBlendMode(list.renderer(), SDL_BLENDMODE_BLEND);
+    list.Geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                  static_cast<int>(indices_.size()));
   }
   vertices_.clear();
   indices_.clear();

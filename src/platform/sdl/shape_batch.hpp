@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "platform/sdl/draw_list.hpp"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ class ShapeBatch {
   bool empty() const { return indices_.empty(); }
   std::size_t triangles() const { return indices_.size() / 3; }
   // Draws what was gathered and empties the batch.
-  void Flush(SDL_Renderer* renderer);
+  void Flush(DrawList& list);
 
  private:
   int AddVertex(engine::Vec2 p, SDL_Color c);

@@ -20,11 +20,11 @@ constexpr float kHardSparkPixels = 4.0f;  // effect discs smaller than this have
 
 // Copies only the whole texels of `picture` that reach the screen: SDL's software renderer scales the whole
 // target first, which for a picture several screens large is most of a frame's work.
-void CopyVisiblePart(SDL_Renderer* renderer, const TextureCache::Picture& picture, const SDL_FRect& target,
+void CopyVisiblePart(DrawList& list, const TextureCache::Picture& picture, const SDL_FRect& target,
                      engine::Vec2 screen) {
   if (target.x >= 0.0f && target.y >= 0.0f && target.x + target.w <= screen.x &&
       target.y + target.h <= screen.y) {
-    SDL_RenderCopyF(renderer, picture.texture, nullptr, &target);
+    list.Copy(picture.texture, nullptr, target);
     return;
   }
   const float kx = target.w / static_cast<float>(picture.width);  // pixels per texel
@@ -37,7 +37,7 @@ void CopyVisiblePart(SDL_Renderer* renderer, const TextureCache::Picture& pictur
   const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
   const SDL_FRect part{target.x + static_cast<float>(x0) * kx, target.y + static_cast<float>(y0) * ky,
                        static_cast<float>(x1 - x0) * kx, static_cast<float>(y1 - y0) * ky};
-  SDL_RenderCopyF(renderer, picture.texture, &source, &part);
+  list.Copy(picture.texture, &source, part);
 }
 
 engine::Color Multiply(const engine::Color& a, const engine::Color& b) {
@@ -80,7 +80,7 @@ SDL_Color SpritePass::Faded(const engine::Color& c) const {
       {c.r + (fadeTo_.r - c.r) * k, c.g + (fadeTo_.g - c.g) * k, c.b + (fadeTo_.b - c.b) * k, c.a});
 }
 
-std::size_t SpritePass::Draw(SDL_Renderer* renderer, engine::World& world, const WorldView& baseView,
+std::size_t SpritePass::Draw(DrawList& list, engine::World& world, const WorldView& baseView,
                              TextureCache& textures, engine::Color clear) {
   sprites_.clear();
   layers_.clear();
@@ -98,8 +98,8 @@ std::size_t SpritePass::Draw(SDL_Renderer* renderer, engine::World& world, const
     first = 1;
   }
   const SDL_Color c = ToSdlColor(clear);
-  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawColor(list.renderer(), c.r, c.g, c.b, 255);
+  list.Clear();
 
   // The layers place the drawing as a whole (a shake, a board on its way out).
   WorldView view = baseView;
@@ -116,17 +116,17 @@ std::size_t SpritePass::Draw(SDL_Renderer* renderer, engine::World& world, const
   for (std::size_t i = first; i < sprites_.size(); ++i) {
     const engine::SpriteRenderer& s = *sprites_[i];
     while (nextLayer < layers_.size() && layers_[nextLayer]->sortingOrder < s.sortingOrder) {
-      DrawLayer(renderer, *layers_[nextLayer++], view, textures);
+      DrawLayer(list, *layers_[nextLayer++], view, textures);
     }
-    DrawSprite(renderer, s, view, textures);
+    DrawSprite(list, s, view, textures);
   }
-  while (nextLayer < layers_.size()) DrawLayer(renderer, *layers_[nextLayer++], view, textures);
+  while (nextLayer < layers_.size()) DrawLayer(list, *layers_[nextLayer++], view, textures);
   triangles_ += batch_.triangles();
-  batch_.Flush(renderer);
+  batch_.Flush(list);
   return triangles_;
 }
 
-void SpritePass::DrawSprite(SDL_Renderer* renderer, const engine::SpriteRenderer& s, const WorldView& view,
+void SpritePass::DrawSprite(DrawList& list, const engine::SpriteRenderer& s, const WorldView& view,
                             TextureCache& textures) {
   if (s.color.a <= 0.0f) return;
   const engine::Node& node = s.node();
@@ -178,7 +178,7 @@ void SpritePass::DrawSprite(SDL_Renderer* renderer, const engine::SpriteRenderer
   const TextureCache::Picture& picture = textures.Get(s.picture);
   if (picture.texture == nullptr) return;
   triangles_ += batch_.triangles();
-  batch_.Flush(renderer);
+  batch_.Flush(list);
   const SDL_FRect target{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
   int flip = SDL_FLIP_NONE;
   if (scale.x < 0.0f) flip |= SDL_FLIP_HORIZONTAL;
@@ -193,14 +193,13 @@ void SpritePass::DrawSprite(SDL_Renderer* renderer, const engine::SpriteRenderer
   const double angle = -static_cast<double>(node.rotation());
   if (flip == SDL_FLIP_NONE && std::fmod(angle, 360.0) == 0.0) {
     // The plain copy: SDL's software renderer would otherwise turn by zero through a scratch surface.
-    CopyVisiblePart(renderer, picture, target, view.screen);
+    CopyVisiblePart(list, picture, target, view.screen);
   } else {
-    SDL_RenderCopyExF(renderer, picture.texture, nullptr, &target, angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    list.CopyEx(picture.texture, nullptr, target, angle, static_cast<SDL_RendererFlip>(flip));
   }
 }
 
-void SpritePass::DrawLayer(SDL_Renderer* renderer, const engine::ShapeLayer& layer, const WorldView& view,
+void SpritePass::DrawLayer(DrawList& list, const engine::ShapeLayer& layer, const WorldView& view,
                            TextureCache& textures) {
   for (const engine::DrawnShape& d : layer.shapes) {
     engine::Vec2 base{};
@@ -227,11 +226,11 @@ void SpritePass::DrawLayer(SDL_Renderer* renderer, const engine::ShapeLayer& lay
         const TextureCache::Picture& picture = textures.Get(*d.picture);
         if (picture.texture == nullptr) break;
         triangles_ += batch_.triangles();
-        batch_.Flush(renderer);
+        batch_.Flush(list);
         const SDL_FRect target{a.x - r, a.y - r, 2.0f * r, 2.0f * r};
         TintTexture(picture.texture, d.color);
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(renderer, picture.texture, nullptr, &target);
+        list.Copy(picture.texture, nullptr, target);
         break;
       }
     }

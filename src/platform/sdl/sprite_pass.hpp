@@ -27,13 +27,13 @@ struct WorldView;
 class SpritePass {
  public:
   // Clears the target (to the backdrop's colour, else `clear`) and draws. Returns the triangles drawn.
-  std::size_t Draw(SDL_Renderer* renderer, engine::World& world, const WorldView& view,
-                   TextureCache& textures, engine::Color clear);
+  std::size_t Draw(DrawList& list, engine::World& world, const WorldView& view, TextureCache& textures,
+                   engine::Color clear);
 
  private:
-  void DrawSprite(SDL_Renderer* renderer, const engine::SpriteRenderer& s, const WorldView& view,
+  void DrawSprite(DrawList& list, const engine::SpriteRenderer& s, const WorldView& view,
                   TextureCache& textures);
-  void DrawLayer(SDL_Renderer* renderer, const engine::ShapeLayer& layer, const WorldView& view,
+  void DrawLayer(DrawList& list, const engine::ShapeLayer& layer, const WorldView& view,
                  TextureCache& textures);
   SDL_Color Faded(const engine::Color& c) const;
 

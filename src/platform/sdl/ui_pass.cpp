@@ -18,13 +18,14 @@ namespace {
 
 SDL_FRect ToFRect(const engine::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
-void FillRect(SDL_Renderer* renderer, const SDL_FRect& rect, const engine::Color& color, float alpha) {
+void FillRect(DrawList& list, const SDL_FRect& rect, const engine::Color& color, float alpha) {
+  SDL_Renderer* renderer = list.renderer();
   const SDL_Color c = ToSdlColor(color, alpha);
   if (c.a == 0) return;
   // An opaque fill replaces what is under it: without blending a software renderer need not read it.
   SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(renderer, &rect);
+  list.FillRect(rect);
 }
 
 // How a button's state shows on its face: lighter under the mouse, darker while held, faded when it
@@ -39,15 +40,15 @@ engine::Color StateTint(engine::Color c, const engine::Button* button, bool inte
 }
 
 // The keyboard focus: a ring just outside the button.
-void DrawFocusRing(SDL_Renderer* renderer, const engine::Rect& r, float scale, float alpha) {
+void DrawFocusRing(DrawList& list, const engine::Rect& r, float scale, float alpha) {
   const float t = std::max(2.0f, std::round(4.0f * scale));
   const float gap = std::round(3.0f * scale);
   const SDL_FRect outer{r.x - gap - t, r.y - gap - t, r.w + 2.0f * (gap + t), r.h + 2.0f * (gap + t)};
   const engine::Color ring{1.0f, 1.0f, 1.0f, 0.95f};
-  FillRect(renderer, {outer.x, outer.y, outer.w, t}, ring, alpha);
-  FillRect(renderer, {outer.x, outer.y + outer.h - t, outer.w, t}, ring, alpha);
-  FillRect(renderer, {outer.x, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
-  FillRect(renderer, {outer.x + outer.w - t, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
+  FillRect(list, {outer.x, outer.y, outer.w, t}, ring, alpha);
+  FillRect(list, {outer.x, outer.y + outer.h - t, outer.w, t}, ring, alpha);
+  FillRect(list, {outer.x, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
+  FillRect(list, {outer.x + outer.w - t, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
 }
 
 bool GroupsInteractable(const engine::Node& node) {
@@ -63,7 +64,7 @@ void DrawImage(const UiDrawContext& ctx, const engine::Image& image, const engin
   const bool usable = button == nullptr || (button->interactable && GroupsInteractable(image.node()));
   const engine::Color color = StateTint(image.color, button, usable);
   if (image.picture.empty()) {
-    FillRect(ctx.renderer, target, color, at.alpha);
+    FillRect(*ctx.list, target, color, at.alpha);
     return;
   }
   const TextureCache::Picture& picture = ctx.textures->Get(image.picture);
@@ -72,26 +73,26 @@ void DrawImage(const UiDrawContext& ctx, const engine::Image& image, const engin
   if (tint.a == 0) return;  // nothing shows, but a software renderer would still shade every pixel
   if (image.sliceBorder <= 0.0f) {
     TintTexture(picture.texture, color, at.alpha);
-    SDL_RenderCopyF(ctx.renderer, picture.texture, nullptr, &target);
+    ctx.list->Copy(picture.texture, nullptr, target);
     return;
   }
   // Picture pixels count as canvas units, so the borders scale with the canvas.
   const SlicePlan plan = PlanNineSlice(picture.width, picture.height, image.sliceBorder, target, at.scale);
   // A mesh takes its tint from its vertices, not from the texture.
   const SliceMesh mesh = MeshOf(plan, picture.width, picture.height, tint);
-  SDL_RenderGeometry(ctx.renderer, picture.texture, mesh.vertices.data(), mesh.vertexCount,
-                     mesh.indices.data(), mesh.indexCount);
+  ctx.list->Geometry(picture.texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
+                     mesh.indexCount);
 }
 
 void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const engine::ScreenPlacement& at) {
   const SDL_FRect r = ToFRect(at.rect);
   const float trackHeight = std::max(2.0f, r.h * 0.25f);
   const SDL_FRect track{r.x, r.y + (r.h - trackHeight) * 0.5f, r.w, trackHeight};
-  FillRect(ctx.renderer, track, {1.0f, 1.0f, 1.0f, 0.25f}, at.alpha);
+  FillRect(*ctx.list, track, {1.0f, 1.0f, 1.0f, 0.25f}, at.alpha);
   const float t = std::clamp(slider.normalized(), 0.0f, 1.0f);
-  FillRect(ctx.renderer, {track.x, track.y, track.w * t, track.h}, {1.0f, 1.0f, 1.0f, 0.9f}, at.alpha);
+  FillRect(*ctx.list, {track.x, track.y, track.w * t, track.h}, {1.0f, 1.0f, 1.0f, 0.9f}, at.alpha);
   const float knob = r.h;
-  FillRect(ctx.renderer, {r.x + r.w * t - knob * 0.25f, r.y, knob * 0.5f, knob}, {1.0f, 1.0f, 1.0f, 1.0f},
+  FillRect(*ctx.list, {r.x + r.w * t - knob * 0.25f, r.y, knob * 0.5f, knob}, {1.0f, 1.0f, 1.0f, 1.0f},
            at.alpha);
 }
 
@@ -133,7 +134,7 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
                          std::round(at.rect.y + (at.rect.h - h) * 0.5f) + static_cast<float>(text.ink.y),
                          static_cast<float>(text.ink.w), static_cast<float>(text.ink.h)};
   SDL_SetTextureAlphaMod(text.texture, ToByte(at.alpha));
-  SDL_RenderCopyF(ctx.renderer, text.texture, nullptr, &target);
+  ctx.list->Copy(text.texture, nullptr, target);
 }
 
 void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen) {
@@ -150,7 +151,7 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
         DrawLabel(ctx, *label, *at);
       }
       if (const auto* button = node.GetComponent<engine::Button>(); button != nullptr && button->focused) {
-        DrawFocusRing(ctx.renderer, at->rect, at->scale, at->alpha);
+        DrawFocusRing(*ctx.list, at->rect, at->scale, at->alpha);
       }
     } else if (at && at->alpha <= 0.0f) {
       return;  // a fully transparent group hides its whole subtree

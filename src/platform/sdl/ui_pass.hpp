@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/sdl/draw_list.hpp"
+
 namespace engine {
 class World;
 }
@@ -17,7 +19,7 @@ class TextureCache;
 class LabelTextures;
 
 struct UiDrawContext {
-  SDL_Renderer* renderer = nullptr;
+  DrawList* list = nullptr;  // the frame's calls, and through it the renderer whose state they take
   TextureCache* textures = nullptr;
   LabelTextures* labels = nullptr;
   std::string language;  // BCP 47 of the current language, for the choice of Han designs

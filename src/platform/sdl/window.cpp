@@ -239,6 +239,10 @@ void Window::Translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_EXPOSED:
           minimised_ = false;
+          contentsLost_ = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          contentsLost_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           focused_ = false;

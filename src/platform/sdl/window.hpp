@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -38,6 +39,9 @@ class Window {
   bool vsync() const { return vsync_; }
   // Minimised or hidden: nothing to draw, so the caller waits for events instead of running frames.
   bool minimised() const { return minimised_; }
+  // Whether the window may have lost what it showed (shown again, uncovered, resized) since the last call:
+  // then the next frame must be drawn in full even if it holds nothing new.
+  bool TakeContentsLost() { return std::exchange(contentsLost_, false); }
 
   // Takes every pending event; when `waitMs` > 0 and none is pending, waits up to that long for one first.
   std::vector<WindowEvent> Poll(int waitMs = 0);
@@ -57,6 +61,7 @@ class Window {
   RendererPtr renderer_;
   bool vsync_ = false;
   bool minimised_ = false;
+  bool contentsLost_ = true;
   bool focused_ = true;
   bool background_ = false;
   SDL_FingerID primaryFinger_ = 0;

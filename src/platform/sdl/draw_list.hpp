@@ -1,0 +1,76 @@
+#pragma once
+// One frame's draw calls, recorded before any of them reaches the renderer, so a frame that would draw
+// exactly what the last drawn frame drew can be left out: nothing new to shade, nothing new to present.
+//
+// The passes set their colours, blend modes and texture tints on SDL as before; each recorded call takes
+// the state that is current at the moment it is made, and the replay sets it again before the call, so a
+// replayed frame is the same sequence of calls in the same states as one drawn directly. Textures are
+// compared by address: a texture drawn in the last frame is still alive (the caches keep what the last frame
+// drew), so an equal address is the same picture. The buffers keep their capacity between frames.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class DrawList {
+ public:
+  explicit DrawList(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  // The whole target in the renderer's draw colour.
+  void Clear();
+  // A rectangle in the renderer's draw colour and blend mode.
+  void FillRect(const SDL_FRect& rect);
+  // A texture copy in the texture's tint and blend mode; `source` null for the whole texture.
+  void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target);
+  // Turned by `angle` degrees clockwise about the target's middle, and flipped.
+  void CopyEx(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
+              SDL_RendererFlip flip);
+  // Triangles, textured (in the texture's blend mode) or not (in the renderer's).
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount);
+
+  // Empties the list for the next frame.
+  void Reset();
+  // Whether the two lists draw the same calls with the same states, vertices and textures.
+  bool SameAs(const DrawList& other) const;
+  // Issues the calls to the renderer.
+  void Replay() const;
+  std::size_t size() const { return commands_.size(); }
+
+ private:
+  enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry };
+  // Plain data without padding, compared byte for byte.
+  struct Command {
+    double angle;
+    std::uint64_t texture;  // the address, the same width everywhere
+    SDL_FRect target;
+    SDL_Rect source;
+    SDL_Color color;  // draw colour, or the texture's colour and alpha tint
+    Kind kind;
+    int blend;
+    int flip;
+    int hasSource;
+    int firstVertex;
+    int vertexCount;
+    int firstIndex;
+    int indexCount;
+    int unused;
+  };
+  static_assert(sizeof(Command) == 8 + 8 + 16 + 16 + 4 + 9 * 4, "padding would be compared");
+
+  Command& Add(Kind kind);
+  void TakeTextureState(Command& c, SDL_Texture* texture);
+  void TakeDrawState(Command& c);
+
+  SDL_Renderer* renderer_;
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace platform
