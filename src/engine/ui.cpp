@@ -51,6 +51,28 @@ void Label::BindKey(std::string key) {
   unbind_ = [l10n, id] { l10n->Unbind(id); };
 }
 
+void RectTransform::SettlePlacement() const {
+  if (lazyAnchor_ != nullptr) lazyAnchor_->PlaceIfOwed();
+}
+
+void WorldAnchor::Update() {
+  if (!world().unseen()) {
+    Place();
+    return;
+  }
+  if (lazyTarget_ == nullptr) {
+    lazyTarget_ = node().GetComponent<RectTransform>();
+    if (lazyTarget_ == nullptr) return;
+    lazyTarget_->lazyAnchor_ = this;
+  }
+  owed_ = true;
+}
+
+void WorldAnchor::OnDestroy() {
+  if (lazyTarget_ != nullptr && lazyTarget_->lazyAnchor_ == this) lazyTarget_->lazyAnchor_ = nullptr;
+  lazyTarget_ = nullptr;
+}
+
 void WorldAnchor::Place() {
   auto* rt = node().GetComponent<RectTransform>();
   const Camera* camera = world().mainCamera();
@@ -119,6 +141,7 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   }
   const auto* rt = node.GetComponent<RectTransform>();
   if (rt == nullptr) return f;  // a plain node passes its parent's frame through
+  rt->SettlePlacement();
   const Rect& p = pf->rect;
   const float ax0 = p.x + rt->anchorMin.x * p.w;
   const float ay0 = p.y + rt->anchorMin.y * p.h;

@@ -42,6 +42,8 @@ class Canvas final : public Component {
   mutable ScaleMemo memo_;
 };
 
+class WorldAnchor;
+
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -52,6 +54,13 @@ class RectTransform final : public Component {
 
   // Places the element by anchors on all four sides of its parent, inset by `margin` canvas units.
   void Stretch(float margin = 0.0f);
+  // Brings a placement owed by a WorldAnchor up to date; every read of the element's placement calls it.
+  void SettlePlacement() const;
+
+ private:
+  friend class WorldAnchor;
+  // The anchor of an unseen world that places this element only when its placement is read.
+  WorldAnchor* lazyAnchor_ = nullptr;
 };
 
 // Fades (and can block) everything under its node.
@@ -123,13 +132,27 @@ class Button final : public Component {
 };
 
 // Keeps a UI element over a point of the world as the main camera shows it, at every screen shape: its
-// anchors go to the middle of its parent and its anchored position follows the point each frame.
+// anchors go to the middle of its parent and its anchored position follows the point each frame. In a world
+// nobody looks at, a frame only notes that a placement is owed, and the element is placed when its placement
+// is next read (PlaceOnScreen, for itself or an element inside it): the same answer, without working out
+// the canvas under it every frame.
 class WorldAnchor : public Component {
  public:
   Vec3 worldPoint{};
   void Start() override { Place(); }
-  void Update() override { Place(); }
+  void Update() override;
+  void OnDestroy() override;
   void Place();
+  // Places the element if a frame has asked for it since it was last placed.
+  void PlaceIfOwed() {
+    if (!owed_) return;
+    owed_ = false;
+    Place();
+  }
+
+ private:
+  RectTransform* lazyTarget_ = nullptr;  // the element whose reads place it (unseen worlds only)
+  bool owed_ = false;
 };
 
 // Marks a pop-up that the back control (Escape, a gamepad's B) closes: while its node is active, the topmost

@@ -15,6 +15,7 @@
 #include "engine/log.hpp"
 #include "engine/node.hpp"
 #include "engine/random.hpp"
+#include "engine/sprite.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
 
@@ -256,6 +257,118 @@ INSTANTIATE_TEST_SUITE_P(
                 {540, 960},
                 "Popup"}),
     [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+
+// A label kept over a point of the world, in a world that is drawn (placed every frame) and in one that
+// nobody looks at (placed when read): after any of its inputs changes, both read the same placement.
+struct AnchorScene {
+  UiWorld w;
+  Camera* camera = nullptr;
+  Canvas* canvas = nullptr;
+  RectTransform* panel = nullptr;
+  WorldAnchor* anchor = nullptr;
+  RectTransform* label = nullptr;
+  RectTransform* inner = nullptr;  // an element inside the anchored one
+
+  explicit AnchorScene(bool unseen) {
+    w.world.SetUnseen(unseen);
+    camera = &w.world.CreateNode("Camera").AddComponent<Camera>();
+    Node& canvasNode = w.world.CreateNode("Canvas");
+    canvas = &canvasNode.AddComponent<Canvas>();
+    canvasNode.AddComponent<RectTransform>().Stretch();
+    Node& panelNode = w.world.CreateNode("Panel", &canvasNode);
+    panel = &panelNode.AddComponent<RectTransform>();
+    panel->Stretch();
+    panelNode.AddComponent<CanvasGroup>();
+    Node& labelNode = w.world.CreateNode("Count", &panelNode);
+    label = &labelNode.AddComponent<RectTransform>();
+    anchor = &labelNode.AddComponent<WorldAnchor>();
+    anchor->worldPoint = {1.0f, 2.0f, 0.0f};
+    inner = &w.world.CreateNode("Inner", &labelNode).AddComponent<RectTransform>();
+    inner->anchoredPosition = {5.0f, -3.0f};
+    w.world.Frame(kStep);
+  }
+};
+
+struct AnchorChange {
+  const char* name;
+  void (*apply)(AnchorScene&);
+};
+
+class CoreAnchorTest : public ::testing::TestWithParam<AnchorChange> {};
+
+TEST_P(CoreAnchorTest, UnseenWorldReadsThePlacementADrawnOneGives) {
+  AnchorScene drawn(false);
+  AnchorScene unseen(true);
+  const Rect before = PlaceOnScreen(*drawn.label, drawn.w.world.screenSize())->rect;
+  const Vec2 anchoredBefore = drawn.label->anchoredPosition;
+  for (AnchorScene* s : {&drawn, &unseen}) {
+    GetParam().apply(*s);
+    s->w.world.Frame(kStep);
+  }
+  const Vec2 screen = drawn.w.world.screenSize();
+  // The inner element is read first: reading it places the anchored element it sits in.
+  const Rect innerDrawn = PlaceOnScreen(*drawn.inner, screen)->rect;
+  const Rect innerUnseen = PlaceOnScreen(*unseen.inner, screen)->rect;
+  EXPECT_FLOAT_EQ(innerUnseen.x, innerDrawn.x);
+  EXPECT_FLOAT_EQ(innerUnseen.y, innerDrawn.y);
+  const Rect a = PlaceOnScreen(*drawn.label, screen)->rect;
+  const Rect b = PlaceOnScreen(*unseen.label, screen)->rect;
+  EXPECT_FLOAT_EQ(b.x, a.x);
+  EXPECT_FLOAT_EQ(b.y, a.y);
+  EXPECT_FLOAT_EQ(b.w, a.w);
+  EXPECT_FLOAT_EQ(b.h, a.h);
+  EXPECT_EQ(unseen.label->anchoredPosition, drawn.label->anchoredPosition);
+  // Over the same point of the world, a moved parent moves the element within it, not on the screen.
+  EXPECT_TRUE(a.x != before.x || a.y != before.y || a.w != before.w ||
+              drawn.label->anchoredPosition != anchoredBefore)
+      << "the change moved nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CoreAnchorTest,
+    ::testing::Values(AnchorChange{"Point",
+                                   [](AnchorScene& s) {
+                                     s.anchor->worldPoint = {-2.0f, 0.5f, 0.0f};
+                                   }},
+                      AnchorChange{"CameraMoves",
+                                   [](AnchorScene& s) {
+                                     s.camera->node().SetPosition({0.5f, -1.0f, -10.0f});
+                                   }},
+                      AnchorChange{"CameraZooms", [](AnchorScene& s) { s.camera->orthographicSize = 8.0f; }},
+                      AnchorChange{"ScreenSize",
+                                   [](AnchorScene& s) {
+                                     s.w.world.SetScreenSize({1920.0f, 1080.0f});
+                                   }},
+                      AnchorChange{"CanvasReference",
+                                   [](AnchorScene& s) {
+                                     s.canvas->referenceResolution = {720.0f, 1280.0f};
+                                   }},
+                      AnchorChange{"ParentMoves",
+                                   [](AnchorScene& s) {
+                                     s.panel->anchoredPosition = {40.0f, 25.0f};
+                                   }},
+                      AnchorChange{"ParentScales",
+                                   [](AnchorScene& s) {
+                                     s.panel->node().SetLocalScale({0.5f, 0.5f, 1.0f});
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoreAnchorTest, HiddenAnchorLeavesThePlacementAsItWas) {
+  AnchorScene s(true);
+  const Vec2 screen = s.w.world.screenSize();
+  const Vec2 placed = (PlaceOnScreen(*s.label, screen), s.label->anchoredPosition);
+  // Hidden, the anchor owes nothing: the element keeps its last placement as in a drawn world.
+  s.label->node().SetActive(false);
+  s.anchor->worldPoint = {3.0f, 3.0f, 0.0f};
+  s.w.world.Frame(kStep);
+  (void)PlaceOnScreen(*s.label, screen);
+  EXPECT_EQ(s.label->anchoredPosition, placed);
+  // Shown again, it follows the point from the next frame on.
+  s.label->node().SetActive(true);
+  s.w.world.Frame(kStep);
+  (void)PlaceOnScreen(*s.label, screen);
+  EXPECT_NE(s.label->anchoredPosition, placed);
+}
 
 TEST(CoreUiTest, BoundLabelFollowsTheLanguage) {
   UiWorld w;
