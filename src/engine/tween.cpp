@@ -66,7 +66,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 }
 
 Tween& Tween::SetTarget(TweenTarget target) {
-  if (auto* slot = manager_ ? manager_->Find(index_, generation_) : nullptr) slot->target = target;
+  if (auto* slot = manager_ ? manager_->Find(index_, generation_) : nullptr) {
+    manager_->CountTarget(slot->target, -1);
+    slot->target = target;
+    manager_->CountTarget(target, +1);
+  }
   return *this;
 }
 
@@ -129,6 +133,7 @@ Tween TweenManager::Create(TweenTarget target, TweenAccessor accessor, TweenValu
   slot.generation = generation;
   slot.state = SlotState::Active;
   slot.target = target;
+  CountTarget(target, +1);
   slot.accessor = std::move(accessor);
   slot.end = end;
   slot.duration = SanitizeSeconds(duration);
@@ -248,6 +253,7 @@ void TweenManager::MarkKilled(Slot& slot) {
   // The generation moves on at once so that handles go stale; the slot itself is reused only after a sweep,
   // because its callbacks may still be running.
   slot.state = SlotState::Killed;
+  CountTarget(slot.target, -1);
   ++slot.generation;
   --activeCount_;
   ++killedUnswept_;
@@ -291,6 +297,10 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::Kill(TweenTarget target, bool complete) {
   if (target == nullptr) return 0;
+  if (!MayHaveTweens(target)) {
+    if (busy_ == 0) Sweep();
+    return 0;
+  }
   int killed = 0;
   {
     BusyScope busy(busy_);
@@ -308,11 +318,21 @@ int TweenManager::Kill(TweenTarget target, bool complete) {
 }
 
 bool TweenManager::IsTweening(TweenTarget target) const {
-  if (target == nullptr) return false;
+  if (target == nullptr || !MayHaveTweens(target)) return false;
   return std::any_of(order_.begin(), order_.end(), [&](std::uint32_t index) {
     const Slot& slot = slots_[index];
     return slot.state == SlotState::Active && slot.target == target;
   });
+}
+
+std::size_t TweenManager::TargetBucket(TweenTarget target) {
+  // Targets are objects on the heap: the low bits are alignment, the next ones tell neighbours apart.
+  const auto bits = reinterpret_cast<std::uintptr_t>(target);
+  return ((bits >> 4) ^ (bits >> 12)) & 0xff;
+}
+
+void TweenManager::CountTarget(TweenTarget target, int by) {
+  if (target != nullptr) targetCounts_[TargetBucket(target)] += static_cast<std::uint32_t>(by);
 }
 
 void TweenManager::Sweep() {

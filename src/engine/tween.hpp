@@ -3,6 +3,7 @@
 // delayed calls. A TweenManager owns every tween it makes; the world that owns the manager advances it once
 // per frame. Times are in seconds, angles in degrees.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -148,6 +149,11 @@ class TweenManager {
   void ApplyFinal(const Slot& slot) const;
   // Releases killed slots once no callback is running.
   void Sweep();
+  // Live tweens per bucket of targets, so that Kill(target) and IsTweening skip the scan for a target that
+  // has none: a destroyed node asks for each of its components, and few of them are tweened.
+  static std::size_t TargetBucket(TweenTarget target);
+  void CountTarget(TweenTarget target, int by);
+  bool MayHaveTweens(TweenTarget target) const { return targetCounts_[TargetBucket(target)] != 0; }
 
   // Slots live in a deque so that a slot stays put while its own callback creates tweens.
   std::deque<Slot> slots_;
@@ -157,6 +163,7 @@ class TweenManager {
   std::size_t killedUnswept_ = 0;  // marked killed since the last sweep began
   int busy_ = 0;  // > 0 while Update, a kill or a sweep may run user code: slots are swept afterwards
   bool updating_ = false;
+  std::array<std::uint32_t, 256> targetCounts_{};
 };
 
 }  // namespace engine

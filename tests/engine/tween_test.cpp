@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -214,6 +215,43 @@ TEST_F(TweenTest, KillByTargetLeavesOtherTargetsAlone) {
   EXPECT_TRUE(tweens.IsTweening(&other));
   EXPECT_EQ(tweens.Kill(nullptr), 0);  // untargeted tweens are not one group
   EXPECT_EQ(tweens.ActiveCount(), 2);
+}
+
+// Many targets share the manager's bookkeeping of who has tweens; a target is found exactly while it has a
+// live one, however its tweens came and went (retargeted, completed, killed, reborn from a callback).
+TEST_F(TweenTest, KillByTargetFindsExactlyTheLiveTweensAmongManyTargets) {
+  std::vector<float> values(600, 0.0f);
+  const auto tweenOf = [&](std::size_t i, float duration) {
+    return tweens.To(
+        &values[i], [&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; }, 1.0f,
+        duration);
+  };
+  std::vector<bool> live(values.size(), false);
+  for (std::size_t i = 0; i < values.size(); i += 3) {
+    tweenOf(i, 1.0f);
+    live[i] = true;
+  }
+  for (std::size_t i = 0; i < values.size(); i += 30) {  // moved to its neighbour
+    tweenOf(i, 1.0f).SetTarget(&values[i + 1]);
+    live[i + 1] = true;
+  }
+  for (std::size_t i = 2; i < values.size(); i += 60) tweenOf(i, 0.25f);  // done at the first update
+  // Killing this one completes it, and its callback tweens the same target anew.
+  tweenOf(5, 1.0f).OnComplete([&] { tweenOf(5, 1.0f); });
+  live[5] = true;
+  tweens.Update(0.5f, 0.5f);
+  tweens.Kill(&values[5], true);
+  for (std::size_t i = 9; i < values.size(); i += 9) {
+    tweens.Kill(&values[i]);
+    live[i] = false;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(tweens.IsTweening(&values[i]), live[i]) << "target " << i;
+  }
+  int killed = 0;
+  for (float& v : values) killed += tweens.Kill(&v);
+  EXPECT_EQ(killed, static_cast<int>(std::count(live.begin(), live.end(), true)));
+  EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, StaleHandleDoesNotTouchTheTweenThatReusedItsSlot) {
