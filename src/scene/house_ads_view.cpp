@@ -75,6 +75,14 @@ void HouseAdsView::Start() {
   banner_ = Bind(banner);
   interstitial_ = Bind(interstitial);
   rewarded_ = Bind(rewarded);
+  if (banner != nullptr) {
+    bannerRect_ = banner->GetComponent<engine::RectTransform>();
+    for (engine::Node* n = banner->parent(); n != nullptr && bannerCanvas_ == nullptr; n = n->parent()) {
+      bannerCanvas_ = n->GetComponent<engine::Canvas>();
+    }
+    if (banner_.icon != nullptr) bannerIconRect_ = banner_.icon->node().GetComponent<engine::RectTransform>();
+    if (banner_.name != nullptr) bannerNameRect_ = banner_.name->node().GetComponent<engine::RectTransform>();
+  }
   // The whole banner is its link.
   if (banner != nullptr) {
     if (auto* tap = banner->GetComponent<engine::Button>()) {
@@ -125,30 +133,19 @@ void HouseAdsView::Open(const platform::HouseAd* ad) {
 
 float HouseAdsView::FitBannerHeight() {
   // The service draws its banner in screen pixels; the canvas counts in its own units.
-  auto* rect = banner->GetComponent<engine::RectTransform>();
-  const engine::Canvas* canvas = nullptr;
-  for (engine::Node* n = banner->parent(); n != nullptr && canvas == nullptr; n = n->parent()) {
-    canvas = n->GetComponent<engine::Canvas>();
-  }
-  if (rect == nullptr || canvas == nullptr) return 0.0f;
+  if (bannerRect_ == nullptr || bannerCanvas_ == nullptr) return 0.0f;
   const engine::Vec2 screen = world().screenSize();
-  const float scale = canvas->ScaleFactor(screen);
+  const float scale = bannerCanvas_->ScaleFactor(screen);
   if (scale <= 0.0f) return 0.0f;
   const float height = engine::SmartBannerHeightPixels(screen) / scale;
-  rect->sizeDelta.y = height;
+  bannerRect_->sizeDelta.y = height;
   // The icon stays square and the name starts after it, whatever the banner's height.
   const float side = height * 0.8f;
-  if (banner_.icon != nullptr) {
-    if (auto* icon = banner_.icon->node().GetComponent<engine::RectTransform>()) {
-      icon->sizeDelta = {side, side};
-      icon->anchoredPosition.x = height * 0.1f;
-    }
+  if (bannerIconRect_ != nullptr) {
+    bannerIconRect_->sizeDelta = {side, side};
+    bannerIconRect_->anchoredPosition.x = height * 0.1f;
   }
-  if (banner_.name != nullptr) {
-    if (auto* name = banner_.name->node().GetComponent<engine::RectTransform>()) {
-      name->anchoredPosition.x = height * 0.1f + side + 16.0f;
-    }
-  }
+  if (bannerNameRect_ != nullptr) bannerNameRect_->anchoredPosition.x = height * 0.1f + side + 16.0f;
   return height;
 }
 

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Label;
@@ -70,6 +71,11 @@ class HouseAdsView : public engine::Component {
     engine::Vec2 sizeDelta;
   };
   std::vector<Placement> screens_;  // as their layouts placed them
+  // The banner's parts that FitBannerHeight sizes at every frame, found once.
+  engine::RectTransform* bannerRect_ = nullptr;
+  const engine::Canvas* bannerCanvas_ = nullptr;
+  engine::RectTransform* bannerIconRect_ = nullptr;
+  engine::RectTransform* bannerNameRect_ = nullptr;
 };
 
 }  // namespace Vessik::Duovex
