@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/cli_checks.hpp"
 #include "app/levels_export.hpp"
 #include "app/levels_report.hpp"
 #include "app/levels_targets.hpp"
@@ -209,8 +210,8 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
     sub->add_option("--table", tableFile, "Level table to read (default: the game's levels.tsv)");
     sub->add_option("--scene-value", overrides, "Override a scene value NAME=VALUE; repeatable");
     if (range) {
-      sub->add_option("--from", from, "First level (default 1)")->check(CLI::PositiveNumber);
-      sub->add_option("--to", to, "Last level (default: the table's last)")->check(CLI::PositiveNumber);
+      sub->add_option("--from", from, "First level (default 1)")->check(WholeNumberFrom(1));
+      sub->add_option("--to", to, "Last level (default: the table's last)")->check(WholeNumberFrom(1));
       sub->add_option("--jobs", jobs, "Worker threads (default 2)")->check(CLI::Range(1, 64));
     }
   };
@@ -230,7 +231,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   std::string scriptFile;
   CLI::App* solve = app.add_subcommand("solve", "Print the solver's taps and windows for one level");
   common(solve, false);
-  solve->add_option("level", level, "Level number")->required()->check(CLI::PositiveNumber);
+  solve->add_option("level", level, "Level number")->required()->check(WholeNumberFrom(1));
   solve->add_option("--script", scriptFile, "Also write the taps as a headless script");
 
   GeneratorOptions generator;
