@@ -11,6 +11,7 @@
 #include "app/cli_checks.hpp"
 #include "app/levels_export.hpp"
 #include "app/levels_report.hpp"
+#include "app/levels_script.hpp"
 #include "app/levels_targets.hpp"
 #include "app/levels_verify.hpp"
 #include "engine/log.hpp"
@@ -145,8 +146,8 @@ int Report(const Setup& setup, int from, int to, int jobs, const std::string& sv
   return 0;
 }
 
-int SolveOne(const Setup& setup, int level, const std::string& scriptFile, std::ostream& out,
-             std::ostream& err) {
+int SolveOne(const Setup& setup, int level, const std::string& scriptFile,
+             const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err) {
   const std::vector<LevelCheck> checks = CheckLevels(setup.values, setup.table, level, level, 1, true);
   const LevelCheck& c = checks.front();
   const LevelAssessment& a = c.assessment;
@@ -159,13 +160,17 @@ int SolveOne(const Setup& setup, int level, const std::string& scriptFile, std::
     out << "\n";
   }
   if (!scriptFile.empty()) {
+    std::string error;
+    const std::optional<int> playStarts = FirstFrameOfPlay(assetsDir, error);
+    if (!playStarts) {
+      err << "duovex: cannot write " << scriptFile << ": " << error << "\n";
+      return 2;
+    }
     std::ofstream script(scriptFile, std::ios::trunc);
-    if (!script) {
+    if (!(script << SolveScript(level, a.solution.taps, *playStarts))) {
       err << "duovex: cannot write " << scriptFile << "\n";
       return 2;
     }
-    script << "# level " << level << ": run with --scene-value tmp_level=" << level << "\n0 play\n";
-    for (int tap : a.solution.taps) script << tap << " tap\n";
   }
   const std::string problem = c.Problem();
   if (!problem.empty()) out << problem << "\n";
@@ -279,7 +284,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
     if (report->parsed()) return Report(setup, from, to, jobs, svgFile, tsvFile, out, err);
     return Verify(setup, from, to, jobs, out);
   }
-  if (solve->parsed()) return SolveOne(setup, level, scriptFile, out, err);
+  if (solve->parsed()) return SolveOne(setup, level, scriptFile, context.assetsDir, out, err);
   return 2;
 }
 
