@@ -115,6 +115,23 @@ TEST_F(ServicesWindows, TheRemindersSwitchIsKeptAndStopsSending) {
   EXPECT_EQ(session->store().GetInt(Plus::kRemindersKey, 0), 1);
 }
 
+TEST_F(ServicesWindows, EveryPictureOfTheScreensAndTheAdsIsAFileOfTheGame) {
+  Frames(2);  // the ads have filled their windows
+  std::vector<const engine::Node*> todo{&session->world().root()};
+  int pictures = 0;
+  while (!todo.empty()) {
+    const engine::Node* n = todo.back();
+    todo.pop_back();
+    for (std::size_t i = 0; i < n->childCount(); ++i) todo.push_back(n->GetChild(i));
+    const auto* image = n->GetComponent<engine::Image>();
+    if (image == nullptr || image->picture.empty()) continue;
+    ++pictures;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(DUOVEX_ASSETS_DIR) / image->picture))
+        << n->name() << " shows " << image->picture << ", which the game does not have";
+  }
+  EXPECT_GT(pictures, 10);
+}
+
 // Where the banner is taller than a phone's (a tablet, a landscape screen), a pop-up centred on the whole
 // screen would put its bottom controls under it.
 TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfTheBanner) {
