@@ -65,7 +65,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", headless.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
-                 "dotColliderRadius, cameraHalfHeight, adFillRate, LevelEdit.DoPrint, LevelEdit.DoReset, "
+                 "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
+                 "LevelEdit.DoReset, "
                  "LevelEdit.DataText); repeatable");
   bool verbose = false;
   app.add_flag("--verbose", verbose,

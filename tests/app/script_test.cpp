@@ -90,9 +90,10 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
   std::string out, err;
   ASSERT_EQ(testing::RunCli({"--help"}, out, err), 0);
   for (const char* word :
-       {"--headless",    "--data-dir", "--seed",   "--frames", "--script",  "--state-out", "--log",
-        "--scene-value", "--trace",    "--assets", "prefs",    "tap",       "play",        "press",
-        "background",    "foreground", "quit",     "speed",    "tmp_level", "Level"}) {
+       {"--headless", "--data-dir",    "--seed",         "--frames",   "--script", "--state-out",
+        "--log",      "--scene-value", "--trace",        "--assets",   "prefs",    "tap",
+        "play",       "press",         "background",     "foreground", "quit",     "speed",
+        "tmp_level",  "Level",         "Effects.enabled"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }
   ASSERT_EQ(testing::RunCli({"prefs", "--help"}, out, err), 0);
