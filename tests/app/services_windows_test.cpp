@@ -7,8 +7,10 @@
 #include <fstream>
 
 #include "engine/ui.hpp"
+#include "engine/ui_navigation.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
 #include "platform/store_temp_dir.hpp"
 #include "scene/game_session.hpp"
@@ -113,6 +115,29 @@ TEST_F(ServicesWindows, TheRemindersSwitchIsKeptAndStopsSending) {
   EXPECT_EQ(session->store().GetInt(Plus::kRemindersKey, 1), 0);
   Press("SettingUI/BtnReminders");
   EXPECT_EQ(session->store().GetInt(Plus::kRemindersKey, 0), 1);
+}
+
+TEST_F(ServicesWindows, TheBackActionOverAnInterstitialClosesItOnceItMayAndOpensNothingUnderIt) {
+  session->store().SetInt(Duovex::keys::kLevelPlayed, 11);  // interstitials come after level 10
+  ASSERT_TRUE(session->PressPlay());
+  Frames(60);
+  for (int i = 0; i < 12 && session->ads().showing() != platform::HouseAdFormat::Interstitial; ++i) {
+    Press("GameUI/BtnSetting");
+    Press("SettingUI/BtnReplay");
+    Frames(60);
+  }
+  ASSERT_EQ(session->ads().showing(), platform::HouseAdFormat::Interstitial);
+  engine::UiNavigator navigator;
+  const auto back = [&] { return navigator.Back(session->world().root(), session->world().uiOperations()); };
+  if (!session->ads().CanClose()) {
+    EXPECT_TRUE(back());
+    EXPECT_EQ(session->ads().showing(), platform::HouseAdFormat::Interstitial) << "its wait is not over";
+  }
+  EXPECT_FALSE(Shown("Canvas/SettingUI")) << "the settings panel opened under the ad";
+  for (int i = 0; i < 600 && !session->ads().CanClose(); ++i) Frames(1);
+  EXPECT_TRUE(back());
+  EXPECT_EQ(session->ads().showing(), platform::HouseAdFormat::None);
+  EXPECT_FALSE(Shown("Canvas/SettingUI"));
 }
 
 TEST_F(ServicesWindows, EveryPictureOfTheScreensAndTheAdsIsAFileOfTheGame) {
