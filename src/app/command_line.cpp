@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/cli_checks.hpp"
 #include "app/headless_runner.hpp"
 #include "app/levels_command.hpp"
 #include "app/prefs_command.hpp"
@@ -49,7 +50,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       app.add_option("--frames", headless.frames,
                      "Frames to run before quitting (headless: default 3600; screenshot: default 1; window: "
                      "until closed)")
-          ->check(CLI::NonNegativeNumber);
+          ->check(WholeNumberFrom(0));
   std::string screenshot, screenSize = "1080x1920";
   app.add_option("--screenshot", screenshot,
                  "Draw the game offscreen after --frames frames of the headless loop and write FILE.png");
@@ -64,7 +65,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", headless.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
-                 "dotColliderRadius, cameraHalfHeight, adFillRate, LevelEdit.DoPrint, LevelEdit.DoReset, "
+                 "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
+                 "LevelEdit.DoReset, "
                  "LevelEdit.DataText); repeatable");
   bool verbose = false;
   app.add_flag("--verbose", verbose,
@@ -75,7 +77,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                "Let the bot play with the solver's taps, level after level (headless or in the window)");
   app.add_option("--autoplay-levels", headless.autoplayLevels,
                  "With --autoplay: quit after clearing N levels")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0));
   app.add_option(
          "--autoplay-timing", headless.autoplayTiming,
          "With --autoplay (headless): tap like a person whose taps miss by a normal error of SD frames "
@@ -136,8 +138,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     std::istringstream size(screenSize);
     // A picture past 8192 pixels a side would ask the renderer for gigabytes.
     constexpr int kMaxSide = 8192;
-    if (!(size >> shot.width >> x >> shot.height) || x != 'x' || shot.width <= 0 || shot.height <= 0 ||
-        shot.width > kMaxSide || shot.height > kMaxSide) {
+    if (!(size >> shot.width >> x >> shot.height) || x != 'x' || size.peek() != EOF || shot.width <= 0 ||
+        shot.height <= 0 || shot.width > kMaxSide || shot.height > kMaxSide) {
       err << "duovex: --size wants WIDTHxHEIGHT of 1 to 8192 pixels each, such as 1080x1920\n";
       return 2;
     }

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/cli_checks.hpp"
 #include "app/levels_export.hpp"
 #include "app/levels_report.hpp"
+#include "app/levels_script.hpp"
 #include "app/levels_targets.hpp"
 #include "app/levels_verify.hpp"
 #include "engine/log.hpp"
@@ -144,8 +146,8 @@ int Report(const Setup& setup, int from, int to, int jobs, const std::string& sv
   return 0;
 }
 
-int SolveOne(const Setup& setup, int level, const std::string& scriptFile, std::ostream& out,
-             std::ostream& err) {
+int SolveOne(const Setup& setup, int level, const std::string& scriptFile,
+             const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err) {
   const std::vector<LevelCheck> checks = CheckLevels(setup.values, setup.table, level, level, 1, true);
   const LevelCheck& c = checks.front();
   const LevelAssessment& a = c.assessment;
@@ -158,13 +160,17 @@ int SolveOne(const Setup& setup, int level, const std::string& scriptFile, std::
     out << "\n";
   }
   if (!scriptFile.empty()) {
+    std::string error;
+    const std::optional<int> playStarts = FirstFrameOfPlay(assetsDir, error);
+    if (!playStarts) {
+      err << "duovex: cannot write " << scriptFile << ": " << error << "\n";
+      return 2;
+    }
     std::ofstream script(scriptFile, std::ios::trunc);
-    if (!script) {
+    if (!(script << SolveScript(level, a.solution.taps, *playStarts))) {
       err << "duovex: cannot write " << scriptFile << "\n";
       return 2;
     }
-    script << "# level " << level << ": run with --scene-value tmp_level=" << level << "\n0 play\n";
-    for (int tap : a.solution.taps) script << tap << " tap\n";
   }
   const std::string problem = c.Problem();
   if (!problem.empty()) out << problem << "\n";
@@ -209,8 +215,8 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
     sub->add_option("--table", tableFile, "Level table to read (default: the game's levels.tsv)");
     sub->add_option("--scene-value", overrides, "Override a scene value NAME=VALUE; repeatable");
     if (range) {
-      sub->add_option("--from", from, "First level (default 1)")->check(CLI::PositiveNumber);
-      sub->add_option("--to", to, "Last level (default: the table's last)")->check(CLI::PositiveNumber);
+      sub->add_option("--from", from, "First level (default 1)")->check(WholeNumberFrom(1));
+      sub->add_option("--to", to, "Last level (default: the table's last)")->check(WholeNumberFrom(1));
       sub->add_option("--jobs", jobs, "Worker threads (default 2)")->check(CLI::Range(1, 64));
     }
   };
@@ -230,7 +236,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   std::string scriptFile;
   CLI::App* solve = app.add_subcommand("solve", "Print the solver's taps and windows for one level");
   common(solve, false);
-  solve->add_option("level", level, "Level number")->required()->check(CLI::PositiveNumber);
+  solve->add_option("level", level, "Level number")->required()->check(WholeNumberFrom(1));
   solve->add_option("--script", scriptFile, "Also write the taps as a headless script");
 
   GeneratorOptions generator;
@@ -278,7 +284,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
     if (report->parsed()) return Report(setup, from, to, jobs, svgFile, tsvFile, out, err);
     return Verify(setup, from, to, jobs, out);
   }
-  if (solve->parsed()) return SolveOne(setup, level, scriptFile, out, err);
+  if (solve->parsed()) return SolveOne(setup, level, scriptFile, context.assetsDir, out, err);
   return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "app/cli_checks.hpp"
 #include "game/level_data_text.hpp"
 
 namespace Vessik::Duovex {
@@ -15,8 +16,8 @@ CLI::App* AddExportDataCommand(CLI::App& levels, std::string& tableFile, int& fr
       "export-data",
       "Write the level numbers, dot counts and AngleSet as a level-data text (header plus rows)");
   sub->add_option("--table", tableFile, "Level table to read (default: the game's levels.tsv)");
-  sub->add_option("--from", from, "First level (default 1)")->check(CLI::PositiveNumber);
-  sub->add_option("--to", to, "Last level (default: the table's last)")->check(CLI::PositiveNumber);
+  sub->add_option("--from", from, "First level (default 1)")->check(WholeNumberFrom(1));
+  sub->add_option("--to", to, "Last level (default: the table's last)")->check(WholeNumberFrom(1));
   sub->add_option("--out", options.outFile, "File to write (default: standard output)");
   return sub;
 }

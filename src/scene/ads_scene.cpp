@@ -136,7 +136,17 @@ AdsScene BuildAdsScene(engine::World& world, const BoardScene& board, const Scre
     v.banner = build("ad_banner.json", canvas);
     v.interstitial = build("ad_interstitial.json", canvas);
     v.rewarded = build("ad_rewarded.json", canvas);
-    v.keptAboveBanner = {canvas.Find("MainUI"), band};
+    // The pop-ups too: a window centred on the whole screen would have its bottom controls (the language
+    // panel's close) under a tablet's or a landscape screen's taller banner.
+    v.keptAboveBanner = {canvas.Find("MainUI"),
+                         band,
+                         canvas.Find("SettingUI"),
+                         canvas.Find("TransUI"),
+                         canvas.Find("MissionUI"),
+                         canvas.Find("RateUI"),
+                         canvas.Find("ShareUI"),
+                         canvas.Find("LinkUI"),
+                         unlock};
   });
 
   GameManager& g = *board.gameManager;

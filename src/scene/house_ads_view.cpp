@@ -66,6 +66,14 @@ HouseAdsView::Window HouseAdsView::Bind(engine::Node* root) {
   return w;
 }
 
+void HouseAdsView::Awake() {
+  operations_.Serve(world().uiOperations(), "HouseAds", {{"Close", [this] {
+                                                            if (ads != nullptr) ads->Close();
+                                                          }}});
+}
+
+void HouseAdsView::OnDestroy() { operations_.Withdraw(); }
+
 void HouseAdsView::Start() {
   for (engine::Node* screen : keptAboveBanner) {
     if (auto* rect = screen != nullptr ? screen->GetComponent<engine::RectTransform>() : nullptr) {

@@ -12,6 +12,7 @@
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "engine/ui_operations.hpp"
 
 namespace engine {
 class Button;
@@ -39,6 +40,9 @@ class HouseAdsView : public engine::Component {
   // Screens whose controls stay above the banner: while it shows, their bottom edge rises by its height.
   std::vector<engine::Node*> keptAboveBanner;
 
+  // "HouseAds.Close", the back action (Escape, a gamepad's B) of the ad windows: as their close control.
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 
@@ -76,6 +80,7 @@ class HouseAdsView : public engine::Component {
   const engine::Canvas* bannerCanvas_ = nullptr;
   engine::RectTransform* bannerIconRect_ = nullptr;
   engine::RectTransform* bannerNameRect_ = nullptr;
+  engine::OperationSet operations_;
 };
 
 }  // namespace Vessik::Duovex

@@ -55,7 +55,9 @@ void SettingManager::Home() { UIHide(); }
 
 void SettingManager::Replay() {
   UIHide();
-  if (GameManager::self != nullptr) GameManager::self->DOGameOver();
+  // Only a level in play can be given up. During an outcome's flash the level has already ended: failing
+  // it again would count a second failure, or take back a clear or a skip the player has just earned.
+  if (GameManager::self != nullptr && !GameManager::self->isGameOver) GameManager::self->DOGameOver();
 }
 
 void SettingManager::OpenRate() {

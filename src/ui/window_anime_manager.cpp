@@ -20,6 +20,16 @@ engine::Tween Tint(engine::World& world, engine::Image& image, engine::Color col
       seconds);
 }
 
+// A pop-up opened again while it is still leaving (or closed while still coming in) must not keep the earlier
+// call's tweens: two slides would fight over the window, and a finished fade-out would hide the backdrop of a
+// pop-up that is now meant to be shown.
+void StopEarlierTweens(engine::World& world, const engine::Node* window, const engine::Node* backdrop) {
+  if (window != nullptr)
+    if (auto* rt = window->GetComponent<engine::RectTransform>()) world.tweens().Kill(rt);
+  if (backdrop != nullptr)
+    if (auto* image = backdrop->GetComponent<engine::Image>()) world.tweens().Kill(image);
+}
+
 }  // namespace
 
 void WindowAnimeManager::ShowWindowAnime() {
@@ -27,6 +37,7 @@ void WindowAnimeManager::ShowWindowAnime() {
     world().log().WriteError("WindowAnimeManager on " + node().name() + " has no backdrop to show");
     return;
   }
+  StopEarlierTweens(world(), WindowUI, MainUI);
   MainUI->SetActive(true);
   if (WindowUI != nullptr) {
     if (auto* rt = WindowUI->GetComponent<engine::RectTransform>()) {
@@ -41,6 +52,7 @@ void WindowAnimeManager::ShowWindowAnime() {
 }
 
 void WindowAnimeManager::HideWindowAnime() {
+  StopEarlierTweens(world(), WindowUI, MainUI);
   if (WindowUI != nullptr) {
     if (auto* rt = WindowUI->GetComponent<engine::RectTransform>())
       SlideX(world(), *rt, kOffscreenX, AnimeDuration);

@@ -25,7 +25,7 @@ class WindowAnimeManager : public engine::Component {
   // Shows the backdrop; the window jumps to x -720 and slides to 0, the tint fades from clear to shown.
   void ShowWindowAnime();
   // The window slides to x 720 (and stays shown there), the tint fades out, then the backdrop is hidden.
-  // Neither call stops the tweens of an earlier one.
+  // Each call first stops what is left of the other's tweens: a pop-up reopened while it leaves stays shown.
   void HideWindowAnime();
   void HideMainUI();
 };

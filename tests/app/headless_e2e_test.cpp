@@ -146,6 +146,22 @@ TEST_F(HeadlessRun, SameInputsGiveTheSameRun) {
   EXPECT_EQ(ReadFile(dir / "state.json"), first);
 }
 
+TEST_F(HeadlessRun, TheSolversScriptClearsItsLevelFromTheMenu) {
+  std::string out, cliErr;
+  const fs::path solved = dir / "solved.txt";
+  ASSERT_EQ(testing::RunCli(
+                {"--assets", (dir / "assets").string(), "levels", "solve", "1", "--script", solved.string()},
+                out, cliErr),
+            0)
+      << out << cliErr;
+  HeadlessOptions o = Options(ReadFile(solved));
+  o.sceneValues = {"tmp_level=1"};
+  std::ostringstream err;
+  ASSERT_EQ(RunHeadless(o, err), 0) << err.str();
+  EXPECT_NE(ReadFile(dir / "log.txt").find("关卡胜利1"), std::string::npos) << ReadFile(solved);
+  EXPECT_EQ(ReadFile(dir / "log.txt").find("关卡失败"), std::string::npos) << ReadFile(solved);
+}
+
 TEST_F(HeadlessRun, BackgroundStopsTheBoardAndQuitEndsTheRun) {
   std::ostringstream err;
   HeadlessOptions o = Options("0 play\n52 background\n142 foreground\n192 quit\n");

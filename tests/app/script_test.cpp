@@ -64,13 +64,36 @@ TEST(CommandLine, UnknownFlagsAndBadValuesAreErrors) {
   EXPECT_NE(testing::RunCli({"--headless", "--frames"}, out, err), 0);
 }
 
+TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "-1"}, "'-1' is not a whole number of 0 or more"},
+      {{"--headless", "--autoplay-levels", "2.5"}, "'2.5' is not a whole number of 0 or more"},
+      {{"levels", "solve", "0"}, "'0' is not a whole number of 1 or more"},
+      {{"levels", "verify", "--from", "abc"}, "'abc' is not a whole number of 1 or more"},
+      {{"levels", "export-data", "--to", "-3"}, "'-3' is not a whole number of 1 or more"},
+      {{"--screenshot", "x.png", "--size", "390x844junk"}, "--size wants WIDTHxHEIGHT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() - 1]);
+    std::string out, err;
+    EXPECT_EQ(testing::RunCli(c.args, out, err), 2);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_LT(err.find('\n'), 120u) << "the error is one short line: " << err;
+  }
+}
+
 TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
   std::string out, err;
   ASSERT_EQ(testing::RunCli({"--help"}, out, err), 0);
   for (const char* word :
-       {"--headless",    "--data-dir", "--seed",   "--frames", "--script",  "--state-out", "--log",
-        "--scene-value", "--trace",    "--assets", "prefs",    "tap",       "play",        "press",
-        "background",    "foreground", "quit",     "speed",    "tmp_level", "Level"}) {
+       {"--headless", "--data-dir",    "--seed",         "--frames",   "--script", "--state-out",
+        "--log",      "--scene-value", "--trace",        "--assets",   "prefs",    "tap",
+        "play",       "press",         "background",     "foreground", "quit",     "speed",
+        "tmp_level",  "Level",         "Effects.enabled"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }
   ASSERT_EQ(testing::RunCli({"prefs", "--help"}, out, err), 0);

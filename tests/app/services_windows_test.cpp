@@ -7,8 +7,10 @@
 #include <fstream>
 
 #include "engine/ui.hpp"
+#include "engine/ui_navigation.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
 #include "platform/store_temp_dir.hpp"
 #include "scene/game_session.hpp"
@@ -113,6 +115,110 @@ TEST_F(ServicesWindows, TheRemindersSwitchIsKeptAndStopsSending) {
   EXPECT_EQ(session->store().GetInt(Plus::kRemindersKey, 1), 0);
   Press("SettingUI/BtnReminders");
   EXPECT_EQ(session->store().GetInt(Plus::kRemindersKey, 0), 1);
+}
+
+TEST_F(ServicesWindows, TheBackActionOverAnInterstitialClosesItOnceItMayAndOpensNothingUnderIt) {
+  session->store().SetInt(Duovex::keys::kLevelPlayed, 11);  // interstitials come after level 10
+  ASSERT_TRUE(session->PressPlay());
+  Frames(60);
+  for (int i = 0; i < 12 && session->ads().showing() != platform::HouseAdFormat::Interstitial; ++i) {
+    Press("GameUI/BtnSetting");
+    Press("SettingUI/BtnReplay");
+    Frames(60);
+  }
+  ASSERT_EQ(session->ads().showing(), platform::HouseAdFormat::Interstitial);
+  engine::UiNavigator navigator;
+  const auto back = [&] { return navigator.Back(session->world().root(), session->world().uiOperations()); };
+  if (!session->ads().CanClose()) {
+    EXPECT_TRUE(back());
+    EXPECT_EQ(session->ads().showing(), platform::HouseAdFormat::Interstitial) << "its wait is not over";
+  }
+  EXPECT_FALSE(Shown("Canvas/SettingUI")) << "the settings panel opened under the ad";
+  for (int i = 0; i < 600 && !session->ads().CanClose(); ++i) Frames(1);
+  EXPECT_TRUE(back());
+  EXPECT_EQ(session->ads().showing(), platform::HouseAdFormat::None);
+  EXPECT_FALSE(Shown("Canvas/SettingUI"));
+}
+
+TEST_F(ServicesWindows, EveryPictureOfTheScreensAndTheAdsIsAFileOfTheGame) {
+  Frames(2);  // the ads have filled their windows
+  std::vector<const engine::Node*> todo{&session->world().root()};
+  int pictures = 0;
+  while (!todo.empty()) {
+    const engine::Node* n = todo.back();
+    todo.pop_back();
+    for (std::size_t i = 0; i < n->childCount(); ++i) todo.push_back(n->GetChild(i));
+    const auto* image = n->GetComponent<engine::Image>();
+    if (image == nullptr || image->picture.empty()) continue;
+    ++pictures;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(DUOVEX_ASSETS_DIR) / image->picture))
+        << n->name() << " shows " << image->picture << ", which the game does not have";
+  }
+  EXPECT_GT(pictures, 10);
+}
+
+// Where the banner is taller than a phone's (a tablet, a landscape screen), a pop-up centred on the whole
+// screen would put its bottom controls under it.
+TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfTheBanner) {
+  struct PopUp {
+    const char* open;
+    const char* root;
+    const char* close;
+  };
+  const PopUp menuPopUps[] = {{"MainUI/BtnLanguage", "Canvas/TransUI", "TransUI/BtnClose"},
+                              {"MainUI/BtnRate", "Canvas/RateUI", "RateUI/BtnLater"},
+                              {"MainUI/BtnInvite", "Canvas/ShareUI", "ShareUI/BtnClose"}};
+  const PopUp boardPopUps[] = {{"GameUI/BtnSetting", "Canvas/SettingUI", "SettingUI/BtnHome"},
+                               {"BtnMission", "Canvas/MissionUI", "MissionUI/BtnClose"}};
+  for (const engine::Vec2 size :
+       {engine::Vec2{768, 1024}, engine::Vec2{1280, 720}, engine::Vec2{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    duovex::testing::StoreTempDir temp;
+    engine::Log log;
+    SessionOptions options;
+    options.assetsDir = DUOVEX_ASSETS_DIR;
+    options.dataDir = temp.path();
+    options.screenSize = size;
+    std::string error;
+    auto session = GameSession::Create(options, log, error);
+    ASSERT_NE(session, nullptr) << error;
+    engine::World& world = session->world();
+    const auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) world.Frame(world.time().fixedDeltaTime);
+    };
+    const auto placed = [&](const engine::Node& n) {
+      return engine::PlaceOnScreen(*n.GetComponent<engine::RectTransform>(), size).value().rect;
+    };
+    const auto expectClear = [&](const PopUp& p) {
+      SCOPED_TRACE(p.root);
+      ASSERT_EQ(session->Press(p.open), "");
+      frames(30);
+      const engine::Node* banner = world.Find("Canvas/AdBanner");
+      ASSERT_TRUE(banner != nullptr && banner->activeInHierarchy());
+      const float bannerTop = placed(*banner).y;
+      std::vector<const engine::Node*> todo{world.Find(p.root)};
+      int controls = 0;
+      while (!todo.empty()) {
+        const engine::Node* n = todo.back();
+        todo.pop_back();
+        if (n == nullptr || !n->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < n->childCount(); ++i) todo.push_back(n->GetChild(i));
+        if (n->GetComponent<engine::Button>() == nullptr) continue;
+        ++controls;
+        const engine::Rect r = placed(*n);
+        EXPECT_GE(r.y, -0.5f) << n->name() << " is cut by the top edge";
+        EXPECT_LE(r.y + r.h, bannerTop + 0.5f) << n->name() << " is under the banner";
+      }
+      EXPECT_GT(controls, 0);
+      ASSERT_EQ(session->Press(p.close), "");
+      frames(30);
+    };
+    frames(90);
+    for (const PopUp& p : menuPopUps) expectClear(p);
+    ASSERT_TRUE(session->PressPlay());
+    frames(60);
+    for (const PopUp& p : boardPopUps) expectClear(p);
+  }
 }
 
 }  // namespace

@@ -155,6 +155,16 @@ TEST_F(MissionsTest, TheBarShowsTheShareOfTheGoalAndStaysWhenTheGoalIsReached) {
   EXPECT_EQ(m.state(3), std::make_pair(1, 1));
 }
 
+TEST_F(MissionsTest, AFinishedMissionShowsItsBarFullAfterTheGameStartsAgain) {
+  MissionData::SetLevel(store, 0, MissionData::kLastTier);
+  MissionData::SetRewardLevel(store, 0, MissionData::kGoalCount - 1);
+  MissionData::SetBalance(store, 0, 1044);
+  Missions m(store, texts);
+  m.manager->UIShow();
+  EXPECT_FLOAT_EQ(m.row(0).Bar->value, 1.0f);
+  EXPECT_EQ(m.state(0), std::make_pair(MissionData::kLastTier, MissionData::kGoalCount - 1));
+}
+
 TEST_F(MissionsTest, OnlyTheCountFlushesAndTheGoalIndexFollowsTheTier) {
   MissionData::SetLevel(store, 2, 3);
   MissionData::SetRewardLevel(store, 2, 1);

@@ -114,6 +114,28 @@ TEST(Screens, SettingsPanelBlocksPlayAndEveryWayOutLetsItGo) {
   EXPECT_EQ(s.g().failCount, 1);
 }
 
+TEST(Screens, ReplayDuringAnOutcomesFlashKeepsThatOutcome) {
+  Screens s;
+  s.screens.mainUI->StartGame();
+  s.g().OnclickedPlay();
+  s.g().LevelUnlocked();  // the level is passed; the next one starts in 0.7 s
+  s.Click("GameUI/BtnSetting");
+  s.Click(std::string(kSettings) + "Actions/BtnReplay");
+  EXPECT_FALSE(s.Shown("SettingUI"));
+  s.Frames(45);
+  EXPECT_EQ(s.g().levelPlayed(), 2) << "a passed level is not taken back";
+  EXPECT_EQ(s.g().failCount, 0);
+  EXPECT_EQ(s.failSounds, 0);
+
+  s.g().DOGameOver();  // a failure: its flash runs
+  s.Click("GameUI/BtnSetting");
+  s.Click(std::string(kSettings) + "Actions/BtnReplay");
+  s.Frames(45);
+  EXPECT_EQ(s.g().failCount, 1) << "one failure, counted once";
+  EXPECT_EQ(s.failSounds, 1);
+  EXPECT_FALSE(s.g().isGameOver);
+}
+
 TEST(Screens, OpenTransAndOpenRateLeavePlayBlocked) {
   Screens s;
   int rateShown = 0;

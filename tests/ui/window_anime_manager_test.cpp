@@ -74,6 +74,28 @@ TEST(WindowAnimeManager, HideSlidesOutToTheRightAndHidesTheBackdropOnlyAfterItsF
   EXPECT_TRUE(p.window->activeSelf()) << "the window itself is left shown, off to the right";
 }
 
+TEST(WindowAnimeManager, ReopenedWhileLeavingItStaysShownAndClosedWhileComingInItLeaves) {
+  Popup p;
+  p.anime->ShowWindowAnime();
+  p.Frames(30);
+  p.anime->HideWindowAnime();
+  p.Frames(10);  // halfway out
+  p.anime->ShowWindowAnime();
+  p.Frames(40);
+  EXPECT_TRUE(p.backdrop->activeSelf()) << "the first fade-out's end must not hide the reopened pop-up";
+  EXPECT_EQ(p.rt->anchoredPosition.x, 0.0f);
+  ExpectColor(p.image->color, WindowAnimeManager::kShownTint);
+
+  p.anime->HideWindowAnime();
+  p.Frames(40);
+  p.anime->ShowWindowAnime();
+  p.Frames(5);  // coming in
+  p.anime->HideWindowAnime();
+  p.Frames(40);
+  EXPECT_EQ(p.rt->anchoredPosition.x, 720.0f);
+  EXPECT_FALSE(p.backdrop->activeSelf());
+}
+
 TEST(WindowAnimeManager, WithoutAWindowOnlyTheBackdropFades) {
   Popup p;
   p.anime->WindowUI = nullptr;

@@ -57,6 +57,10 @@ void MissionItem::SetBar(int Num, int Max) {
     if (Bar != nullptr && Max > 0) Bar->SetValue(static_cast<float>(Num) / static_cast<float>(Max));
     return;
   }
+  // Past its last goal a mission makes no more steps, and the rows are built empty at every start of the
+  // game: a finished mission shows its bar full instead of empty for good.
+  if (Mlv >= MissionData::kLastTier && MRlv >= MissionData::kGoalCount - 1 && Bar != nullptr)
+    Bar->SetValue(1.0f);
   engine::KeyValueStore& store = world().store();
   if (MRlv <= 3) MissionData::CreditRewardLevel(store, MID, 1);
   if (Mlv <= 4) MissionData::CreditLevel(store, MID, 1);
