@@ -109,8 +109,11 @@ class GameManager : public engine::Component {
   engine::Routine PositioningDots();
   engine::Vec3 getDotPositionTop(int i) const;
   engine::Vec3 getDotPositionBottom(int i) const;
-  DotManager* InstantiateDot();
-  DotManager* InstantiateDot(engine::Vec3 position, float rotation, engine::Node* parent);
+  // `outside` is the holder of the dots off the rims, "Dots_Parents_OutSide": a board's dots are made in a
+  // batch, and finding it walks the whole scene, so each batch finds it once.
+  engine::Node* DotsOutside();
+  DotManager* InstantiateDot(engine::Node* outside);
+  DotManager* InstantiateDot(engine::Node* outside, engine::Vec3 position, float rotation, engine::Node* parent);
   void CreateDotOnCircle();
   void CreateListDots();
   void PositioningCamera();

@@ -159,11 +159,12 @@ void GameManager::CreateGame() {
 void GameManager::CreateDotOnCircle() {
   world().time().timeScale = 1.0f;
   const float q = DotTemplate.rotation;
+  engine::Node* outside = DotsOutside();
   const auto fill = [&](engine::Node* circle, int count, float attachY, engine::Node* rim) {
     for (int i = 0; i < count; ++i) {
       const float a = static_cast<float>(i) * 360.0f / static_cast<float>(count);
       circle->SetRotation(a);
-      DotManager* d = InstantiateDot({0.0f, attachY, 0.0f}, q, rim);
+      DotManager* d = InstantiateDot(outside, {0.0f, attachY, 0.0f}, q, rim);
       d->ActivateLine(d->node().position(), d->node().parent());
     }
   };
@@ -183,21 +184,22 @@ void GameManager::CreateListDots() {
   canShoot = false;
   DotsBottom.clear();
   DotsTop.clear();
+  engine::Node* outside = DotsOutside();
   if (sizeDot == 0.0f) {
     // Measures one dot; it is not queued and goes with the next clean-up.
-    DotManager* probe = InstantiateDot();
+    DotManager* probe = InstantiateDot(outside);
     if (probe->DotSprite != nullptr) sizeDot = probe->DotSprite->bounds().size.x;
   }
   btmNums = DotsToBtmList;
   for (int i = 0; i < DotsToBtmList; ++i) {
-    DotManager* d = InstantiateDot();
+    DotManager* d = InstantiateDot(outside);
     d->SetShapeEnabled(false);
     d->node().SetPosition(getDotPositionBottom(i));
     DotsBottom.push_back(d);
   }
   topNums = DotsToTopList;
   for (int i = 0; i < DotsToTopList; ++i) {
-    DotManager* d = InstantiateDot();
+    DotManager* d = InstantiateDot(outside);
     d->SetShapeEnabled(false);
     d->node().SetPosition(getDotPositionTop(i));
     DotsTop.push_back(d);
@@ -226,14 +228,17 @@ engine::Routine GameManager::PositioningDots() {
   }
 }
 
-DotManager* GameManager::InstantiateDot() {
+engine::Node* GameManager::DotsOutside() { return world().Find("Dots_Parents_OutSide"); }
+
+DotManager* GameManager::InstantiateDot(engine::Node* outside) {
   engine::Node& dot = world().Instantiate(DotTemplate);
-  dot.SetParent(world().Find("Dots_Parents_OutSide"), true);
+  dot.SetParent(outside, true);
   return dot.GetComponent<DotManager>();
 }
 
-DotManager* GameManager::InstantiateDot(engine::Vec3 position, float rotation, engine::Node* parent) {
-  DotManager* d = InstantiateDot();
+DotManager* GameManager::InstantiateDot(engine::Node* outside, engine::Vec3 position, float rotation,
+                                        engine::Node* parent) {
+  DotManager* d = InstantiateDot(outside);
   d->node().SetParent(parent, true);
   d->node().SetPosition(position);
   d->node().SetRotation(rotation);
