@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "engine/math.hpp"
 #include "game/solver/level_model.hpp"
+#include "game/solver/rim_motion.hpp"
 #include "game/solver/solver.hpp"
 #include "game/solver/tap_windows.hpp"
 #include "game/solver_fixtures.hpp"
@@ -23,6 +25,19 @@ TEST(LevelModel, DefaultBoardGeometry) {
   EXPECT_FLOAT_EQ(g.slotBottom, -0.72f);
   EXPECT_EQ(g.directionTop, -1.0f);  // scene Level 0: TOP clockwise, BOTTOM counter-clockwise
   EXPECT_EQ(g.directionBottom, 1.0f);
+}
+
+// A pose's way back mirrors its way forth; it must be exactly the turn by the opposite angle, which the
+// solver's positions are compared against bit for bit.
+TEST(RimPose, WayBackIsExactlyTheOppositeTurn) {
+  for (float degrees = -1440.0f; degrees <= 1440.0f; degrees += 0.37f) {
+    for (const float a : {degrees, std::nextafter(degrees, 0.0f), degrees * 1e-6f}) {
+      const RimPose p = PoseOf(a);
+      const float back = -a * engine::kDegToRad;
+      ASSERT_EQ(p.backCos, a == 0.0f ? 1.0f : std::cos(back)) << a;
+      ASSERT_EQ(p.backSin, a == 0.0f ? 0.0f : std::sin(back)) << a;
+    }
+  }
 }
 
 // With speed 40 a dot needs five moves: two in the launch frame, one in each of the three frames after, so a

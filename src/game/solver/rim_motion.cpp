@@ -26,9 +26,13 @@ void Turn(float degrees, float& cos, float& sin) {
 RimPose PoseOf(float degrees) {
   RimPose p;
   p.degrees = degrees;
-  // Both ways at once: a pose is made once a frame and then asked for both many times.
+  // Both ways at once: a pose is made once a frame and then asked for both many times. The way back is the
+  // same turn mirrored: cos is even and sin odd, bit for bit, so it costs no second sin and cos.
   Turn(degrees, p.cos, p.sin);
-  Turn(-degrees, p.backCos, p.backSin);
+  if (degrees != 0.0f) {
+    p.backCos = p.cos;
+    p.backSin = -p.sin;
+  }
   return p;
 }
 
