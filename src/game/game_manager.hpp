@@ -113,7 +113,8 @@ class GameManager : public engine::Component {
   // batch, and finding it walks the whole scene, so each batch finds it once.
   engine::Node* DotsOutside();
   DotManager* InstantiateDot(engine::Node* outside);
-  DotManager* InstantiateDot(engine::Node* outside, engine::Vec3 position, float rotation, engine::Node* parent);
+  DotManager* InstantiateDot(engine::Node* outside, engine::Vec3 position, float rotation,
+                             engine::Node* parent);
   void CreateDotOnCircle();
   void CreateListDots();
   void PositioningCamera();
