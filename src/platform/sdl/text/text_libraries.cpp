@@ -32,35 +32,28 @@ Opened OpenAll() {
 Opened OpenAll() {
   Opened out;
   TextLibraries t{};
+  // Each library is opened, then its functions looked up; the first library or function missing stops
+  // the rest, and its error is kept.
   bool found = true;
-  // Stops at the first library or function missing, whose error is kept.
-  const auto library = [&](const char* soname) {
-    return found ? OpenSharedLibrary(soname, out.error) : nullptr;
+  const char* soname = nullptr;
+  void* h = nullptr;
+  const auto open = [&](const char* name) {
+    soname = name;
+    h = found ? OpenSharedLibrary(name, out.error) : nullptr;
+    found = h != nullptr;
   };
-  const auto find = [&](void* h, const char* soname, const char* symbol, auto& slot) {
-    found = found && h != nullptr && FindFunction(h, soname, symbol, slot, out.error);
+  const auto find = [&](const char* symbol, auto& slot) {
+    found = found && FindFunction(h, soname, symbol, slot, out.error);
   };
-#define DUOVEX_TEXT_FIND(name) find(h, soname, #name, t.name);
-  {
-    const char* soname = "libSDL2_ttf-2.0.so.0";
-    void* h = library(soname);
-    DUOVEX_TTF_FUNCTIONS(DUOVEX_TEXT_FIND)
-  }
-  {
-    const char* soname = "libfontconfig.so.1";
-    void* h = library(soname);
-    DUOVEX_FONTCONFIG_FUNCTIONS(DUOVEX_TEXT_FIND)
-  }
-  {
-    const char* soname = "libfribidi.so.0";
-    void* h = library(soname);
-    DUOVEX_FRIBIDI_FUNCTIONS(DUOVEX_TEXT_FIND)
-  }
-  {
-    const char* soname = "libharfbuzz.so.0";
-    void* h = library(soname);
-    DUOVEX_HARFBUZZ_FUNCTIONS(DUOVEX_TEXT_FIND)
-  }
+#define DUOVEX_TEXT_FIND(name) find(#name, t.name);
+  open("libSDL2_ttf-2.0.so.0");
+  DUOVEX_TTF_FUNCTIONS(DUOVEX_TEXT_FIND)
+  open("libfontconfig.so.1");
+  DUOVEX_FONTCONFIG_FUNCTIONS(DUOVEX_TEXT_FIND)
+  open("libfribidi.so.0");
+  DUOVEX_FRIBIDI_FUNCTIONS(DUOVEX_TEXT_FIND)
+  open("libharfbuzz.so.0");
+  DUOVEX_HARFBUZZ_FUNCTIONS(DUOVEX_TEXT_FIND)
 #undef DUOVEX_TEXT_FIND
   if (found) out.table = t;
   return out;
