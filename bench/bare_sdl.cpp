@@ -3,7 +3,9 @@
 // present in the game's words, so tools/perf_table.sh reads both the same way. With --frames N it goes on
 // clearing and presenting N frames paced at 60 a second as the game's window is: the yardstick of a drawn
 // frame (tools/drawn_frame_cpu.py, tools/perf_table.sh). While its window is hidden it only waits for events,
-// as the game does.
+// as the game does. With --shape each frame also draws one blended triangle: software GL then compiles a
+// shader as it must for any drawing, which a clear alone never needs, so the game's start-up and memory can
+// also be set against a program that draws something.
 
 #include <SDL2/SDL.h>
 
@@ -32,8 +34,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
     return 2;
   }
-  const long frames =
-      argc > 2 && std::strcmp(argv[1], "--frames") == 0 ? std::strtol(argv[2], nullptr, 10) : 1;
+  long frames = 1;
+  bool shape = false;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--frames") == 0 && a + 1 < argc) {
+      frames = std::strtol(argv[++a], nullptr, 10);
+    } else if (std::strcmp(argv[a], "--shape") == 0) {
+      shape = true;
+    } else {
+      std::fprintf(stderr, "bare_sdl: unknown argument '%s' (known: --frames N, --shape, --version)\n",
+                   argv[a]);
+      return 2;
+    }
+  }
+  if (shape) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  const SDL_Vertex triangle[3] = {{{200.0f, 400.0f}, {255, 210, 60, 230}, {0.0f, 0.0f}},
+                                  {{340.0f, 400.0f}, {255, 210, 60, 230}, {0.0f, 0.0f}},
+                                  {{270.0f, 520.0f}, {255, 210, 60, 230}, {0.0f, 0.0f}}};
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   bool hidden = false;
@@ -58,6 +75,7 @@ int main(int argc, char** argv) {
     }
     SDL_SetRenderDrawColor(renderer, 33, 36, 43, 255);
     SDL_RenderClear(renderer);
+    if (shape) SDL_RenderGeometry(renderer, nullptr, triangle, 3, nullptr, 0);
     SDL_RenderPresent(renderer);
     if (i == 0) {
       const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);

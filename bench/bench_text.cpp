@@ -1,6 +1,7 @@
 // Cost of laying out and drawing UI labels, with fonts already open (the steady state of a running game) and
 // from a cold library (first label after start or after a language change).
 
+#include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
 
 #include <benchmark/benchmark.h>
@@ -24,11 +25,6 @@ const Sample kSamples[] = {
     {"arabic_sentence", "هل علقت؟ شاهد فيديو لتخطّي هذا المستوى والانتقال إلى التالي.", "", 320},
 };
 
-struct TtfSession {
-  TtfSession() { TTF_Init(); }
-  ~TtfSession() { TTF_Quit(); }
-};
-
 platform::TextStyle StyleOf(const Sample& sample) {
   platform::TextStyle style;
   style.pixelSize = 32;
@@ -38,7 +34,7 @@ platform::TextStyle StyleOf(const Sample& sample) {
 }
 
 void BM_Measure(benchmark::State& state) {
-  TtfSession ttf;
+  platform::TtfLibrary ttf;
   platform::FontLibrary fonts;
   const Sample& sample = kSamples[state.range(0)];
   const platform::TextStyle style = StyleOf(sample);
@@ -47,7 +43,7 @@ void BM_Measure(benchmark::State& state) {
 }
 
 void BM_Render(benchmark::State& state) {
-  TtfSession ttf;
+  platform::TtfLibrary ttf;
   platform::FontLibrary fonts;
   const Sample& sample = kSamples[state.range(0)];
   const platform::TextStyle style = StyleOf(sample);
@@ -57,7 +53,7 @@ void BM_Render(benchmark::State& state) {
 
 // A fresh library each time: fontconfig lookups and opening the faces are included.
 void BM_RenderCold(benchmark::State& state) {
-  TtfSession ttf;
+  platform::TtfLibrary ttf;
   const Sample& sample = kSamples[state.range(0)];
   const platform::TextStyle style = StyleOf(sample);
   for (auto _ : state) {

@@ -10,6 +10,8 @@
 #
 # Rows:
 #   launch to first presented frame   game vs the bare SDL2 program (bench/bare_sdl), "--version" load + first
+#                                     frame; and, for scale, vs the bare program drawing one blended triangle
+#                                     (bare_sdl --shape: its first drawing compiles a shader, as any drawing must)
 #   last frame to exit                --frames 1 runs: wall time less the start-up
 #   peak memory                       maximum resident set of those runs (/usr/bin/time); and the peak of the
 #                                     long runs below (VmHWM, sound open, board drawn, the frame counter loaded)
@@ -79,14 +81,15 @@ once() {
 "$game" --frames 1 --data-dir "$work/data" --log "$work/log" || true
 for ((i = 0; i < runs; i++)); do
   once bare "$bare"
+  once shape "$bare" --shape
   once game "$game" --frames 1 --data-dir "$work/data" --log "$work/log"
 done
 col() { awk -v c="$2" '{print $c}' "$work/$1" | median; }
 startup() { awk -v a="$(median <"$work/$1.load")" -v b="$(col "$1" 2)" 'BEGIN {print a + b}'; }
 exit_after() { awk -v s="$(startup "$1")" -v w="$(col "$1" 1)" 'BEGIN {print w - s}'; }
-bs=$(startup bare); gs=$(startup game)
+bs=$(startup bare); gs=$(startup game); ss=$(startup shape)
 be=$(exit_after bare); ge=$(exit_after game)
-br=$(col bare 3); gr=$(col game 3)
+br=$(col bare 3); gr=$(col game 3); sr=$(col shape 3)
 
 # --- CPU on the board, playing and minimised; heap calls per drawn frame -----------------------------------
 hz=$(getconf CLK_TCK)
@@ -189,8 +192,10 @@ echo
 echo "| Measure | Duovex | Reference | Ratio |"
 echo "|---|---|---|---|"
 echo "| launch to first presented frame | $gs ms | bare SDL2 program $bs ms | $(ratio "$gs" "$bs") (goal <= 1.1) |"
+echo "| the same, against a bare program that also draws one blended triangle | $gs ms | $ss ms | $(ratio "$gs" "$ss") (the first drawing compiles a shader; a clear does not) |"
 echo "| last frame to exit (one frame) | $ge ms | bare SDL2 program $be ms | $(awk -v g="$ge" -v b="$be" 'BEGIN {printf "%+.1f ms", g - b}') (goal <= 30 ms); after SIGTERM in play: $term_exit ms |"
 awk -v g="$gr" -v b="$br" 'BEGIN {printf "| peak memory (one frame) | %.1f MB | bare SDL2 program %.1f MB | +%.1f MB (goal <= +15) |\n", g / 1024, b / 1024, (g - b) / 1024}'
+awk -v g="$gr" -v b="$sr" 'BEGIN {printf "| peak memory (one frame), against the bare program drawing one triangle | %.1f MB | %.1f MB | +%.1f MB |\n", g / 1024, b / 1024, (g - b) / 1024}'
 awk -v g="$game_hwm" -v b="$bare_hwm" 'BEGIN {printf "| peak memory (the CPU rows: board, play, minimised) | %.1f MB | bare loop %.1f MB | +%.1f MB |\n", g / 1024, b / 1024, (g - b) / 1024}'
 echo "| CPU on the board at 60 fps | ${game_board}% of a core ($(per_frame "$game_board")) | bare loop ${bare_board}% | $(ratio "$game_board" "$bare_board") |"
 echo "| CPU playing (a tap every 0.5 s) | ${game_play}% of a core ($(per_frame "$game_play")) | bare loop ${bare_board}% | $(ratio "$game_play" "$bare_board") |"

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 
 #include "app/autoplay.hpp"
 #include "app/levels_replay.hpp"
@@ -23,6 +24,9 @@ namespace {
 // While minimised the game waits for events this long at a time: no frames, next to no CPU.
 constexpr int kMinimisedWaitMs = 250;
 
+// The window's icon, decoded on the assets' worker with the pictures.
+constexpr const char* kIconPicture = "images/app_icon.png";
+
 std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -34,25 +38,6 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
   const std::size_t n = std::strftime(name, sizeof name, "duovex-%Y%m%d-%H%M%S", &local);
   std::snprintf(name + n, sizeof name - n, "-%03d.png", static_cast<int>(ms));
   return dir / name;
-}
-
-// The fonts and the first frame's pictures, decoded beside the renderer's making where there are threads.
-platform::PreloadedAssets MakeRendererWithAssets(platform::Window& window, const WindowPlace& place,
-                                                 const std::filesystem::path& assetsDir,
-                                                 const engine::Node& root, std::string& error) {
-  if (place.threads) {
-    platform::AssetPreload preload(assetsDir, platform::PicturesUnder(root));
-    if (!window.MakeRenderer(error)) return {};
-    return preload.Take();
-  }
-  platform::PreloadedAssets ready;
-  if (!window.MakeRenderer(error)) return ready;
-  try {
-    ready.fonts = std::make_unique<platform::FontLibrary>();
-  } catch (const std::runtime_error& e) {
-    ready.fontError = e.what();
-  }
-  return ready;
 }
 
 // What the session reads before it builds anything (see GameSession::Read).
@@ -99,7 +84,11 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
 std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, const WindowPlace& place,
                                               engine::Log& log, LogSinks& sinks, platform::Window& window,
                                               SessionReading reading, std::string& error) {
+  // The renderer is made first, while the session's files are still being read where there are threads:
+  // it is the slowest step, and the scene needs none of it to be built.
+  const bool madeRenderer = window.MakeRenderer(error);
   std::unique_ptr<GameSession> read = reading.session.get();
+  if (!madeRenderer) return nullptr;
   if (!read) {
     error = *reading.error;
     return nullptr;
@@ -116,13 +105,23 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   so.afterSave = place.afterSave;
   game->session_ = GameSession::Build(std::move(read), so);
   engine::World& world = game->session_->world();
-  platform::PreloadedAssets ready =
-      MakeRendererWithAssets(window, place, options.assetsDir, world.root(), error);
-  if (!window.renderer()) return nullptr;
   game->renderer_ = std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log);
-  game->renderer_->textures().AdoptDecoded(std::move(ready.pictures));
-  game->renderer_->labels().AdoptFonts(std::move(ready.fonts), ready.fontError);
+  game->threads_ = place.threads;
   platform::SceneRenderer& renderer = *game->renderer_;
+  if (place.threads) {
+    // A label drawn before the worker is done waits for its fonts (the worker starts now if it has not).
+    renderer.labels().AwaitFonts([g = game.get()] { g->TakePreload(); });
+  } else {
+    // Without threads the fonts are set up in turn; pictures load as they are first drawn.
+    std::unique_ptr<platform::FontLibrary> fonts;
+    std::string fontError;
+    try {
+      fonts = std::make_unique<platform::FontLibrary>();
+    } catch (const std::runtime_error& e) {
+      fontError = e.what();
+    }
+    renderer.labels().AdoptFonts(std::move(fonts), fontError);
+  }
   world.SetDrawCallback([&renderer, &world] { renderer.Draw(world); });
   // A window keeps what it shows: a frame that would draw the same calls again is neither drawn nor
   // presented (a menu at rest costs next to nothing).
@@ -197,7 +196,11 @@ bool WindowGame::Step(int waitMs) {
   if (stopped_ || !HandleEvents(waitMs)) return false;
   // Sound opens as the second frame begins: the first one needs none of it, and a run that ends with
   // the first frame never opens it.
-  if (presented_ == 1) audio_->Open();
+  if (presented_ == 1) {
+    audio_->Open();
+    StartPreload();
+  }
+  if (preload_ && preload_->Ready()) TakePreload();
   if (window_.minimised()) {
     pacer_.Reset();
     return true;
@@ -233,6 +236,29 @@ void WindowGame::WaitForNextFrame() {
   pacer_.WaitForNext(target > 0 ? target : 60);
 }
 
+void WindowGame::StartPreload() {
+  if (!threads_ || preload_) return;
+  preload_ = std::make_unique<platform::AssetPreload>(options_.assetsDir);
+  std::vector<std::string> pictures = platform::PicturesUnder(session_->world().root());
+  pictures.emplace_back(kIconPicture);
+  preload_->Decode(std::move(pictures));
+}
+
+void WindowGame::TakePreload() {
+  StartPreload();
+  if (!preload_) return;
+  platform::PreloadedAssets ready = preload_->Take();
+  preload_.reset();
+  threads_ = false;  // taken once
+  if (const auto icon = ready.pictures.find(kIconPicture); icon != ready.pictures.end()) {
+    window_.SetIcon(*icon->second);
+  } else {
+    log_.WriteError(std::string("cannot read the window icon ") + kIconPicture);
+  }
+  renderer_->textures().AdoptDecoded(std::move(ready.pictures));
+  renderer_->labels().AdoptFonts(std::move(ready.fonts), ready.fontError);
+}
+
 void WindowGame::SaveScreenshot() {
   screenshotAsked_ = false;
   const std::filesystem::path file = ScreenshotPath(session_->dataDir());
@@ -254,6 +280,7 @@ void WindowGame::Stop() {
   session_->world().SetDrawCallback(nullptr);
   session_->world().SetAssetReleaser(nullptr);
   bot_.reset();
+  preload_.reset();
   session_.reset();  // the world's audio sources go before the device
   renderer_.reset();
   platform::MixerAudio::LeaveForExit(audio_->TakeMixer());

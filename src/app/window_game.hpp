@@ -11,6 +11,7 @@
 
 #include "app/window_runner.hpp"
 #include "engine/ui_navigation.hpp"
+#include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
@@ -46,14 +47,14 @@ struct WindowPlace {
 
 class WindowGame {
  public:
-  // Builds the session in `window` (opened, without renderer yet) and makes the renderer. Null with
+  // Makes the renderer of `window` (opened, without renderer yet), then builds the session. Null with
   // `error` set when either cannot be made. `log`, `sinks` and `window` must outlive the game.
   static std::unique_ptr<WindowGame> Start(const WindowOptions& options, const WindowPlace& place,
                                            engine::Log& log, LogSinks& sinks, platform::Window& window,
                                            std::string& error);
 
-  // The session's files being read on a worker (GameSession::Read), begun before the display is opened,
-  // which is mostly waiting; until Start takes it over nothing else may write to the log.
+  // The session's files being read on a worker (GameSession::Read), begun as the window opens and read
+  // while its renderer is made; until Start takes it over nothing else may write to the log.
   struct SessionReading {
     std::future<std::unique_ptr<GameSession>> session;
     std::shared_ptr<std::string> error;  // set by the worker when the session is null
@@ -92,6 +93,8 @@ class WindowGame {
              platform::Window& window);
   bool HandleEvents(int waitMs);
   void SaveScreenshot();
+  void StartPreload();
+  void TakePreload();
 
   WindowOptions options_;
   engine::Log& log_;
@@ -103,6 +106,9 @@ class WindowGame {
   std::unique_ptr<platform::SdlUrlOpener> urls_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<platform::SceneRenderer> renderer_;
+  // The fonts, pictures and window icon, made ready on a worker from the second frame on (see Step).
+  std::unique_ptr<platform::AssetPreload> preload_;
+  bool threads_ = true;  // WindowPlace::threads
   std::unique_ptr<Autoplay> bot_;
   platform::PointerRouter pointer_;
   engine::UiNavigator navigator_;

@@ -48,9 +48,11 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
            "a window, or --screenshot FILE.png to draw offscreen\n";
     return 2;
   }
-  // The saved progress and the data files are read while SDL opens the display.
-  WindowGame::SessionReading reading = WindowGame::ReadSession(options, place, log);
   platform::SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The saved progress and the data files are read while SDL opens the window and makes its renderer.
+  // Begun only now: once a second thread runs, every getc takes the stream's lock, and Xlib reads its
+  // input method's compose table getc by getc as SDL's video starts (a tenth of that start's time).
+  WindowGame::SessionReading reading = WindowGame::ReadSession(options, place, log);
   // Game controllers are looked for once the first frame shows (the pads found then arrive as events);
   // declared before the window, whose open pads must close before the subsystem quits.
   std::optional<platform::SdlSubsystem> pads;
@@ -80,10 +82,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     return 2;
   }
   bool running = game->Step(game->IdleWaitMs());
-  // What the first frame does not need comes after it.
-  if (std::string iconError;
-      !window->SetIcon((options.assetsDir / "images/app_icon.png").string(), iconError))
-    log.WriteError(iconError);
+  // What the first frame does not need comes after it (the fonts, pictures and icon: see WindowGame::Step).
   pads.emplace(SDL_INIT_GAMECONTROLLER);
   while (running) {
     game->WaitForNextFrame();

@@ -1,10 +1,13 @@
-// Libraries opened at run time: the two the game opens so, and what a missing library or function says.
+// Libraries opened at run time: the tables the game opens so, and what a missing library or function says.
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "platform/sdl/image_library.hpp"
 #include "platform/sdl/mixer_library.hpp"
 #include "platform/sdl/shared_library.hpp"
+#include "platform/sdl/text/text_libraries.hpp"
 
 namespace {
 
@@ -17,6 +20,28 @@ TEST(SharedLibrary, TheMixerAndImageTablesAreCompleteWhenInstalled) {
   ASSERT_TRUE(images) << error;
   EXPECT_NE(images->SavePNG, nullptr);
   EXPECT_TRUE(error.empty()) << error;
+}
+
+TEST(SharedLibrary, TheTextTableIsCompleteAndOpenedOnceForEveryThread) {
+  std::string error;
+  const platform::TextLibraries* text = platform::TextLibraries::Open(error);
+  ASSERT_NE(text, nullptr) << error;
+  // The first and last function of each library's list.
+  EXPECT_NE(text->TTF_Init, nullptr);
+  EXPECT_NE(text->TTF_RenderUTF8_Blended, nullptr);
+  EXPECT_NE(text->FcInitLoadConfigAndFonts, nullptr);
+  EXPECT_NE(text->FcCharSetHasChar, nullptr);
+  EXPECT_NE(text->fribidi_get_bidi_types, nullptr);
+  EXPECT_NE(text->fribidi_get_par_embedding_levels_ex, nullptr);
+  EXPECT_NE(text->hb_unicode_funcs_get_default, nullptr);
+  EXPECT_NE(text->hb_unicode_script, nullptr);
+  // Looked up in the library itself: the character tables answer as HarfBuzz does.
+  EXPECT_EQ(text->hb_unicode_script(text->hb_unicode_funcs_get_default(), U'\u05D0'), HB_SCRIPT_HEBREW);
+
+  const platform::TextLibraries* fromWorker = nullptr;
+  std::thread([&] { fromWorker = platform::TextLibraries::Open(error); }).join();
+  EXPECT_EQ(fromWorker, text);
+  EXPECT_EQ(&platform::Text(), text);
 }
 
 TEST(SharedLibrary, AMissingLibraryOrFunctionIsNamedInTheError) {

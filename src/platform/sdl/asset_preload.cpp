@@ -1,5 +1,6 @@
 #include "platform/sdl/asset_preload.hpp"
 
+#include <chrono>
 #include <set>
 #include <stdexcept>
 
@@ -12,13 +13,18 @@
 
 namespace platform {
 
-AssetPreload::AssetPreload(const std::filesystem::path& assetsDir, std::vector<std::string> pictures) {
-  work_ = std::async(std::launch::async, [assetsDir, pictures = std::move(pictures)] {
+AssetPreload::AssetPreload(const std::filesystem::path& assetsDir) {
+  work_ = std::async(std::launch::async, [assetsDir, pictures = pictures_.get_future()]() mutable {
     PreloadedAssets out;
     // Without SDL_image nothing is decoded here; the main thread reports it as it draws.
     std::string missing;
     const std::optional<ImageLibrary> images = ImageLibrary::Open(missing);
-    for (const std::string& name : images ? pictures : std::vector<std::string>{}) {
+    try {
+      out.fonts = std::make_unique<FontLibrary>();
+    } catch (const std::runtime_error& e) {
+      out.fontError = e.what();
+    }
+    for (const std::string& name : images ? pictures.get() : std::vector<std::string>{}) {
       // IMG_Load reports nothing across threads; a picture that fails here is loaded (and reported) again
       // on the main thread when it is first drawn.
       // A refused name is left for the main thread, which reports it.
@@ -27,20 +33,28 @@ AssetPreload::AssetPreload(const std::filesystem::path& assetsDir, std::vector<s
       if (!path) continue;
       if (SurfacePtr s{images->Load(path->c_str())}) out.pictures.emplace(name, std::move(s));
     }
-    try {
-      out.fonts = std::make_unique<FontLibrary>();
-    } catch (const std::runtime_error& e) {
-      out.fontError = e.what();
-    }
     return out;
   });
 }
 
 AssetPreload::~AssetPreload() {
+  if (!decodeAsked_) pictures_.set_value({});
   if (work_.valid()) work_.wait();
 }
 
-PreloadedAssets AssetPreload::Take() { return work_.get(); }
+void AssetPreload::Decode(std::vector<std::string> pictures) {
+  decodeAsked_ = true;
+  pictures_.set_value(std::move(pictures));
+}
+
+bool AssetPreload::Ready() const {
+  return work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+PreloadedAssets AssetPreload::Take() {
+  if (!decodeAsked_) Decode({});
+  return work_.get();
+}
 
 std::vector<std::string> PicturesUnder(const engine::Node& root) {
   std::set<std::string> names;

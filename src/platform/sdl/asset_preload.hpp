@@ -1,6 +1,7 @@
 #pragma once
-// Start-up work that needs no renderer, done on a worker thread while the main thread makes the renderer
-// (the slowest step of opening a window): decoding the first frame's pictures and setting up the fonts.
+// Work that needs no renderer, done on a worker thread once the first frame is shown (that frame draws
+// neither a label nor a picture, and the menu's fade-in needs them a few hundred milliseconds later):
+// opening SDL_image and the text libraries, setting up the fonts, decoding the pictures of what is shown.
 // The results are handed over once, and used only on the main thread from then on.
 
 #include <filesystem>
@@ -28,17 +29,23 @@ struct PreloadedAssets {
 
 class AssetPreload {
  public:
-  // Starts decoding `pictures` (asset names under `assetsDir`) and setting up the font library.
-  AssetPreload(const std::filesystem::path& assetsDir, std::vector<std::string> pictures);
+  // Starts setting up the font library; the pictures wait for Decode.
+  explicit AssetPreload(const std::filesystem::path& assetsDir);
   ~AssetPreload();  // waits for the worker when Take was never called
   AssetPreload(const AssetPreload&) = delete;
   AssetPreload& operator=(const AssetPreload&) = delete;
 
-  // Waits for the worker and hands its results over; call once.
+  // The pictures to decode (asset names under the assets folder) once the fonts are set up; call once.
+  void Decode(std::vector<std::string> pictures);
+  // Whether Take would not wait.
+  bool Ready() const;
+  // Waits for the worker and hands its results over; call once, after Decode.
   PreloadedAssets Take();
 
  private:
+  std::promise<std::vector<std::string>> pictures_;
   std::future<PreloadedAssets> work_;
+  bool decodeAsked_ = false;
 };
 
 // The pictures of the sprites and images under `root` that are shown (their nodes active), each named once.

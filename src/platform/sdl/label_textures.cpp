@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/log.hpp"
 #include "platform/sdl/sdl_init.hpp"
@@ -83,6 +84,7 @@ bool LabelTextures::StartTtf() {
 }
 
 void LabelTextures::AdoptFonts(std::unique_ptr<FontLibrary> fonts, const std::string& error) {
+  awaitFonts_ = nullptr;
   if (fonts_ || fontsFailed_ || !StartTtf()) return;
   fonts_ = std::move(fonts);
   if (!fonts_) {
@@ -92,6 +94,7 @@ void LabelTextures::AdoptFonts(std::unique_ptr<FontLibrary> fonts, const std::st
 }
 
 FontLibrary* LabelTextures::Fonts() {
+  if (!fonts_ && !fontsFailed_ && awaitFonts_) std::exchange(awaitFonts_, nullptr)();
   if (fonts_ || fontsFailed_) return fonts_.get();
   if (!StartTtf()) return nullptr;
   try {

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ class LabelTextures {
   // A font library set up ahead (on another thread), used instead of making one at the first label. Null:
   // setting it up failed with `error`, which is reported once; labels are then not drawn.
   void AdoptFonts(std::unique_ptr<FontLibrary> fonts, const std::string& error);
+  // Fonts being set up elsewhere: `adopt` is called once, when a label is drawn before they were adopted,
+  // and adopts them (waiting for them if it must) instead of a second library being made here.
+  void AwaitFonts(std::function<void()> adopt) { awaitFonts_ = std::move(adopt); }
 
   // Marks the start of a frame; entries unused for `kKeepFrames` frames are dropped at the next one.
   void BeginFrame();
@@ -90,6 +94,7 @@ class LabelTextures {
   engine::Log& log_;
   std::unique_ptr<TtfLibrary> ttf_;
   std::unique_ptr<FontLibrary> fonts_;
+  std::function<void()> awaitFonts_;
   bool fontsFailed_ = false;
   std::map<Key, Entry, KeyLess> entries_;
   std::uint64_t frame_ = 1;

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include "platform/sdl/text/text_libraries.hpp"
+
 namespace platform {
 
 SdlSubsystem::SdlSubsystem(std::uint32_t flags) : flags_(flags) {
@@ -16,10 +18,13 @@ SdlSubsystem::~SdlSubsystem() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-TtfLibrary::TtfLibrary() { ok_ = TTF_Init() == 0; }
+TtfLibrary::TtfLibrary() {
+  std::string missing;
+  ok_ = TextLibraries::Open(missing) != nullptr && Text().TTF_Init() == 0;
+}
 
 TtfLibrary::~TtfLibrary() {
-  if (ok_) TTF_Quit();
+  if (ok_) Text().TTF_Quit();
 }
 
 }  // namespace platform

@@ -85,18 +85,7 @@ engine::Vec2 Window::pixelSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-bool Window::SetIcon(const std::string& pngFile, std::string& error) {
-  std::string missing;
-  const std::optional<ImageLibrary> images = ImageLibrary::Open(missing);
-  SDL_Surface* icon = images ? images->Load(pngFile.c_str()) : nullptr;
-  if (icon == nullptr) {
-    error = "cannot read the window icon " + pngFile + ": " + (images ? SDL_GetError() : missing);
-    return false;
-  }
-  SDL_SetWindowIcon(window_.get(), icon);
-  SDL_FreeSurface(icon);
-  return true;
-}
+void Window::SetIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
 void Window::ToggleFullscreen() {
   if (!HasWindowManager(window_.get())) {

@@ -46,8 +46,8 @@ class Window {
   // Takes every pending event; when `waitMs` > 0 and none is pending, waits up to that long for one first.
   std::vector<WindowEvent> Poll(int waitMs = 0);
   void ToggleFullscreen();
-  // The window's icon from a picture file; false (with `error`) when it cannot be read.
-  bool SetIcon(const std::string& pngFile, std::string& error);
+  // The window's icon (copied: the caller keeps the picture).
+  void SetIcon(SDL_Surface& icon);
 
  private:
   Window() = default;

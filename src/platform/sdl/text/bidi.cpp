@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/sdl/text/text_libraries.hpp"
+
 namespace platform {
 namespace {
 
 std::vector<FriBidiCharType> BidiTypes(std::u32string_view text) {
   std::vector<FriBidiCharType> types(text.size());
   if (!text.empty()) {
-    fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(text.data()),
-                           static_cast<FriBidiStrIndex>(text.size()), types.data());
+    Text().fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(text.data()),
+                                  static_cast<FriBidiStrIndex>(text.size()), types.data());
   }
   return types;
 }
@@ -22,7 +24,7 @@ std::vector<FriBidiCharType> BidiTypes(std::u32string_view text) {
 bool ParagraphIsRightToLeft(std::u32string_view text) {
   if (text.empty()) return false;
   const auto types = BidiTypes(text);
-  return fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size())) ==
+  return Text().fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size())) ==
          FRIBIDI_PAR_RTL;
 }
 
@@ -33,13 +35,13 @@ std::vector<BidiLevel> ResolveBidiLevels(std::u32string_view paragraph, bool rig
   const auto length = static_cast<FriBidiStrIndex>(paragraph.size());
   const auto types = BidiTypes(paragraph);
   std::vector<FriBidiBracketType> brackets(paragraph.size());
-  fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(paragraph.data()), length, types.data(),
-                            brackets.data());
+  Text().fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(paragraph.data()), length,
+                                   types.data(), brackets.data());
   FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
   std::vector<FriBidiLevel> resolved(paragraph.size());
   // A zero return means FriBidi ran out of memory; the base level everywhere is then the safest answer.
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
-                                          resolved.data()) == 0) {
+  if (Text().fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                                 resolved.data()) == 0) {
     return levels;
   }
   std::transform(resolved.begin(), resolved.end(), levels.begin(),

@@ -2,11 +2,13 @@
 
 #include <hb.h>
 
+#include "platform/sdl/text/text_libraries.hpp"
+
 namespace platform {
 namespace {
 
 hb_unicode_general_category_t Category(char32_t c) {
-  return hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+  return Text().hb_unicode_general_category(Text().hb_unicode_funcs_get_default(), c);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/sdl/text/char_class.hpp"
 #include "platform/sdl/text/open_fonts.hpp"
 #include "platform/sdl/text/script_families.hpp"
+#include "platform/sdl/text/text_libraries.hpp"
 
 #include <fontconfig/fontconfig.h>
 
@@ -16,19 +17,19 @@ namespace platform {
 namespace {
 
 struct ConfigDeleter {
-  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+  void operator()(FcConfig* config) const { Text().FcConfigDestroy(config); }
 };
 struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+  void operator()(FcPattern* pattern) const { Text().FcPatternDestroy(pattern); }
 };
 struct FontSetDeleter {
-  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+  void operator()(FcFontSet* set) const { Text().FcFontSetDestroy(set); }
 };
 struct ObjectSetDeleter {
-  void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+  void operator()(FcObjectSet* set) const { Text().FcObjectSetDestroy(set); }
 };
 struct CharSetDeleter {
-  void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+  void operator()(FcCharSet* set) const { Text().FcCharSetDestroy(set); }
 };
 using ConfigPtr = std::unique_ptr<FcConfig, ConfigDeleter>;
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
@@ -38,13 +39,13 @@ using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDeleter>;
 
 std::string StringOf(const FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  if (Text().FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
   return reinterpret_cast<const char*>(value);
 }
 
 int IntOf(const FcPattern* pattern, const char* object, int fallback) {
   int value = fallback;
-  FcPatternGetInteger(pattern, object, 0, &value);
+  Text().FcPatternGetInteger(pattern, object, 0, &value);
   return value;
 }
 
@@ -78,9 +79,9 @@ struct FontLibrary::Impl {
     const int index = IntOf(pattern, FC_INDEX, 0);
     if (auto it = entryByFile.find({file, index}); it != entryByFile.end()) return *it->second;
     FcCharSet* charset = nullptr;
-    FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset);
+    Text().FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset);
     Entry& entry = entries.emplace_back(Entry{FontFace{std::move(family), file, index},
-                                              CharSetPtr(charset ? FcCharSetCopy(charset) : nullptr)});
+                                              CharSetPtr(charset ? Text().FcCharSetCopy(charset) : nullptr)});
     entryByFile[{file, index}] = &entry;
     entryByFace[&entry.face] = &entry;
     return entry;
@@ -91,11 +92,11 @@ struct FontLibrary::Impl {
   const Entry* FindFamily(std::string_view family) {
     if (auto it = entryByFamily.find(family); it != entryByFamily.end()) return it->second;
     const std::string name(family);
-    PatternPtr pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_CHARSET, FC_WEIGHT, FC_WIDTH,
-                                          FC_SLANT, static_cast<char*>(nullptr)));
-    FontSetPtr listed(FcFontList(config.get(), pattern.get(), objects.get()));
+    PatternPtr pattern(Text().FcPatternCreate());
+    Text().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    ObjectSetPtr objects(Text().FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_CHARSET, FC_WEIGHT,
+                                                 FC_WIDTH, FC_SLANT, static_cast<char*>(nullptr)));
+    FontSetPtr listed(Text().FcFontList(config.get(), pattern.get(), objects.get()));
     const FcPattern* best = nullptr;
     for (int i = 0; listed && i < listed->nfont; ++i) {
       const FcPattern* candidate = listed->fonts[i];
@@ -109,14 +110,15 @@ struct FontLibrary::Impl {
 
   const FcFontSet& FallbackOrder() {
     if (!fallbackOrder) {
-      PatternPtr pattern(FcPatternCreate());
-      FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily.data()));
-      FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-      FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
-      FcDefaultSubstitute(pattern.get());
+      PatternPtr pattern(Text().FcPatternCreate());
+      Text().FcPatternAddString(pattern.get(), FC_FAMILY,
+                                reinterpret_cast<const FcChar8*>(kDefaultFamily.data()));
+      Text().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+      Text().FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+      Text().FcDefaultSubstitute(pattern.get());
       FcResult result = FcResultNoMatch;
-      fallbackOrder.reset(FcFontSort(config.get(), pattern.get(), FcFalse, nullptr, &result));
-      if (!fallbackOrder) fallbackOrder.reset(FcFontSetCreate());
+      fallbackOrder.reset(Text().FcFontSort(config.get(), pattern.get(), FcFalse, nullptr, &result));
+      if (!fallbackOrder) fallbackOrder.reset(Text().FcFontSetCreate());
     }
     return *fallbackOrder;
   }
@@ -124,14 +126,15 @@ struct FontLibrary::Impl {
   static std::size_t CountCovered(const Entry& entry, std::u32string_view text) {
     std::size_t covered = 0;
     for (char32_t c : text) {
-      if (entry.charset && FcCharSetHasChar(entry.charset.get(), c)) ++covered;
+      if (entry.charset && Text().FcCharSetHasChar(entry.charset.get(), c)) ++covered;
     }
     return covered;
   }
 };
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
-  impl_->config.reset(FcInitLoadConfigAndFonts());
+  if (std::string missing; TextLibraries::Open(missing) == nullptr) throw std::runtime_error(missing);
+  impl_->config.reset(Text().FcInitLoadConfigAndFonts());
   if (!impl_->config) throw std::runtime_error("fontconfig: cannot load its configuration");
   impl_->defaultEntry = impl_->FindFamily(kDefaultFamily);
   if (impl_->defaultEntry == nullptr) {
@@ -175,8 +178,8 @@ const FontFace* FontLibrary::FaceCovering(char32_t c) {
   const FcFontSet& order = impl_->FallbackOrder();
   for (int i = 0; found == nullptr && i < order.nfont; ++i) {
     FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(order.fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-    if (!FcCharSetHasChar(charset, c) || StringOf(order.fonts[i], FC_FILE).empty()) continue;
+    if (Text().FcPatternGetCharSet(order.fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+    if (!Text().FcCharSetHasChar(charset, c) || StringOf(order.fonts[i], FC_FILE).empty()) continue;
     found = &impl_->Register(order.fonts[i], StringOf(order.fonts[i], FC_FAMILY)).face;
   }
   impl_->faceByChar.emplace(c, found);
@@ -188,7 +191,7 @@ const FontFace& FontLibrary::DefaultFace() const { return impl_->defaultEntry->f
 bool FontLibrary::Covers(const FontFace& face, char32_t c) const {
   const auto it = impl_->entryByFace.find(&face);
   return it != impl_->entryByFace.end() && it->second->charset &&
-         FcCharSetHasChar(it->second->charset.get(), c);
+         Text().FcCharSetHasChar(it->second->charset.get(), c);
 }
 
 std::shared_ptr<Font> FontLibrary::Open(const FontFace& face, int pixelSize) {

@@ -2,6 +2,8 @@
 
 #include <hb.h>
 
+#include "platform/sdl/text/text_libraries.hpp"
+
 namespace platform {
 
 std::string ScriptCode(Script script) {
@@ -9,7 +11,7 @@ std::string ScriptCode(Script script) {
 }
 
 Script ScriptOf(char32_t c) {
-  return static_cast<Script>(hb_unicode_script(hb_unicode_funcs_get_default(), c));
+  return static_cast<Script>(Text().hb_unicode_script(Text().hb_unicode_funcs_get_default(), c));
 }
 
 std::vector<Script> ResolveScripts(std::u32string_view text) {

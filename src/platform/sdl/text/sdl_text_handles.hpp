@@ -14,7 +14,7 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 struct TtfFontDeleter {
-  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+  void operator()(TTF_Font* font) const;  // in font.cpp: SDL_ttf is reached through its table
 };
 using TtfFontPtr = std::unique_ptr<TTF_Font, TtfFontDeleter>;
 
