@@ -106,7 +106,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   game->session_ = GameSession::Build(std::move(read), so);
   engine::World& world = game->session_->world();
   game->renderer_ = std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log);
-  game->threads_ = place.threads;
+  game->preloadDue_ = place.threads;
   platform::SceneRenderer& renderer = *game->renderer_;
   if (place.threads) {
     // A label drawn before the worker is done waits for its fonts (the worker starts now if it has not).
@@ -237,7 +237,7 @@ void WindowGame::WaitForNextFrame() {
 }
 
 void WindowGame::StartPreload() {
-  if (!threads_ || preload_) return;
+  if (!preloadDue_ || preload_) return;
   preload_ = std::make_unique<platform::AssetPreload>(options_.assetsDir);
   std::vector<std::string> pictures = platform::PicturesUnder(session_->world().root());
   pictures.emplace_back(kIconPicture);
@@ -249,9 +249,10 @@ void WindowGame::TakePreload() {
   if (!preload_) return;
   platform::PreloadedAssets ready = preload_->Take();
   preload_.reset();
-  threads_ = false;  // taken once
-  if (const auto icon = ready.pictures.find(kIconPicture); icon != ready.pictures.end()) {
-    window_.SetIcon(*icon->second);
+  preloadDue_ = false;  // taken once
+  // The window copies its icon: the picture goes now instead of waiting among those still to be drawn.
+  if (const auto icon = ready.pictures.extract(kIconPicture)) {
+    window_.SetIcon(*icon.mapped());
   } else {
     log_.WriteError(std::string("cannot read the window icon ") + kIconPicture);
   }

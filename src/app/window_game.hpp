@@ -108,7 +108,7 @@ class WindowGame {
   std::unique_ptr<platform::SceneRenderer> renderer_;
   // The fonts, pictures and window icon, made ready on a worker from the second frame on (see Step).
   std::unique_ptr<platform::AssetPreload> preload_;
-  bool threads_ = true;  // WindowPlace::threads
+  bool preloadDue_ = true;  // the worker is still to be started or taken (WindowPlace::threads only)
   std::unique_ptr<Autoplay> bot_;
   platform::PointerRouter pointer_;
   engine::UiNavigator navigator_;
