@@ -25,6 +25,7 @@ void CircleCollider::OnDestroy() {
 void CircleCollider::SetEnabled(bool on) {
   enabledShape_ = on;
   if (!id_) return;
+  world().WakeCollider(*this);
   syncedEnabled_ = simulated();
   world().physics().SetEnabled(id_, syncedEnabled_);
 }

@@ -24,7 +24,7 @@ class CircleCollider : public Component {
 
  private:
   // Takes part in contacts: the shape and the component are enabled and the node is active. Asked of every
-  // collider at every physics step.
+  // awake collider at every physics step.
   bool simulated() const { return enabledShape_ && enabled && node().activeInHierarchy(); }
   friend class World;
   ColliderId id_{};
@@ -37,6 +37,12 @@ class CircleCollider : public Component {
   const Node* restingIn_ = nullptr;
   Vec2 restingOffset_{};
   bool syncedEnabled_ = false;  // as the physics world has it: asking it costs a lookup per collider per step
+  // The world's bookkeeping of which colliders a step must look at (see World::SyncColliders).
+  enum class Watch : std::uint8_t { Unregistered, Awake, Parked };
+  Watch watch_ = Watch::Unregistered;
+  bool parkedEnabled_ = false;     // `enabled` when it parked
+  std::uint32_t parkedIndex_ = 0;  // in the world's parked list
+  std::uint64_t serial_ = 0;       // registration order
   float radius_;
   bool trigger_;
   bool enabledShape_;

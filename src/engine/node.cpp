@@ -47,7 +47,7 @@ void Node::RefreshActivity() {
   const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;  // the subtree below already agrees
   activeInHierarchy_ = now;
-  if (now) world_.OnActiveChanged(*this);  // moved under an active parent: its waiting starts may be due
+  world_.OnActivityChanged(*this, now);
   for (const auto& c : children_) c->RefreshActivity();
 }
 
@@ -95,6 +95,7 @@ void Node::SetParent(Node* newParent, bool keepWorldPlacement) {
   }
   MarkDirty();
   RefreshActivity();
+  if (colliders_ != 0) world_.OnColliderNodeMoved(*this);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -120,6 +121,7 @@ Node* Node::Find(std::string_view path) const {
 void Node::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   MarkDirty();
+  if (colliders_ != 0) world_.OnColliderNodeMoved(*this);
 }
 
 void Node::SetLocalRotation(float degrees) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class CircleCollider;
 class Component;
 class World;
 
@@ -120,6 +121,10 @@ class Node {
   // has, every node below is dirty already and marking stops here: a turning rim need not visit its dots
   // at every step when nobody reads where they are.
   mutable bool cleanChild_ = false;
+  // Colliders on this node: moving it in its parent or giving it a new parent wakes them. A dot moves at
+  // every frame of a slide or a flight, so the usual one is at hand without a look through the components.
+  std::uint8_t colliders_ = 0;
+  CircleCollider* collider_ = nullptr;  // the first one, while it lasts
 };
 
 }  // namespace engine

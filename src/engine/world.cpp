@@ -95,8 +95,15 @@ void World::OnComponentAdded(Component& c) {
 void World::OnNodeDestroyed(Node& n) { destroyQueue_.push_back(&n); }
 
 void World::OnActiveChanged(Node&) {
-  // Colliders follow their node's activity at the next physics step; a waiting start may now be due.
+  // A waiting start may now be due.
   ++startsMayChange_;
+}
+
+void World::OnActivityChanged(Node& n, bool active) {
+  // Colliders follow their node's activity at the next physics step; one under a node shown (moved under
+  // an active parent) may have a waiting start due.
+  wakeAllColliders_ = true;
+  if (active) OnActiveChanged(n);
 }
 
 void World::StartPending() {
@@ -177,10 +184,53 @@ void World::FixedStep() {
   time_.inFixedStep = false;
 }
 
+void World::AddCollider(CircleCollider* collider) {
+  colliders_.push_back(collider);
+  collider->serial_ = ++colliderSerial_;
+  collider->watch_ = CircleCollider::Watch::Awake;
+  awakeColliders_.push_back(collider);  // the newest: the list stays in registration order
+  Node& node = collider->node();
+  if (node.colliders_++ == 0) node.collider_ = collider;
+}
+
 void World::RemoveCollider(CircleCollider* collider) {
   if (collider->frame_ >= 0) --colliderFrames_[static_cast<std::size_t>(collider->frame_)].members;
   collider->frame_ = -1;
+  WakeCollider(*collider);  // out of the parked list, if it was there
+  std::erase(awakeColliders_, collider);
+  collider->watch_ = CircleCollider::Watch::Unregistered;
+  Node& node = collider->node();
+  --node.colliders_;
+  if (node.collider_ == collider) node.collider_ = nullptr;
   std::erase(colliders_, collider);
+}
+
+void World::WakeCollider(CircleCollider& collider) {
+  if (collider.watch_ != CircleCollider::Watch::Parked) return;
+  CircleCollider* last = parkedColliders_.back();
+  parkedColliders_[collider.parkedIndex_] = last;
+  last->parkedIndex_ = collider.parkedIndex_;
+  parkedColliders_.pop_back();
+  collider.watch_ = CircleCollider::Watch::Awake;
+  if (!awakeColliders_.empty() && awakeColliders_.back()->serial_ > collider.serial_) awakeUnsorted_ = true;
+  awakeColliders_.push_back(&collider);
+}
+
+void World::Park(CircleCollider& collider) {
+  collider.watch_ = CircleCollider::Watch::Parked;
+  collider.parkedEnabled_ = collider.enabled;
+  collider.parkedIndex_ = static_cast<std::uint32_t>(parkedColliders_.size());
+  parkedColliders_.push_back(&collider);
+}
+
+void World::OnColliderNodeMoved(Node& n) {
+  if (n.colliders_ == 1 && n.collider_ != nullptr) {
+    WakeCollider(*n.collider_);
+    return;
+  }
+  for (const auto& c : n.components_) {
+    if (auto* collider = ComponentAs<CircleCollider>(c.get())) WakeCollider(*collider);
+  }
 }
 
 namespace {
@@ -191,45 +241,86 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 // rim then cost the physics world nothing while nothing else comes near them, and the node tree need not
 // work out where they are. The frame places them as the tree would, to the bit (see SetFramePose). Moving
 // in its parent, changing parent or the parent's scale changing sets a collider free again.
+//
+// Most colliders stand still in a frame or are switched off, step after step: those park, and a step looks
+// only at the awake ones and at the parked ones' `enabled` field. Every change that could matter to a
+// parked one wakes it: its shape switched (SetEnabled), its node moved in its parent or given another
+// parent, and, for all colliders at once, any change of activity, a frame's node going or its scale
+// changing.
 void World::SyncColliders() {
   for (ColliderFrame& f : colliderFrames_) {
     if (f.members == 0 || f.node == nullptr) continue;
-    f.scale = f.node->lossyScale().xy();
+    const Vec2 scale = f.node->lossyScale().xy();
+    if (scale != f.scale) wakeAllColliders_ = true;  // its members' offsets have changed
+    f.scale = scale;
     physics_.SetFramePose(f.id, f.node->position().xy(), f.node->rotation() * kDegToRad);
   }
-  for (CircleCollider* collider : colliders_) {
-    if (!collider->id_) continue;
-    const bool on = collider->simulated();
-    if (collider->syncedEnabled_ != on) {
-      physics_.SetEnabled(collider->id_, on);
-      collider->syncedEnabled_ = on;
+  WakeParkedColliders();
+  std::size_t kept = 0;
+  for (CircleCollider* collider : awakeColliders_) {
+    if (SyncCollider(*collider)) {
+      Park(*collider);
+    } else {
+      awakeColliders_[kept++] = collider;
     }
-    if (!on) continue;
-    Node& node = collider->node();
-    Node* parent = node.parent();
-    bool left = false;
-    if (collider->frame_ >= 0) {
-      ColliderFrame& f = colliderFrames_[static_cast<std::size_t>(collider->frame_)];
-      if (f.node == parent && Mul(f.scale, node.localPosition().xy()) == collider->heldOffset_) continue;
-      --f.members;
-      collider->frame_ = -1;
-      collider->restingIn_ = nullptr;
-      left = true;  // the physics world must hear where it is now, whatever it last heard
-    }
-    if (parent != nullptr) {
-      const Vec2 offset = Mul(parent->lossyScale().xy(), node.localPosition().xy());
-      if (parent == collider->restingIn_ && offset == collider->restingOffset_) {
-        HoldCollider(*collider, *parent, offset);
-        continue;
-      }
-      collider->restingIn_ = parent;
-      collider->restingOffset_ = offset;
-    }
-    const Vec2 p = node.position().xy();
-    if (p == collider->syncedPosition_ && !left) continue;  // moving a body costs a broad-phase update
-    physics_.SetPosition(collider->id_, p);
-    collider->syncedPosition_ = p;
   }
+  awakeColliders_.resize(kept);
+}
+
+void World::WakeParkedColliders() {
+  if (wakeAllColliders_) {
+    wakeAllColliders_ = false;
+    for (CircleCollider* c : colliders_) c->watch_ = CircleCollider::Watch::Awake;
+    parkedColliders_.clear();
+    awakeColliders_.assign(colliders_.begin(), colliders_.end());
+    awakeUnsorted_ = false;
+    return;
+  }
+  // Indexed and from the back: a woken collider leaves its place to the last one.
+  for (std::size_t i = parkedColliders_.size(); i-- > 0;) {
+    CircleCollider* c = parkedColliders_[i];
+    if (c->enabled != c->parkedEnabled_) WakeCollider(*c);
+  }
+  if (awakeUnsorted_) {
+    std::sort(awakeColliders_.begin(), awakeColliders_.end(),
+              [](const CircleCollider* a, const CircleCollider* b) { return a->serial_ < b->serial_; });
+    awakeUnsorted_ = false;
+  }
+}
+
+bool World::SyncCollider(CircleCollider& collider) {
+  if (!collider.id_) return true;
+  const bool on = collider.simulated();
+  if (collider.syncedEnabled_ != on) {
+    physics_.SetEnabled(collider.id_, on);
+    collider.syncedEnabled_ = on;
+  }
+  if (!on) return true;
+  Node& node = collider.node();
+  Node* parent = node.parent();
+  bool left = false;
+  if (collider.frame_ >= 0) {
+    ColliderFrame& f = colliderFrames_[static_cast<std::size_t>(collider.frame_)];
+    if (f.node == parent && Mul(f.scale, node.localPosition().xy()) == collider.heldOffset_) return true;
+    --f.members;
+    collider.frame_ = -1;
+    collider.restingIn_ = nullptr;
+    left = true;  // the physics world must hear where it is now, whatever it last heard
+  }
+  if (parent != nullptr) {
+    const Vec2 offset = Mul(parent->lossyScale().xy(), node.localPosition().xy());
+    if (parent == collider.restingIn_ && offset == collider.restingOffset_) {
+      HoldCollider(collider, *parent, offset);
+      return true;
+    }
+    collider.restingIn_ = parent;
+    collider.restingOffset_ = offset;
+  }
+  const Vec2 p = node.position().xy();
+  if (p == collider.syncedPosition_ && !left) return false;  // moving a body costs a broad-phase update
+  physics_.SetPosition(collider.id_, p);
+  collider.syncedPosition_ = p;
+  return false;
 }
 
 void World::HoldCollider(CircleCollider& collider, Node& parent, Vec2 offset) {
@@ -289,7 +380,9 @@ void World::ForgetSubtree(Node& n) {
   }
   tweens_.Kill(&n);
   for (ColliderFrame& f : colliderFrames_) {
-    if (f.node == &n) f.node = nullptr;  // its members, if any are left, go free at the next step
+    if (f.node != &n) continue;
+    f.node = nullptr;  // its members, if any are left, go free at the next step
+    wakeAllColliders_ = true;
   }
   for (const auto& child : n.children_) ForgetSubtree(*child);
 }

@@ -115,8 +115,11 @@ class World {
   std::size_t componentCount() const { return components_.size(); }
 
   // Colliders register themselves so each physics step reaches them without a scan of every component.
-  void AddCollider(CircleCollider* collider) { colliders_.push_back(collider); }
+  void AddCollider(CircleCollider* collider);
   void RemoveCollider(CircleCollider* collider);
+  // A collider whose shape was switched, or whose node moved in its parent or changed parent: the next
+  // physics step looks at it again (see SyncColliders).
+  void WakeCollider(CircleCollider& collider);
 
  private:
   friend class Node;
@@ -126,7 +129,13 @@ class World {
   void OnActiveChanged(Node& n);
   void FixedStep();
   void SyncColliders();
+  void WakeParkedColliders();
+  // Syncs one awake collider; true when nothing can change for it until something wakes it.
+  bool SyncCollider(CircleCollider& collider);
+  void Park(CircleCollider& collider);
   void HoldCollider(CircleCollider& collider, Node& parent, Vec2 offset);
+  void OnColliderNodeMoved(Node& n);
+  void OnActivityChanged(Node& n, bool active);
   void DeliverContacts();
   void RemoveDestroyed();
   void ForgetSubtree(Node& n);
@@ -155,7 +164,16 @@ class World {
   // The components with an Update, and with a FixedUpdate, in creation order (see ComponentCalls).
   std::vector<Component*> updating_;
   std::vector<Component*> fixedUpdating_;
-  std::vector<CircleCollider*> colliders_;
+  std::vector<CircleCollider*> colliders_;  // in registration order
+  // A physics step looks only at the awake colliders (in registration order, so that the physics world
+  // hears of them in the same order as if it looked at every one). A collider parks once nothing can change
+  // for it without an event that wakes it: switched off and told so, or held in its parent's frame. Its
+  // plain `enabled` field is the one change without an event, so parked colliders are asked for it.
+  std::vector<CircleCollider*> awakeColliders_;
+  std::vector<CircleCollider*> parkedColliders_;
+  std::uint64_t colliderSerial_ = 0;
+  bool awakeUnsorted_ = false;
+  bool wakeAllColliders_ = false;  // an activity or a frame changed: every collider is looked at again
   // The physics frames of the nodes whose children's colliders stand still in them. An entry without members
   // is free for any node; `node` is null once the node is destroyed.
   struct ColliderFrame {

@@ -112,6 +112,48 @@ INSTANTIATE_TEST_SUITE_P(
                       SilenceCase{"NodeInactive", [](Dot& d, bool off) { d.node->SetActive(!off); }}),
     [](const ::testing::TestParamInfo<SilenceCase>& info) { return std::string(info.param.name); });
 
+// A collider that has stood still in its holder for a while is no longer looked at step by step; every way of
+// switching it off or on must still reach it, and so must a move while it is off.
+class CoreColliderHeldSilenceTest : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(CoreColliderHeldSilenceTest, ColliderStandingStillHearsEverySwitch) {
+  ColliderWorld w;
+  Node& holder = w.world.CreateNode("Holder");
+  Dot a = w.MakeDot("A", {0, 0, 0}, true);
+  Dot b = w.MakeDot("B", {3, 0, 0}, true, &holder);
+  for (int i = 0; i < 5; ++i) w.world.Frame(kStep);
+  GetParam().silence(b, true);
+  for (int i = 0; i < 5; ++i) w.world.Frame(kStep);
+  a.node->SetPosition({3.2f, 0, 0});  // onto the silenced one
+  for (int i = 0; i < 3; ++i) w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->total() + b.probe->total(), 0);
+
+  a.node->SetPosition({-3, 0, 0});
+  b.node->SetLocalPosition({-3.1f, 0, 0});  // moved while silenced: it wakes where it is now
+  for (int i = 0; i < 3; ++i) w.world.Frame(kStep);
+  GetParam().silence(b, false);
+  w.world.Frame(kStep);
+  EXPECT_EQ(a.probe->triggers, 1);
+  EXPECT_EQ(b.probe->triggers, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoreColliderHeldSilenceTest,
+    ::testing::Values(SilenceCase{"ShapeDisabled", [](Dot& d, bool off) { d.collider->SetEnabled(!off); }},
+                      SilenceCase{"ComponentDisabled", [](Dot& d, bool off) { d.collider->enabled = !off; }},
+                      SilenceCase{"NodeInactive", [](Dot& d, bool off) { d.node->SetActive(!off); }},
+                      SilenceCase{"HolderUnderAHiddenNode",
+                                  [](Dot& d, bool off) {
+                                    Node& holder = *d.node->parent();
+                                    Node* under = nullptr;  // the root
+                                    if (off) {
+                                      under = &holder.world().CreateNode("Hidden");
+                                      under->SetActive(false);
+                                    }
+                                    holder.SetParent(under);
+                                  }}),
+    [](const ::testing::TestParamInfo<SilenceCase>& info) { return std::string(info.param.name); });
+
 TEST(CoreColliderTest, CollidersOnTurningParentsFollowTheirWorldPosition) {
   ColliderWorld w;
   Node& rim = w.world.CreateNode("Rim");
