@@ -276,8 +276,11 @@ void World::WakeParkedColliders() {
     awakeUnsorted_ = false;
     return;
   }
-  // Indexed and from the back: a woken collider leaves its place to the last one.
-  for (std::size_t i = parkedColliders_.size(); i-- > 0;) {
+  // Mostly none has changed: one look at all of them without a branch, then, if one has, the wakes (from
+  // the back, as a woken collider leaves its place to the last one).
+  bool changed = false;
+  for (const CircleCollider* c : parkedColliders_) changed |= c->enabled != c->parkedEnabled_;
+  for (std::size_t i = parkedColliders_.size(); changed && i-- > 0;) {
     CircleCollider* c = parkedColliders_[i];
     if (c->enabled != c->parkedEnabled_) WakeCollider(*c);
   }

@@ -93,6 +93,7 @@ bool BoardEffects::shaking() const {
 void BoardEffects::OnDotsLaunched(DotManager* bottom, DotManager* top) {
   if (!enabled) return;
   hintAge_ = -1.0f;  // the player has tapped
+  if (world().unseen()) return;
   if (bottom != nullptr) StartTrail(trails_[0], bottom);
   if (top != nullptr) StartTrail(trails_[1], top);
 }
@@ -106,7 +107,7 @@ void BoardEffects::StartTrail(Trail& trail, const DotManager* dot) {
 }
 
 void BoardEffects::OnDotsLanded(DotManager* bottom, DotManager* top) {
-  if (!enabled) return;
+  if (!enabled || world().unseen()) return;  // trails, pops and ripples are only drawn
   for (Trail& t : trails_) {
     if (t.dot != nullptr &&
         ((bottom != nullptr && t.dot == &bottom->node()) || (top != nullptr && t.dot == &top->node())))
@@ -157,7 +158,7 @@ void BoardEffects::OnOutcomeFlash(bool cleared) {
   }
   if (cleared) {
     if (!reduceMotion_) {
-      Burst();
+      if (!world().unseen()) Burst();
       celebrateAge_ = 0.0f;
     }
   }
@@ -241,13 +242,15 @@ void BoardEffects::Update() {
   layer->viewScale = 1.0f;
   layer->viewFade = 0.0f;
   if (!enabled || game == nullptr) return;
-  Advance(std::min(world().time().unscaledDeltaTime, 0.1f));
+  const float dt = std::min(world().time().unscaledDeltaTime, 0.1f);
+  if (!world().unseen()) AdvanceShapes(dt);  // what only the drawing shows
+  AdvanceClocks(dt);
   AnimateCaption();
   PlaceView();
   if (!world().unseen()) Emit();  // the shapes are only drawn
 }
 
-void BoardEffects::Advance(float dt) {
+void BoardEffects::AdvanceShapes(float dt) {
   for (Pop& p : pops_) {
     if (p.age >= 0.0f && (p.age += dt) > kPop) p = {};
   }
@@ -282,6 +285,9 @@ void BoardEffects::Advance(float dt) {
       t.samples.back() = at;
     }
   }
+}
+
+void BoardEffects::AdvanceClocks(float dt) {
   if (outcomeAge_ >= 0.0f) outcomeAge_ += dt;
   if (arrivalAge_ >= 0.0f && (arrivalAge_ += dt) > kArrive) arrivalAge_ = -1.0f;
   if (captionAge_ >= 0.0f && (captionAge_ += dt) > kCaptionZoom) captionAge_ = -1.0f;

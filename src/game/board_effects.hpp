@@ -94,7 +94,10 @@ class BoardEffects : public engine::Component {
   void StartRipple(engine::Vec2 centre);
   void Burst();
   void StartTrail(Trail& trail, const DotManager* dot);
-  void Advance(float dt);
+  // The pools of shapes, which only the drawing shows (an unseen world keeps them empty), and the clocks of
+  // the outcome, the arrival, the caption and the hint, which also place the caption and the view.
+  void AdvanceShapes(float dt);
+  void AdvanceClocks(float dt);
   void Emit();
   void EmitMarks();
   void EmitHint();

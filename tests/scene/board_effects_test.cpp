@@ -70,6 +70,31 @@ TEST(Effects, AClearBurstsAndChecksAndTheNextBoardArrives) {
   EXPECT_EQ(Layer(b).viewScale, 1.0f);
 }
 
+TEST(Effects, AnUnseenBoardKeepsNoShapesAndZoomsItsCaptionAsADrawnOne) {
+  // The caption's scale is the one thing of the scene the effects move: a world nobody looks at keeps it
+  // frame for frame, and only the drawn shapes are left out.
+  Board seen(ClearThenFail());
+  Board unseen(ClearThenFail());
+  unseen.world->SetUnseen(true);
+  std::vector<float> scales[2];
+  int mostParticles[2] = {0, 0};
+  Board* boards[2] = {&seen, &unseen};
+  for (int k = 0; k < 2; ++k) {
+    Board& b = *boards[k];
+    b.Play();
+    b.ShootAndWait();
+    for (int i = 0; i < 60; ++i) {
+      b.Frame();
+      scales[k].push_back(b.g().levelText->node().localScale().x);
+      mostParticles[k] = std::max(mostParticles[k], Effects(b).liveParticles());
+    }
+  }
+  EXPECT_GT(mostParticles[0], 0);
+  EXPECT_EQ(mostParticles[1], 0);
+  EXPECT_EQ(scales[0], scales[1]);
+  EXPECT_NE(std::count(scales[0].begin(), scales[0].end(), 1.0f), 60) << "the caption zoomed meanwhile";
+}
+
 TEST(Effects, AFailureMarksTheTwoDotsThatTouchedAndShakes) {
   Board b(ClearThenFail(), [](engine::MemoryStore& s) { s.SetInt("LEVEL_PLAYED", 2); });
   b.Play();
