@@ -54,14 +54,14 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-  if (auto* slot = manager_ ? manager_->Find(index_, generation_) : nullptr)
-    slot->onStart = std::move(callback);
+  if (manager_ && manager_->Find(index_, generation_))
+    manager_->callbacks_[index_].onStart = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (auto* slot = manager_ ? manager_->Find(index_, generation_) : nullptr)
-    slot->onComplete = std::move(callback);
+  if (manager_ && manager_->Find(index_, generation_))
+    manager_->callbacks_[index_].onComplete = std::move(callback);
   return *this;
 }
 
@@ -112,7 +112,7 @@ Tween TweenManager::DelayedCall(float delay, std::function<void()> callback, boo
   Slot& slot = slots_[tween.index_];
   slot.delay = SanitizeSeconds(delay);
   slot.realTime = ignoreTimeScale;
-  slot.onComplete = std::move(callback);
+  callbacks_[tween.index_].onComplete = std::move(callback);
   return tween;
 }
 
@@ -123,7 +123,8 @@ Tween TweenManager::Create(TweenTarget target, TweenAccessor accessor, TweenValu
     free_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
+    slots_.Grow();
+    callbacks_.Grow();
     // Room for every slot to be freed at once, so that sweeping never allocates.
     free_.reserve(slots_.size());
   }
@@ -169,15 +170,14 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
       const std::uint32_t index = order_[i];
       Slot& slot = slots_[index];
       if (slot.state != SlotState::Active) continue;
-      Advance(index, slot.realTime ? real : scaled);
+      Advance(slot, index, slot.realTime ? real : scaled);
     }
     updating_ = false;
   }
   if (busy_ == 0) Sweep();
 }
 
-bool TweenManager::Start(std::uint32_t index) {
-  Slot& slot = slots_[index];
+bool TweenManager::Start(Slot& slot, std::uint32_t index) {
   slot.started = true;
   slot.start = ReadValue(slot.accessor);
   if (slot.isAngle && slot.rotateMode == RotateMode::Fast) {
@@ -185,17 +185,16 @@ bool TweenManager::Start(std::uint32_t index) {
     const float change = RemainderOfTurn(slot.end.c[0] - slot.start.c[0]);
     slot.end.c[0] = slot.start.c[0] + change;
   }
-  if (slot.onStart) slot.onStart();
+  if (const std::function<void()>& onStart = callbacks_[index].onStart) onStart();
   return slot.state == SlotState::Active;
 }
 
-void TweenManager::Advance(std::uint32_t index, double delta) {
-  Slot& slot = slots_[index];
+void TweenManager::Advance(Slot& slot, std::uint32_t index, double delta) {
   if (!slot.started) {
     slot.delayElapsed += delta;
     if (slot.delayElapsed < slot.delay) return;
     delta = slot.delayElapsed - slot.delay;  // what is left after the delay counts toward the tween
-    if (!Start(index)) return;
+    if (!Start(slot, index)) return;
   }
 
   if (slot.duration <= 0.0f) {
@@ -268,10 +267,10 @@ void TweenManager::End(std::uint32_t index, bool complete) {
     return;
   }
   // A tween completed before it started still starts first, so that OnStart precedes OnComplete.
-  if (!slot.started && !Start(index)) return;
+  if (!slot.started && !Start(slot, index)) return;
   MarkKilled(slot);  // before the callbacks, so that a kill from inside them finds nothing to complete twice
   ApplyFinal(slot);
-  if (slot.onComplete) slot.onComplete();
+  if (const std::function<void()>& onComplete = callbacks_[index].onComplete) onComplete();
 }
 
 void TweenManager::KillOne(std::uint32_t index, bool complete) {
@@ -352,8 +351,8 @@ void TweenManager::Sweep() {
       continue;
     }
     slot.accessor = std::monostate{};
-    slot.onStart = nullptr;
-    slot.onComplete = nullptr;
+    callbacks_[index].onStart = nullptr;
+    callbacks_[index].onComplete = nullptr;
     slot.state = SlotState::Free;
     free_.push_back(index);
   }

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/ease.hpp"
@@ -110,6 +110,8 @@ class TweenManager {
 
   enum class SlotState : std::uint8_t { Free, Active, Killed };
 
+  // What every Update reads and writes of a live tween, kept together so that the per-frame walk over the
+  // tweens stays in few cache lines; the callbacks, used once or twice in a tween's life, live apart.
   struct Slot {
     std::uint32_t generation = 0;
     SlotState state = SlotState::Free;
@@ -129,8 +131,29 @@ class TweenManager {
     TweenValue start;
     TweenValue end;  // as given; for Fast angles, moved next to the start when the tween starts
     TweenAccessor accessor;
+  };
+  struct SlotCallbacks {
     std::function<void()> onStart;
     std::function<void()> onComplete;
+  };
+
+  // Slots by index in chunks that never move, so that a slot stays put while its own callback creates
+  // tweens, and reaching one is two loads.
+  template <class T>
+  class StableSlots {
+   public:
+    T& operator[](std::size_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
+    const T& operator[](std::size_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+    std::size_t size() const { return size_; }
+    T& Grow() {
+      if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<std::array<T, kChunk>>());
+      return (*this)[size_++];
+    }
+
+   private:
+    static constexpr std::size_t kChunk = 64;
+    std::vector<std::unique_ptr<std::array<T, kChunk>>> chunks_;
+    std::size_t size_ = 0;
   };
 
   Tween Create(TweenTarget target, TweenAccessor accessor, TweenValue end, float duration);
@@ -138,8 +161,8 @@ class TweenManager {
   const Slot* Find(std::uint32_t index, std::uint32_t generation) const;
 
   // Each returns false when the tween was killed meanwhile (by its own callback, say).
-  bool Start(std::uint32_t index);
-  void Advance(std::uint32_t index, double delta);
+  bool Start(Slot& slot, std::uint32_t index);
+  void Advance(Slot& slot, std::uint32_t index, double delta);
   // Ends a tween; with complete, applies its end value and calls OnComplete first.
   void End(std::uint32_t index, bool complete);
   // Tween::Kill: End, then sweep unless a callback is running.
@@ -155,10 +178,10 @@ class TweenManager {
   void CountTarget(TweenTarget target, int by);
   bool MayHaveTweens(TweenTarget target) const { return targetCounts_[TargetBucket(target)] != 0; }
 
-  // Slots live in a deque so that a slot stays put while its own callback creates tweens.
-  std::deque<Slot> slots_;
-  std::vector<std::uint32_t> order_;  // live and killed-but-unswept slots, in creation order
-  std::vector<std::uint32_t> free_;   // swept slots ready for reuse
+  StableSlots<Slot> slots_;
+  StableSlots<SlotCallbacks> callbacks_;  // by the same index
+  std::vector<std::uint32_t> order_;      // live and killed-but-unswept slots, in creation order
+  std::vector<std::uint32_t> free_;       // swept slots ready for reuse
   int activeCount_ = 0;
   std::size_t killedUnswept_ = 0;  // marked killed since the last sweep began
   int busy_ = 0;  // > 0 while Update, a kill or a sweep may run user code: slots are swept afterwards
