@@ -15,9 +15,7 @@ void DotManager::Awake() {
 void DotManager::Reset() {
   const std::size_t colours = gameManager != nullptr ? gameManager->DotsColors.size() : 0;
   const int c = world().random().Range(0, static_cast<int>(colours) - 1);
-  if (CircleTop == nullptr) CircleTop = world().Find("CircleTOP");
-  if (CircleBottom == nullptr) CircleBottom = world().Find("CircleBOTTOM");
-  if (DotSprite == nullptr) DotSprite = node().GetComponent<engine::SpriteRenderer>();
+  FindCircles();
   if (colours > 0) {
     const engine::Color colour = gameManager->DotsColors[static_cast<std::size_t>(c)];
     for (engine::SpriteRenderer* s : {DotSprite, phareSpriteBOTTOM, phareSpriteTOP}) {
@@ -28,10 +26,21 @@ void DotManager::Reset() {
 }
 
 void DotManager::Replace() {
-  if (CircleTop == nullptr) CircleTop = world().Find("CircleTOP");
-  if (CircleBottom == nullptr) CircleBottom = world().Find("CircleBOTTOM");
-  if (DotSprite == nullptr) DotSprite = node().GetComponent<engine::SpriteRenderer>();
+  FindCircles();
   RestingState();
+}
+
+void DotManager::FindCircles() {
+  // The board's own circles, when it has them: a search of the whole scene by name for each new dot costs
+  // more than the rest of its making.
+  if (CircleTop == nullptr)
+    CircleTop = gameManager != nullptr && gameManager->CircleTOP != nullptr ? gameManager->CircleTOP
+                                                                            : world().Find("CircleTOP");
+  if (CircleBottom == nullptr)
+    CircleBottom = gameManager != nullptr && gameManager->CircleBOTTOM != nullptr
+                       ? gameManager->CircleBOTTOM
+                       : world().Find("CircleBOTTOM");
+  if (DotSprite == nullptr) DotSprite = node().GetComponent<engine::SpriteRenderer>();
 }
 
 void DotManager::RestingState() {

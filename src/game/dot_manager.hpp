@@ -41,6 +41,7 @@ class DotManager : public engine::Component {
  private:
   void GameOverLogic(engine::Node& other);
   void RestingState();
+  void FindCircles();
   GameManager* gameManager = nullptr;
 };
 
