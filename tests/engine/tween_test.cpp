@@ -401,6 +401,30 @@ TEST_F(TweenTest, DelayedCallChainsFromItsOwnCallback) {
   EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, CallbacksThatCreateManyTweensKeepRunningWhereTheyAre) {
+  // Each callback makes hundreds of tweens while it runs and reads its own captures afterwards: the slots
+  // it lives in must not move as the manager grows (the sanitizer builds see a moved one).
+  std::vector<float> made(400, 0.0f);
+  const auto spawn = [this, &made](std::string tag, std::size_t from) {
+    return [this, &made, tag, from] {
+      for (std::size_t i = from; i < from + 200; ++i) {
+        tweens.To(
+            &made[i], [&made, i] { return made[i]; }, [&made, i](float v) { made[i] = v; }, 1.0f, 0.5f);
+      }
+      events.push_back(tag);
+    };
+  };
+  TweenValue(1.0f, 0.1f)
+      .OnStart(spawn("start, after 200 more", 0))
+      .OnComplete(spawn("complete, after 200 more", 200));
+  tweens.Update(0.2f, 0.2f);
+  EXPECT_EQ(events, (std::vector<std::string>{"start, after 200 more", "complete, after 200 more"}));
+  EXPECT_EQ(tweens.ActiveCount(), 400);
+  tweens.Update(1.0f, 1.0f);
+  EXPECT_EQ(std::count(made.begin(), made.end(), 1.0f), 400);
+  EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, TweensAdvanceInCreationOrderAlsoInReusedSlots) {
   // A zero-length tween followed by a tween of the same value: the second starts from what the first set.
   // Freed slots are handed out last-freed first, so here the first tween sits in the higher slot.
