@@ -21,4 +21,27 @@ bool FindFunction(void* library, const char* soname, const char* symbol, Functio
   return out != nullptr;
 }
 
+// Fills a table of functions from libraries opened in turn: Open names the library that the next Find calls
+// look in. The first library or function missing stops the rest, and its error is kept.
+class SharedLibraryLookup {
+ public:
+  void Open(const char* soname) {
+    soname_ = soname;
+    library_ = found_ ? OpenSharedLibrary(soname, error_) : nullptr;
+    found_ = library_ != nullptr;
+  }
+  template <typename Function>
+  void Find(const char* symbol, Function& slot) {
+    found_ = found_ && FindFunction(library_, soname_, symbol, slot, error_);
+  }
+  bool found() const { return found_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  const char* soname_ = "";
+  void* library_ = nullptr;
+  bool found_ = true;
+  std::string error_;
+};
+
 }  // namespace platform

@@ -30,33 +30,20 @@ Opened OpenAll() {
 #else
 
 Opened OpenAll() {
-  Opened out;
   TextLibraries t{};
-  // Each library is opened, then its functions looked up; the first library or function missing stops
-  // the rest, and its error is kept.
-  bool found = true;
-  const char* soname = nullptr;
-  void* h = nullptr;
-  const auto open = [&](const char* name) {
-    soname = name;
-    h = found ? OpenSharedLibrary(name, out.error) : nullptr;
-    found = h != nullptr;
-  };
-  const auto find = [&](const char* symbol, auto& slot) {
-    found = found && FindFunction(h, soname, symbol, slot, out.error);
-  };
-#define DUOVEX_TEXT_FIND(name) find(#name, t.name);
-  open("libSDL2_ttf-2.0.so.0");
+  SharedLibraryLookup lookup;
+#define DUOVEX_TEXT_FIND(name) lookup.Find(#name, t.name);
+  lookup.Open("libSDL2_ttf-2.0.so.0");
   DUOVEX_TTF_FUNCTIONS(DUOVEX_TEXT_FIND)
-  open("libfontconfig.so.1");
+  lookup.Open("libfontconfig.so.1");
   DUOVEX_FONTCONFIG_FUNCTIONS(DUOVEX_TEXT_FIND)
-  open("libfribidi.so.0");
+  lookup.Open("libfribidi.so.0");
   DUOVEX_FRIBIDI_FUNCTIONS(DUOVEX_TEXT_FIND)
-  open("libharfbuzz.so.0");
+  lookup.Open("libharfbuzz.so.0");
   DUOVEX_HARFBUZZ_FUNCTIONS(DUOVEX_TEXT_FIND)
 #undef DUOVEX_TEXT_FIND
-  if (found) out.table = t;
-  return out;
+  if (!lookup.found()) return {std::nullopt, lookup.error()};
+  return {t, ""};
 }
 
 #endif
