@@ -109,6 +109,7 @@ class GameSession {
   // Read, and handed to the scene by Build.
   std::optional<std::string> appList_;
   std::vector<std::shared_ptr<Level>> levels_;
+  std::shared_ptr<const engine::ParsedLayouts> layouts_;  // the layout files, parsed on the reader's thread
   bool quit_ = false;
   std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
