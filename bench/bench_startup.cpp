@@ -47,6 +47,43 @@ void BM_SessionCreate(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionCreate)->Unit(benchmark::kMillisecond);
 
+// The two halves of it: what a window's start reads on a worker while SDL opens the display, and the
+// building of the scene from it on the main thread, on the way to the first frame.
+void BM_SessionRead(benchmark::State& state) {
+  engine::Log log;
+  TempDir dir;
+  Vessik::Duovex::SessionOptions so;
+  so.assetsDir = DUOVEX_ASSETS_DIR;
+  so.dataDir = dir.path;
+  std::string error;
+  for (auto _ : state) {
+    auto read = Vessik::Duovex::GameSession::Read(so, log, error);
+    benchmark::DoNotOptimize(read.get());
+  }
+}
+BENCHMARK(BM_SessionRead)->Unit(benchmark::kMillisecond);
+
+void BM_SessionBuild(benchmark::State& state) {
+  engine::Log log;
+  TempDir dir;
+  Vessik::Duovex::SessionOptions so;
+  so.assetsDir = DUOVEX_ASSETS_DIR;
+  so.dataDir = dir.path;
+  so.screenSize = kWindow;
+  std::string error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto read = Vessik::Duovex::GameSession::Read(so, log, error);
+    state.ResumeTiming();
+    auto session = Vessik::Duovex::GameSession::Build(std::move(read), so);
+    benchmark::DoNotOptimize(session.get());
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SessionBuild)->Unit(benchmark::kMillisecond);
+
 // The text backend's share of the first frame: fontconfig's set-up and the first label.
 void BM_FontsAndFirstLabel(benchmark::State& state) {
   platform::TtfLibrary ttf;
