@@ -28,7 +28,15 @@ GameSession::~GameSession() {
 std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, engine::Log& log,
                                                  std::string& error) {
   std::unique_ptr<GameSession> session = Read(options, log, error);
-  return session ? Build(std::move(session), options) : nullptr;
+  if (!session) return nullptr;
+  session = Build(std::move(session), options);
+  session->ReleaseReadAhead();
+  return session;
+}
+
+void GameSession::ReleaseReadAhead() {
+  if (screens_.builder) screens_.builder->ReadAheadFrom(nullptr);
+  layouts_.reset();
 }
 
 std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, engine::Log& log,
@@ -99,9 +107,6 @@ std::unique_ptr<GameSession> GameSession::Build(std::unique_ptr<GameSession> ses
   AddSaveNotice(*session->scene_.canvas, background);
   world.EndLoad();
   world.StartPending();
-  // Layouts built later (a mission's rows at each start) read their files again: the parsed files go.
-  if (session->screens_.builder) session->screens_.builder->ReadAheadFrom(nullptr);
-  session->layouts_.reset();
   return session;
 }
 
