@@ -25,17 +25,21 @@ namespace {
 
 using bench::TempDir;
 
-std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log, const std::filesystem::path& dir,
-                                                         engine::Vec2 screen) {
+constexpr engine::Vec2 kWindow{540.0f, 960.0f};
+
+Vessik::Duovex::SessionOptions Options(const std::filesystem::path& dir, engine::Vec2 screen = kWindow) {
   Vessik::Duovex::SessionOptions so;
   so.assetsDir = DUOVEX_ASSETS_DIR;
   so.dataDir = dir;
   so.screenSize = screen;
-  std::string error;
-  return Vessik::Duovex::GameSession::Create(so, log, error);
+  return so;
 }
 
-constexpr engine::Vec2 kWindow{540.0f, 960.0f};
+std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log, const std::filesystem::path& dir,
+                                                         engine::Vec2 screen) {
+  std::string error;
+  return Vessik::Duovex::GameSession::Create(Options(dir, screen), log, error);
+}
 
 void BM_SessionCreate(benchmark::State& state) {
   engine::Log log;
@@ -52,9 +56,7 @@ BENCHMARK(BM_SessionCreate)->Unit(benchmark::kMillisecond);
 void BM_SessionRead(benchmark::State& state) {
   engine::Log log;
   TempDir dir;
-  Vessik::Duovex::SessionOptions so;
-  so.assetsDir = DUOVEX_ASSETS_DIR;
-  so.dataDir = dir.path;
+  const Vessik::Duovex::SessionOptions so = Options(dir.path);
   std::string error;
   for (auto _ : state) {
     auto read = Vessik::Duovex::GameSession::Read(so, log, error);
@@ -66,10 +68,7 @@ BENCHMARK(BM_SessionRead)->Unit(benchmark::kMillisecond);
 void BM_SessionBuild(benchmark::State& state) {
   engine::Log log;
   TempDir dir;
-  Vessik::Duovex::SessionOptions so;
-  so.assetsDir = DUOVEX_ASSETS_DIR;
-  so.dataDir = dir.path;
-  so.screenSize = kWindow;
+  const Vessik::Duovex::SessionOptions so = Options(dir.path);
   std::string error;
   for (auto _ : state) {
     state.PauseTiming();

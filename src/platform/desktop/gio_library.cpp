@@ -1,19 +1,12 @@
 #include "platform/desktop/gio_library.hpp"
 
-#include <optional>
-
 #include "platform/sdl/shared_library.hpp"
 
 namespace platform {
 
 namespace {
 
-struct Opened {
-  std::optional<GioLibrary> table;
-  std::string error;
-};
-
-Opened OpenAll() {
+OpenedTable<GioLibrary> OpenAll() {
   GioLibrary t{};
   SharedLibraryLookup lookup;
 #define DUOVEX_GIO_FIND(name) lookup.Find(#name, t.name);
@@ -24,19 +17,15 @@ Opened OpenAll() {
   lookup.Open("libgio-2.0.so.0");
   DUOVEX_GIO_FUNCTIONS(DUOVEX_GIO_FIND)
 #undef DUOVEX_GIO_FIND
-  if (!lookup.found()) return {std::nullopt, lookup.error()};
-  return {t, ""};
+  return {t, lookup};
 }
 
 }  // namespace
 
 const GioLibrary* GioLibrary::Open(std::string& error) {
-  static const Opened opened = OpenAll();  // thread-safe: a second caller waits for the first
-  if (!opened.table) {
-    error = opened.error;
-    return nullptr;
-  }
-  return &*opened.table;
+  static const OpenedTable<GioLibrary> opened =
+      OpenAll();  // thread-safe: a second caller waits for the first
+  return opened.Get(error);
 }
 
 }  // namespace platform

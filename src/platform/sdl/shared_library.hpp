@@ -2,6 +2,7 @@
 // A system library opened at run time rather than linked (see mixer_library.hpp, image_library.hpp), and
 // its functions looked up by name. Desktop only: the browser's build links everything.
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -41,6 +42,29 @@ class SharedLibraryLookup {
   const char* soname_ = "";
   void* library_ = nullptr;
   bool found_ = true;
+  std::string error_;
+};
+
+// A table that a SharedLibraryLookup filled, kept for the rest of the process: the table, or the error
+// that stopped the lookup.
+template <typename Table>
+class OpenedTable {
+ public:
+  OpenedTable(const Table& table, const SharedLibraryLookup& lookup) {
+    if (lookup.found()) {
+      table_ = table;
+    } else {
+      error_ = lookup.error();
+    }
+  }
+  // The table; null with `error` set when it could not be made.
+  const Table* Get(std::string& error) const {
+    if (!table_) error = error_;
+    return table_ ? &*table_ : nullptr;
+  }
+
+ private:
+  std::optional<Table> table_;
   std::string error_;
 };
 

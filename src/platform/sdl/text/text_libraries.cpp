@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "platform/sdl/shared_library.hpp"
 
@@ -10,26 +9,21 @@ namespace platform {
 
 namespace {
 
-struct Opened {
-  std::optional<TextLibraries> table;
-  std::string error;
-};
-
 #ifdef __EMSCRIPTEN__
 
-Opened OpenAll() {
+OpenedTable<TextLibraries> OpenAll() {
   TextLibraries t{};
 #define DUOVEX_TEXT_LINKED(name) t.name = &::name;
   DUOVEX_TTF_FUNCTIONS(DUOVEX_TEXT_LINKED)
   DUOVEX_FRIBIDI_FUNCTIONS(DUOVEX_TEXT_LINKED)
   DUOVEX_HARFBUZZ_FUNCTIONS(DUOVEX_TEXT_LINKED)
 #undef DUOVEX_TEXT_LINKED
-  return {t, ""};
+  return {t, SharedLibraryLookup()};  // linked: nothing to look up
 }
 
 #else
 
-Opened OpenAll() {
+OpenedTable<TextLibraries> OpenAll() {
   TextLibraries t{};
   SharedLibraryLookup lookup;
 #define DUOVEX_TEXT_FIND(name) lookup.Find(#name, t.name);
@@ -42,8 +36,7 @@ Opened OpenAll() {
   lookup.Open("libharfbuzz.so.0");
   DUOVEX_HARFBUZZ_FUNCTIONS(DUOVEX_TEXT_FIND)
 #undef DUOVEX_TEXT_FIND
-  if (!lookup.found()) return {std::nullopt, lookup.error()};
-  return {t, ""};
+  return {t, lookup};
 }
 
 #endif
@@ -51,12 +44,9 @@ Opened OpenAll() {
 }  // namespace
 
 const TextLibraries* TextLibraries::Open(std::string& error) {
-  static const Opened opened = OpenAll();  // thread-safe: a second caller waits for the first
-  if (!opened.table) {
-    error = opened.error;
-    return nullptr;
-  }
-  return &*opened.table;
+  static const OpenedTable<TextLibraries> opened =
+      OpenAll();  // thread-safe: a second caller waits for the first
+  return opened.Get(error);
 }
 
 const TextLibraries& Text() {
