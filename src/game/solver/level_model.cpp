@@ -1,6 +1,7 @@
 #include "game/solver/level_model.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -22,6 +23,12 @@ constexpr float kArcMargin = 1.0f * engine::kDegToRad;
 // small for the dots' reach.
 constexpr float kIndexedNearest = 0.5f;
 constexpr float kWidestArc = 75.0f * engine::kDegToRad;
+// A direction known ahead (a flight step's, an attach point's) is trusted this far beyond the nearest
+// distance, and for turns up to this many degrees: the float angle of a larger turn drifts from the
+// rotation its sine and cosine make by more than a small part of the arc's margin.
+constexpr float kKnownNearest = 1.01f * kIndexedNearest;
+constexpr float kTrustedTurn = 1e5f;
+constexpr float kSectorsPerDegree = RimDots::kSectors / 360.0f;
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
   const float dx = b.x - a.x;
@@ -45,18 +52,6 @@ bool SolidTouches(engine::Vec2 a, engine::Vec2 b, float radius) {
 engine::Vec2 Rotate(engine::Vec2 v, const RimPose& pose) {
   if (pose.degrees == 0.0f) return v;
   return {v.x * pose.cos - v.y * pose.sin, v.x * pose.sin + v.y * pose.cos};
-}
-
-// The direction of (x, y) from the origin as a number that grows with its angle, a quarter turn per unit
-// from 0 (along +x) to 4: as good as the angle for sorting directions, and much cheaper.
-float DiamondAngle(float x, float y) {
-  if (y >= 0.0f) return x >= 0.0f ? y / (x + y) : 1.0f - x / (y - x);
-  return x < 0.0f ? 2.0f - y / (-x - y) : 3.0f + x / (x - y);
-}
-
-int SectorOf(float x, float y) {
-  const int sector = static_cast<int>(DiamondAngle(x, y) * (RimDots::kSectors / 4.0f));
-  return std::clamp(sector, 0, RimDots::kSectors - 1);
 }
 
 // The squared distance from `p` to a dot at `local` in the frame of a rim centred on (0, centreY) and turned
@@ -93,19 +88,39 @@ bool TouchesDot(engine::Vec2 p, float centreY, const engine::Vec2* d, std::size_
   return dist <= reach || dist - reach < kTriggerTolerance;
 }
 
+// The sectors that hold every direction within `arc` sectors of `at`, as a mask of RimDots::Sectors.
+std::uint64_t SectorsAround(float at, float arc) {
+  const int first = static_cast<int>(std::floor(at - arc));
+  const int last = static_cast<int>(std::floor(at + arc));
+  const int span = last - first + 1;
+  if (span >= RimDots::kSectors) return ~std::uint64_t{0};
+  const std::uint64_t run = (std::uint64_t{1} << span) - 1;
+  return std::rotl(run, ((first % RimDots::kSectors) + RimDots::kSectors) % RimDots::kSectors);
+}
+
+// The direction of `p` in the frame of a rim centred on (0, centreY) and turned by `pose`, in sectors;
+// negative for a point too close to the centre for its direction to tell much.
+template <bool kTurned>
+float PointDirection(engine::Vec2 p, float centreY, const RimPose& pose) {
+  const float ox = p.x - 0.0f;
+  const float oy = p.y - centreY;
+  const float qx = kTurned ? ox * pose.backCos - oy * pose.backSin : ox;
+  const float qy = kTurned ? ox * pose.backSin + oy * pose.backCos : oy;
+  if (qx * qx + qy * qy < kIndexedNearest * kIndexedNearest) return -1.0f;
+  return DirectionInSectors(qx, qy);
+}
+
 // Whether a dot at `p` touches any of a rim's dots. This is the solver's innermost loop: with the rim's
-// index it measures only the dots in the sectors around p's direction; without, every dot, four at a time.
+// index it measures only the dots in the sectors around p's direction in the rim's frame (`at`, in sectors,
+// when the caller knows it; negative to work it out from p); without, every dot, four at a time.
 template <bool kTurned>
 bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose& pose, float radius,
-                bool solid, std::size_t& hint) {
+                bool solid, std::size_t& hint, float at) {
   const float reach = radius + radius;
   const float bound = TouchBound(radius);
   const float near = solid ? reach * reach : bound * bound;
   const engine::Vec2* d = rim.local.data();
   const std::size_t n = rim.local.size();
-  // The search asks about frame after frame against the same dots, and the dot that stopped one frame mostly
-  // stops the next: it goes first.
-  if (hint < n && TouchesDot<kTurned>(p, centreY, d, hint, pose, reach, near, solid)) return true;
   const auto touches = [&](std::size_t i) {
     if (!TouchesDot<kTurned>(p, centreY, d, i, pose, reach, near, solid)) return false;
     hint = i;
@@ -113,25 +128,25 @@ bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose
   };
   const RimDots::Sectors& index = rim.sectors;
   if (index.usable && index.indexed == n && index.bound >= bound + kIndexSlack) {
-    // p in the rim's frame, and the directions at either end of the arc around it that holds every dot
-    // within reach.
-    const float ox = p.x - 0.0f;
-    const float oy = p.y - centreY;
-    const float qx = kTurned ? ox * pose.backCos - oy * pose.backSin : ox;
-    const float qy = kTurned ? ox * pose.backSin + oy * pose.backCos : oy;
-    if (qx * qx + qy * qy >= kIndexedNearest * kIndexedNearest) {
-      const float c = index.cosReach;
-      const float s = index.sinReach;
-      const int first = SectorOf(qx * c + qy * s, qy * c - qx * s);
-      const int last = SectorOf(qx * c - qy * s, qx * s + qy * c);
-      for (int sector = first;; sector = (sector + 1) % RimDots::kSectors) {
-        for (std::uint32_t i : index.dots[static_cast<std::size_t>(sector)]) {
+    if (at < 0.0f) at = PointDirection<kTurned>(p, centreY, pose);
+    if (at >= 0.0f) {
+      const std::uint64_t around = index.occupied & SectorsAround(at, index.arc);
+      if (around == 0) return false;
+      // The search asks about frame after frame against the same dots, and the dot that stopped one frame
+      // mostly stops the next: it goes first, when it is in reach at all.
+      if (hint < n && ((around >> index.sectorOf[hint]) & 1) != 0 &&
+          TouchesDot<kTurned>(p, centreY, d, hint, pose, reach, near, solid)) {
+        return true;
+      }
+      for (std::uint64_t left = around; left != 0; left &= left - 1) {
+        for (std::uint32_t i : index.dots[static_cast<std::size_t>(std::countr_zero(left))]) {
           if (touches(i)) return true;
         }
-        if (sector == last) return false;
       }
+      return false;
     }
   }
+  if (hint < n && TouchesDot<kTurned>(p, centreY, d, hint, pose, reach, near, solid)) return true;
   const float cos = pose.cos;
   const float sin = pose.sin;
   std::size_t i = 0;
@@ -171,6 +186,13 @@ int SlideFrames(float seconds, float frameSeconds) {
 
 }  // namespace
 
+float DirectionInSectors(float x, float y) {
+  float at = std::atan2(y, x) * (RimDots::kSectors / (2.0f * static_cast<float>(M_PI)));
+  if (at < 0.0f) at += RimDots::kSectors;
+  // A tiny negative angle rounds up to the full turn.
+  return at < RimDots::kSectors ? at : 0.0f;
+}
+
 void RimDots::Index(float colliderRadius) {
   sectors = {};
   sectors.dots.resize(kSectors);
@@ -189,12 +211,12 @@ void RimDots::IndexDot(std::size_t i) {
     const float ratio = sectors.bound / sectors.radius;
     sectors.usable = sectors.usable && ratio < std::sin(kWidestArc);
     const float arc = sectors.usable ? std::asin(ratio) + kArcMargin : 0.0f;
-    sectors.cosReach = std::cos(arc);
-    sectors.sinReach = std::sin(arc);
+    sectors.arc = arc * (kSectors / (2.0f * static_cast<float>(M_PI)));
   }
-  const int sector = dot.x == 0.0f && dot.y == 0.0f ? 0 : SectorOf(dot.x, dot.y);
+  const int sector = std::min(static_cast<int>(DirectionInSectors(dot.x, dot.y)), kSectors - 1);
   sectors.dots[static_cast<std::size_t>(sector)].push_back(static_cast<std::uint32_t>(i));
   sectors.sectorOf.push_back(static_cast<std::uint8_t>(sector));
+  sectors.occupied |= std::uint64_t{1} << sector;
   sectors.indexed = i + 1;
 }
 
@@ -206,7 +228,9 @@ void RimDots::Add(engine::Vec2 dot) {
 void RimDots::Truncate(std::size_t count) {
   while (sectors.indexed > count) {
     --sectors.indexed;
-    sectors.dots[sectors.sectorOf.back()].pop_back();
+    std::vector<std::uint32_t>& dots = sectors.dots[sectors.sectorOf.back()];
+    dots.pop_back();
+    if (dots.empty()) sectors.occupied &= ~(std::uint64_t{1} << sectors.sectorOf.back());
     sectors.sectorOf.pop_back();
   }
   if (count < local.size()) local.resize(count);
@@ -268,6 +292,39 @@ LevelModel::LevelModel(const BoardGeometry& geometry, const Level& level)
   crossRims_ = between < reach || topPathToBottomRim < reach || bottomPathToTopRim < reach ||
                geometry.slotTop - geometry.slotBottom < reach;
   slideFrames_ = SlideFrames(geometry.speed / 500.0f, geometry.frameSeconds);
+  const auto knownDirection = [](float x, float y) {
+    return x * x + y * y >= kKnownNearest * kKnownNearest ? DirectionInSectors(x, y) : -1.0f;
+  };
+  attachAt_[0] = knownDirection(0.0f, geometry.attachTop - geometry.centerTop);
+  attachAt_[1] = knownDirection(0.0f, geometry.attachBottom - geometry.centerBottom);
+}
+
+float LevelModel::DirectionOnRim(float worldAt, const RimPose& pose) {
+  if (worldAt < 0.0f || pose.degrees == 0.0f) return worldAt;
+  if (!(std::fabs(pose.degrees) < kTrustedTurn)) return -1.0f;
+  const float at = worldAt - pose.degrees * kSectorsPerDegree;
+  const float wrapped = at - RimDots::kSectors * std::floor(at / RimDots::kSectors);
+  return wrapped >= 0.0f && wrapped < RimDots::kSectors ? wrapped : 0.0f;
+}
+
+const LevelModel::RestingSpot& LevelModel::GrowSpots(bool topRim, int frame) {
+  const int rim = topRim ? 0 : 1;
+  RimMotion& motion = topRim ? topRim_ : bottomRim_;
+  const engine::Vec2 attach{0.0f, topRim ? geometry_.attachTop : geometry_.attachBottom};
+  const auto spotAt = [&](int f) {
+    const RimPose& pose = motion.At(f);
+    const engine::Vec2 local = Local(topRim, attach, pose);
+    return RestingSpot{local, World(topRim, local, pose)};
+  };
+  if (frame < 0) {
+    beforePlay_[rim] = spotAt(frame);
+    return beforePlay_[rim];
+  }
+  std::vector<RestingSpot>& spots = spots_[rim];
+  const auto needed = static_cast<std::size_t>(frame) + 1;
+  if (spots.capacity() < needed) spots.reserve(std::max(needed, spots.capacity() * 2));
+  while (spots.size() < needed) spots.push_back(spotAt(static_cast<int>(spots.size())));
+  return spots[static_cast<std::size_t>(frame)];
 }
 
 int LevelModel::PulledThrough(int frame, int previousTap) const {
@@ -286,9 +343,14 @@ const ShotTimeline& LevelModel::FindTimeline(int pulled, bool bottom) {
   const float reach = geometry_.colliderRadius + geometry_.colliderRadius + kReachMargin;
   const float rimTop = geometry_.centerTop - geometry_.attachTop;
   const float rimBottom = geometry_.attachBottom - geometry_.centerBottom;
+  const auto knownDirection = [](engine::Vec2 v) {
+    return v.x * v.x + v.y * v.y >= kKnownNearest * kKnownNearest ? DirectionInSectors(v.x, v.y) : -1.0f;
+  };
   for (FlightStep& s : t.flight) {
     s.topNearRim = std::fabs(Distance(s.top, {0.0f, geometry_.centerTop}) - rimTop) < reach;
     s.bottomNearRim = std::fabs(Distance(s.bottom, {0.0f, geometry_.centerBottom}) - rimBottom) < reach;
+    s.topAt = knownDirection({s.top.x, s.top.y - geometry_.centerTop});
+    s.bottomAt = knownDirection({s.bottom.x, s.bottom.y - geometry_.centerBottom});
   }
   return t;
 }
@@ -358,8 +420,8 @@ PlacedDots LevelModel::Place(int frame, int previousTap, bool top, bool bottom) 
   PlacedDots p;
   p.top = top;
   p.bottom = bottom;
-  if (top) p.topLocal = Local(true, {0.0f, geometry_.attachTop}, topRim_.At(poseFrame));
-  if (bottom) p.bottomLocal = Local(false, {0.0f, geometry_.attachBottom}, bottomRim_.At(poseFrame));
+  if (top) p.topLocal = SpotAt(true, poseFrame).local;
+  if (bottom) p.bottomLocal = SpotAt(false, poseFrame).local;
   return p;
 }
 
@@ -368,27 +430,46 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
   const ShotTimeline& t = TimelineFor(frame, previousTap, bottom);
   if (!t.arrives || (!top && !bottom)) return false;
   const float r = geometry_.colliderRadius;
-  // Each list of dots and kind of test keeps its own dot to try first.
-  const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose,
-                            bool solid) {
+  // Each list of dots and kind of test keeps its own dot to try first. `at` is the tested point's
+  // direction in the rim's frame when it is known (negative when not).
+  const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose, bool solid,
+                            float at) {
     const float centreY = topRim ? geometry_.centerTop : geometry_.centerBottom;
     std::size_t& hint = touchHint_[&rim == &onTop ? 0 : 1][solid ? 0 : 1];
-    return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim, pose, r, solid, hint)
-                                : AnyTouchOf<true>(p, centreY, rim, pose, r, solid, hint);
+    return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim, pose, r, solid, hint, at)
+                                : AnyTouchOf<true>(p, centreY, rim, pose, r, solid, hint, at);
   };
 
-  // The fixing and the solid step after it reject most frames, so they go first.
-  const PlacedDots dots = Place(frame, previousTap, top, bottom);
+  // The fixing and the solid step after it reject most frames, so they go first. A fixed dot stands still
+  // in its rim's frame: its direction there is where it was fixed.
+  const int poseFrame = frame + t.fixOffset - (t.fixBeforeTurn ? 1 : 0);
   const int solidFrame = frame + t.fixOffset + 1;
   const RimPose& topPose = topRim_.At(solidFrame - 1);
   const RimPose& bottomPose = bottomRim_.At(solidFrame - 1);
-  const engine::Vec2 topWorld = World(true, dots.topLocal, topPose);
-  const engine::Vec2 bottomWorld = World(false, dots.bottomLocal, bottomPose);
-  if (top && anyTouch(topWorld, true, onTop, topPose, true)) return false;
-  if (bottom && anyTouch(bottomWorld, false, onBottom, bottomPose, true)) return false;
+  PlacedDots dots;
+  dots.top = top;
+  dots.bottom = bottom;
+  engine::Vec2 topWorld;
+  engine::Vec2 bottomWorld;
+  float topAt = -1.0f;
+  float bottomAt = -1.0f;
+  if (top) {
+    const RestingSpot& spot = SpotAt(true, poseFrame);
+    dots.topLocal = spot.local;
+    topWorld = t.fixBeforeTurn ? World(true, spot.local, topPose) : spot.world;
+    topAt = DirectionOnRim(attachAt_[0], topRim_.At(poseFrame));
+  }
+  if (bottom) {
+    const RestingSpot& spot = SpotAt(false, poseFrame);
+    dots.bottomLocal = spot.local;
+    bottomWorld = t.fixBeforeTurn ? World(false, spot.local, bottomPose) : spot.world;
+    bottomAt = DirectionOnRim(attachAt_[1], bottomRim_.At(poseFrame));
+  }
+  if (top && anyTouch(topWorld, true, onTop, topPose, true, topAt)) return false;
+  if (bottom && anyTouch(bottomWorld, false, onBottom, bottomPose, true, bottomAt)) return false;
   if (crossRims_) {
-    if (top && anyTouch(topWorld, false, onBottom, bottomPose, true)) return false;
-    if (bottom && anyTouch(bottomWorld, true, onTop, topPose, true)) return false;
+    if (top && anyTouch(topWorld, false, onBottom, bottomPose, true, -1.0f)) return false;
+    if (bottom && anyTouch(bottomWorld, true, onTop, topPose, true, -1.0f)) return false;
     if (top && bottom && SolidTouches(topWorld, bottomWorld, r)) return false;
   }
 
@@ -396,11 +477,14 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
     const int physicsFrame = frame + s.offset;
     const RimPose& tp = topRim_.At(physicsFrame - 1);
     const RimPose& bp = bottomRim_.At(physicsFrame - 1);
-    if (top && s.topNearRim && anyTouch(s.top, true, onTop, tp, false)) return false;
-    if (bottom && s.bottomNearRim && anyTouch(s.bottom, false, onBottom, bp, false)) return false;
+    if (top && s.topNearRim && anyTouch(s.top, true, onTop, tp, false, DirectionOnRim(s.topAt, tp)))
+      return false;
+    if (bottom && s.bottomNearRim &&
+        anyTouch(s.bottom, false, onBottom, bp, false, DirectionOnRim(s.bottomAt, bp)))
+      return false;
     if (crossRims_) {
-      if (top && anyTouch(s.top, false, onBottom, bp, false)) return false;
-      if (bottom && anyTouch(s.bottom, true, onTop, tp, false)) return false;
+      if (top && anyTouch(s.top, false, onBottom, bp, false, -1.0f)) return false;
+      if (bottom && anyTouch(s.bottom, true, onTop, tp, false, -1.0f)) return false;
       if (top && bottom && TriggerTouches(s.top, s.bottom, r)) return false;
     }
   }

@@ -38,6 +38,10 @@ struct FlightStep {
   engine::Vec2 bottom;
   bool topNearRim = true;     // the TOP dot is close enough to the TOP rim for a contact
   bool bottomNearRim = true;  // the BOTTOM dot is close enough to the BOTTOM rim
+  // The dots' directions from their own circles' centres, in sectors (see RimDots); negative for a dot too
+  // close to the centre for its direction to tell much.
+  float topAt = -1.0f;
+  float bottomAt = -1.0f;
 };
 
 struct ShotTimeline {
@@ -62,23 +66,29 @@ struct RimDots {
   // Keeps the first `count` dots.
   void Truncate(std::size_t count);
 
-  // The index, by direction: a dot's direction is in one of kSectors sectors of the full turn.
+  // The index, by direction: a dot's direction is in one of kSectors equal sectors of the full turn,
+  // counted anticlockwise from +x.
   static constexpr int kSectors = 64;
   struct Sectors {
     std::vector<std::vector<std::uint32_t>> dots;  // indices into `local`, ascending, per sector
     std::vector<std::uint8_t> sectorOf;            // the sector of each indexed dot
+    std::uint64_t occupied = 0;                    // a bit for each sector that holds a dot
     std::size_t indexed = 0;                       // dots of `local` in the index
     float bound = 0.0f;                            // a point further than this from a dot cannot touch it
-    float radius = 0.0f;    // at most the distance of every indexed dot from the centre
-    float cosReach = 1.0f;  // the arc either side of a direction that holds every dot
-    float sinReach = 0.0f;  // within `bound` of a point in that direction
-    bool usable = false;    // the rim is wide enough for the arcs to mean something
+    float radius = 0.0f;  // at most the distance of every indexed dot from the centre
+    float arc = 0.0f;     // in sectors, either side of a direction: holds every dot within `bound` of a
+                          // point in that direction
+    bool usable = false;  // the rim is wide enough for the arcs to mean something
   };
   Sectors sectors;
 
  private:
   void IndexDot(std::size_t i);
 };
+
+// The direction of (x, y) from the origin, in sectors of RimDots::kSectors, from 0 (along +x) up to the
+// full turn.
+float DirectionInSectors(float x, float y);
 
 struct ModelBoard {
   RimDots top;
@@ -158,6 +168,25 @@ class LevelModel {
   engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const;
   engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
 
+  // Where a dot fixed at its rim's attach point as the rim stands after frame `frame` rests: in the rim's
+  // frame, and in the world while the rim stands so. Every shot that a search tries asks for these, and
+  // mostly for frames asked for before.
+  struct RestingSpot {
+    engine::Vec2 local;
+    engine::Vec2 world;
+  };
+  const RestingSpot& SpotAt(bool topRim, int frame) {
+    const std::vector<RestingSpot>& spots = spots_[topRim ? 0 : 1];
+    if (frame >= 0 && static_cast<std::size_t>(frame) < spots.size())
+      return spots[static_cast<std::size_t>(frame)];
+    return GrowSpots(topRim, frame);
+  }
+  const RestingSpot& GrowSpots(bool topRim, int frame);
+  // The direction, in a rim's frame and in sectors (see RimDots), of a point whose direction in the world
+  // is `worldAt` while the rim stands at `pose`; negative when `worldAt` is, or the turn is too large for
+  // the float angle to stay close to the rotation it gives.
+  static float DirectionOnRim(float worldAt, const RimPose& pose);
+
   BoardGeometry geometry_;
   Level level_;
   RimMotion topRim_;
@@ -168,7 +197,10 @@ class LevelModel {
   bool lastBottom_ = false;
   int lastPulled_ = 0;
   int slideFrames_ = 1;
-  bool crossRims_ = false;  // dots of one circle can reach the other circle's dots
+  bool crossRims_ = false;              // dots of one circle can reach the other circle's dots
+  std::vector<RestingSpot> spots_[2];   // by rim (TOP, BOTTOM) and frame
+  RestingSpot beforePlay_[2];           // the same for frames before play
+  float attachAt_[2] = {-1.0f, -1.0f};  // the attach points' directions from their centres, in sectors
   // The dot that touched last, by list (TOP, BOTTOM) and test (solid, trigger): only ever tried first.
   std::size_t touchHint_[2][2] = {};
 };
