@@ -88,14 +88,33 @@ bool TouchesDot(engine::Vec2 p, float centreY, const engine::Vec2* d, std::size_
   return dist <= reach || dist - reach < kTriggerTolerance;
 }
 
-// The sectors that hold every direction within `arc` sectors of `at`, as a mask of RimDots::Sectors.
+// The sectors that hold every direction within `arc` sectors of `at` (at least 0, at most a full turn and
+// less than a full turn's width from it), as a mask of RimDots::Sectors.
 std::uint64_t SectorsAround(float at, float arc) {
-  const int first = static_cast<int>(std::floor(at - arc));
-  const int last = static_cast<int>(std::floor(at + arc));
+  constexpr int kTurn = RimDots::kSectors;
+  // Whole sectors from a turn below, where truncation rounds down.
+  const int first = static_cast<int>(at - arc + kTurn);
+  const int last = static_cast<int>(at + arc + kTurn);
   const int span = last - first + 1;
-  if (span >= RimDots::kSectors) return ~std::uint64_t{0};
-  const std::uint64_t run = (std::uint64_t{1} << span) - 1;
-  return std::rotl(run, ((first % RimDots::kSectors) + RimDots::kSectors) % RimDots::kSectors);
+  if (span >= kTurn) return ~std::uint64_t{0};
+  return std::rotl((std::uint64_t{1} << span) - 1, first % kTurn);
+}
+
+// The direction in a rim's frame of a point whose direction in the world is `worldAt`, on a rim turned by
+// `turn` (both in sectors, negative when unknown).
+float OnRim(float worldAt, float turn) {
+  if (worldAt < 0.0f || turn < 0.0f) return -1.0f;
+  const float at = worldAt - turn;
+  return at < 0.0f ? at + RimDots::kSectors : at;
+}
+
+// A rim's turn in sectors, from 0 up to a full turn (negative when too large to trust).
+float TurnInSectors(const RimPose& pose) {
+  if (pose.degrees == 0.0f) return 0.0f;
+  if (!(std::fabs(pose.degrees) < kTrustedTurn)) return -1.0f;
+  const float turn = pose.degrees * kSectorsPerDegree;
+  const float wrapped = turn - RimDots::kSectors * std::floor(turn / RimDots::kSectors);
+  return wrapped >= 0.0f && wrapped < RimDots::kSectors ? wrapped : 0.0f;
 }
 
 // The direction of `p` in the frame of a rim centred on (0, centreY) and turned by `pose`, in sectors;
@@ -299,32 +318,28 @@ LevelModel::LevelModel(const BoardGeometry& geometry, const Level& level)
   attachAt_[1] = knownDirection(0.0f, geometry.attachBottom - geometry.centerBottom);
 }
 
-float LevelModel::DirectionOnRim(float worldAt, const RimPose& pose) {
-  if (worldAt < 0.0f || pose.degrees == 0.0f) return worldAt;
-  if (!(std::fabs(pose.degrees) < kTrustedTurn)) return -1.0f;
-  const float at = worldAt - pose.degrees * kSectorsPerDegree;
-  const float wrapped = at - RimDots::kSectors * std::floor(at / RimDots::kSectors);
-  return wrapped >= 0.0f && wrapped < RimDots::kSectors ? wrapped : 0.0f;
-}
-
-const LevelModel::RestingSpot& LevelModel::GrowSpots(bool topRim, int frame) {
+const LevelModel::RimStand& LevelModel::GrowStands(bool topRim, int frame) {
   const int rim = topRim ? 0 : 1;
   RimMotion& motion = topRim ? topRim_ : bottomRim_;
   const engine::Vec2 attach{0.0f, topRim ? geometry_.attachTop : geometry_.attachBottom};
-  const auto spotAt = [&](int f) {
+  const auto standAt = [&](int f) {
     const RimPose& pose = motion.At(f);
-    const engine::Vec2 local = Local(topRim, attach, pose);
-    return RestingSpot{local, World(topRim, local, pose)};
+    RimStand stand;
+    stand.local = Local(topRim, attach, pose);
+    stand.world = World(topRim, stand.local, pose);
+    stand.turn = TurnInSectors(pose);
+    stand.at = OnRim(attachAt_[rim], stand.turn);
+    return stand;
   };
   if (frame < 0) {
-    beforePlay_[rim] = spotAt(frame);
+    beforePlay_[rim] = standAt(frame);
     return beforePlay_[rim];
   }
-  std::vector<RestingSpot>& spots = spots_[rim];
+  std::vector<RimStand>& stands = stands_[rim];
   const auto needed = static_cast<std::size_t>(frame) + 1;
-  if (spots.capacity() < needed) spots.reserve(std::max(needed, spots.capacity() * 2));
-  while (spots.size() < needed) spots.push_back(spotAt(static_cast<int>(spots.size())));
-  return spots[static_cast<std::size_t>(frame)];
+  if (stands.capacity() < needed) stands.reserve(std::max(needed, stands.capacity() * 2));
+  while (stands.size() < needed) stands.push_back(standAt(static_cast<int>(stands.size())));
+  return stands[static_cast<std::size_t>(frame)];
 }
 
 int LevelModel::PulledThrough(int frame, int previousTap) const {
@@ -420,8 +435,8 @@ PlacedDots LevelModel::Place(int frame, int previousTap, bool top, bool bottom) 
   PlacedDots p;
   p.top = top;
   p.bottom = bottom;
-  if (top) p.topLocal = SpotAt(true, poseFrame).local;
-  if (bottom) p.bottomLocal = SpotAt(false, poseFrame).local;
+  if (top) p.topLocal = StandAt(true, poseFrame).local;
+  if (bottom) p.bottomLocal = StandAt(false, poseFrame).local;
   return p;
 }
 
@@ -454,16 +469,16 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
   float topAt = -1.0f;
   float bottomAt = -1.0f;
   if (top) {
-    const RestingSpot& spot = SpotAt(true, poseFrame);
-    dots.topLocal = spot.local;
-    topWorld = t.fixBeforeTurn ? World(true, spot.local, topPose) : spot.world;
-    topAt = DirectionOnRim(attachAt_[0], topRim_.At(poseFrame));
+    const RimStand& fixed = StandAt(true, poseFrame);
+    dots.topLocal = fixed.local;
+    topWorld = t.fixBeforeTurn ? World(true, fixed.local, topPose) : fixed.world;
+    topAt = fixed.at;
   }
   if (bottom) {
-    const RestingSpot& spot = SpotAt(false, poseFrame);
-    dots.bottomLocal = spot.local;
-    bottomWorld = t.fixBeforeTurn ? World(false, spot.local, bottomPose) : spot.world;
-    bottomAt = DirectionOnRim(attachAt_[1], bottomRim_.At(poseFrame));
+    const RimStand& fixed = StandAt(false, poseFrame);
+    dots.bottomLocal = fixed.local;
+    bottomWorld = t.fixBeforeTurn ? World(false, fixed.local, bottomPose) : fixed.world;
+    bottomAt = fixed.at;
   }
   if (top && anyTouch(topWorld, true, onTop, topPose, true, topAt)) return false;
   if (bottom && anyTouch(bottomWorld, false, onBottom, bottomPose, true, bottomAt)) return false;
@@ -477,10 +492,12 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
     const int physicsFrame = frame + s.offset;
     const RimPose& tp = topRim_.At(physicsFrame - 1);
     const RimPose& bp = bottomRim_.At(physicsFrame - 1);
-    if (top && s.topNearRim && anyTouch(s.top, true, onTop, tp, false, DirectionOnRim(s.topAt, tp)))
+    if (top && s.topNearRim &&
+        anyTouch(s.top, true, onTop, tp, false, OnRim(s.topAt, StandAt(true, physicsFrame - 1).turn)))
       return false;
     if (bottom && s.bottomNearRim &&
-        anyTouch(s.bottom, false, onBottom, bp, false, DirectionOnRim(s.bottomAt, bp)))
+        anyTouch(s.bottom, false, onBottom, bp, false,
+                 OnRim(s.bottomAt, StandAt(false, physicsFrame - 1).turn)))
       return false;
     if (crossRims_) {
       if (top && anyTouch(s.top, false, onBottom, bp, false, -1.0f)) return false;

@@ -168,24 +168,23 @@ class LevelModel {
   engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const;
   engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
 
-  // Where a dot fixed at its rim's attach point as the rim stands after frame `frame` rests: in the rim's
-  // frame, and in the world while the rim stands so. Every shot that a search tries asks for these, and
-  // mostly for frames asked for before.
-  struct RestingSpot {
-    engine::Vec2 local;
-    engine::Vec2 world;
+  // A rim as it stands after one frame, as every shot that a search tries asks for it (mostly for frames
+  // asked for before): its turn, and where a dot fixed at its attach point then rests.
+  struct RimStand {
+    engine::Vec2 local;  // the fixed dot in the rim's frame
+    engine::Vec2 world;  // ... and in the world while the rim stands so
+    float at = -1.0f;    // the fixed dot's direction in the rim's frame, in sectors (see RimDots)
+    float turn = 0.0f;   // the rim's turn in sectors, from 0 up to the full turn
+    // `at` and `turn` are negative when unknown: the attach point is too close to the centre, or the turn
+    // is too large for its float angle to stay close to the rotation it gives.
   };
-  const RestingSpot& SpotAt(bool topRim, int frame) {
-    const std::vector<RestingSpot>& spots = spots_[topRim ? 0 : 1];
-    if (frame >= 0 && static_cast<std::size_t>(frame) < spots.size())
-      return spots[static_cast<std::size_t>(frame)];
-    return GrowSpots(topRim, frame);
+  const RimStand& StandAt(bool topRim, int frame) {
+    const std::vector<RimStand>& stands = stands_[topRim ? 0 : 1];
+    if (frame >= 0 && static_cast<std::size_t>(frame) < stands.size())
+      return stands[static_cast<std::size_t>(frame)];
+    return GrowStands(topRim, frame);
   }
-  const RestingSpot& GrowSpots(bool topRim, int frame);
-  // The direction, in a rim's frame and in sectors (see RimDots), of a point whose direction in the world
-  // is `worldAt` while the rim stands at `pose`; negative when `worldAt` is, or the turn is too large for
-  // the float angle to stay close to the rotation it gives.
-  static float DirectionOnRim(float worldAt, const RimPose& pose);
+  const RimStand& GrowStands(bool topRim, int frame);
 
   BoardGeometry geometry_;
   Level level_;
@@ -198,8 +197,8 @@ class LevelModel {
   int lastPulled_ = 0;
   int slideFrames_ = 1;
   bool crossRims_ = false;              // dots of one circle can reach the other circle's dots
-  std::vector<RestingSpot> spots_[2];   // by rim (TOP, BOTTOM) and frame
-  RestingSpot beforePlay_[2];           // the same for frames before play
+  std::vector<RimStand> stands_[2];     // by rim (TOP, BOTTOM) and frame
+  RimStand beforePlay_[2];              // the same for frames before play
   float attachAt_[2] = {-1.0f, -1.0f};  // the attach points' directions from their centres, in sectors
   // The dot that touched last, by list (TOP, BOTTOM) and test (solid, trigger): only ever tried first.
   std::size_t touchHint_[2][2] = {};
