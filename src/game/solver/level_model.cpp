@@ -77,15 +77,25 @@ float TouchBound(float radius) {
   return reach * 1.001f + 1e-3f;
 }
 
-// Whether a dot at `p` touches dot `i` of `d` (solid: as SolidTouches; else as TriggerTouches).
+// A dot at `p` tested against the dots of a rim centred on (0, centreY) and turned by `pose`: solid (as
+// SolidTouches) or as a trigger (as TriggerTouches); `near` is the squared distance beyond which it cannot
+// touch.
+struct Probe {
+  engine::Vec2 p;
+  float centreY;
+  const RimPose& pose;
+  float reach;
+  float near;
+  bool solid;
+};
+
 template <bool kTurned>
-bool TouchesDot(engine::Vec2 p, float centreY, const engine::Vec2* d, std::size_t i, const RimPose& pose,
-                float reach, float near, bool solid) {
-  const float q = SquaredDistance<kTurned>(p, centreY, d[i], pose.cos, pose.sin);
-  if (q > near) return false;
-  if (solid) return true;
+[[gnu::always_inline]] inline bool Touches(const Probe& probe, engine::Vec2 dot) {
+  const float q = SquaredDistance<kTurned>(probe.p, probe.centreY, dot, probe.pose.cos, probe.pose.sin);
+  if (q > probe.near) return false;
+  if (probe.solid) return true;
   const float dist = std::sqrt(q);
-  return dist <= reach || dist - reach < kTriggerTolerance;
+  return dist <= probe.reach || dist - probe.reach < kTriggerTolerance;
 }
 
 // The sectors that hold every direction within `arc` sectors of `at` (at least 0, at most a full turn and
@@ -113,6 +123,7 @@ float TurnInSectors(const RimPose& pose) {
   if (pose.degrees == 0.0f) return 0.0f;
   if (!(std::fabs(pose.degrees) < kTrustedTurn)) return -1.0f;
   const float turn = pose.degrees * kSectorsPerDegree;
+  if (turn >= 0.0f && turn < RimDots::kSectors) return turn;
   const float wrapped = turn - RimDots::kSectors * std::floor(turn / RimDots::kSectors);
   return wrapped >= 0.0f && wrapped < RimDots::kSectors ? wrapped : 0.0f;
 }
@@ -129,45 +140,20 @@ float PointDirection(engine::Vec2 p, float centreY, const RimPose& pose) {
   return DirectionInSectors(qx, qy);
 }
 
-// Whether a dot at `p` touches any of a rim's dots. This is the solver's innermost loop: with the rim's
-// index it measures only the dots in the sectors around p's direction in the rim's frame (`at`, in sectors,
-// when the caller knows it; negative to work it out from p); without, every dot, four at a time.
+// Whether the probe touches any of a rim's dots, measuring every dot, four at a time.
 template <bool kTurned>
-bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose& pose, float radius,
-                bool solid, std::size_t& hint, float at) {
-  const float reach = radius + radius;
-  const float bound = TouchBound(radius);
-  const float near = solid ? reach * reach : bound * bound;
+[[gnu::noinline]] bool TouchesAnyDot(const Probe& probe, const RimDots& rim, std::size_t& hint) {
   const engine::Vec2* d = rim.local.data();
   const std::size_t n = rim.local.size();
+  if (hint < n && Touches<kTurned>(probe, d[hint])) return true;
   const auto touches = [&](std::size_t i) {
-    if (!TouchesDot<kTurned>(p, centreY, d, i, pose, reach, near, solid)) return false;
+    if (!Touches<kTurned>(probe, d[i])) return false;
     hint = i;
     return true;
   };
-  const RimDots::Sectors& index = rim.sectors;
-  if (index.usable && index.indexed == n && index.bound >= bound + kIndexSlack) {
-    if (at < 0.0f) at = PointDirection<kTurned>(p, centreY, pose);
-    if (at >= 0.0f) {
-      const std::uint64_t around = index.occupied & SectorsAround(at, index.arc);
-      if (around == 0) return false;
-      // The search asks about frame after frame against the same dots, and the dot that stopped one frame
-      // mostly stops the next: it goes first, when it is in reach at all.
-      if (hint < n && ((around >> index.sectorOf[hint]) & 1) != 0 &&
-          TouchesDot<kTurned>(p, centreY, d, hint, pose, reach, near, solid)) {
-        return true;
-      }
-      for (std::uint64_t left = around; left != 0; left &= left - 1) {
-        for (std::uint32_t i : index.dots[static_cast<std::size_t>(std::countr_zero(left))]) {
-          if (touches(i)) return true;
-        }
-      }
-      return false;
-    }
-  }
-  if (hint < n && TouchesDot<kTurned>(p, centreY, d, hint, pose, reach, near, solid)) return true;
-  const float cos = pose.cos;
-  const float sin = pose.sin;
+  const float cos = probe.pose.cos;
+  const float sin = probe.pose.sin;
+  const engine::Vec2 p = probe.p;
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const Lanes x = {d[i].x, d[i + 1].x, d[i + 2].x, d[i + 3].x};
@@ -179,8 +165,8 @@ bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose
       ry = x * sin + y * cos;
     }
     const Lanes dx = (0.0f + rx) - p.x;
-    const Lanes dy = (centreY + ry) - p.y;
-    const LaneMask far = (dx * dx + dy * dy) > near;
+    const Lanes dy = (probe.centreY + ry) - p.y;
+    const LaneMask far = (dx * dx + dy * dy) > probe.near;
     if ((far[0] & far[1] & far[2] & far[3]) != 0) continue;
     for (std::size_t j = i; j < i + 4; ++j) {
       if (touches(j)) return true;
@@ -190,6 +176,42 @@ bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose
     if (touches(i)) return true;
   }
   return false;
+}
+
+// Whether a dot at `p` touches any of a rim's dots. This is the solver's innermost loop: with the rim's
+// index it measures only the dots in the sectors around p's direction in the rim's frame (`at`, in sectors,
+// when the caller knows it; negative to work it out from p); without, every dot.
+template <bool kTurned>
+bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose& pose, float radius,
+                bool solid, std::size_t& hint, float at) {
+  const float reach = radius + radius;
+  const float bound = TouchBound(radius);
+  const Probe probe{p, centreY, pose, reach, solid ? reach * reach : bound * bound, solid};
+  const RimDots::Sectors& index = rim.sectors;
+  const std::size_t n = rim.local.size();
+  if (index.usable && index.indexed == n && index.bound >= bound + kIndexSlack) {
+    if (at < 0.0f) at = PointDirection<kTurned>(p, centreY, pose);
+    if (at >= 0.0f) {
+      const std::uint64_t around = index.occupied & SectorsAround(at, index.arc);
+      if (around == 0) return false;
+      // The search asks about frame after frame against the same dots, and the dot that stopped one frame
+      // mostly stops the next: it goes first, when it is in reach at all.
+      if (hint < n && ((around >> index.sectorOf[hint]) & 1) != 0 &&
+          Touches<kTurned>(probe, rim.local[hint])) {
+        return true;
+      }
+      for (std::uint64_t left = around; left != 0; left &= left - 1) {
+        for (const RimDots::Entry& e : index.dots[static_cast<std::size_t>(std::countr_zero(left))]) {
+          if (Touches<kTurned>(probe, e.dot)) {
+            hint = e.index;
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+  }
+  return TouchesAnyDot<kTurned>(probe, rim, hint);
 }
 
 // Frames a queue slide of `seconds` runs: its last update is this many frames after its first.
@@ -233,7 +255,7 @@ void RimDots::IndexDot(std::size_t i) {
     sectors.arc = arc * (kSectors / (2.0f * static_cast<float>(M_PI)));
   }
   const int sector = std::min(static_cast<int>(DirectionInSectors(dot.x, dot.y)), kSectors - 1);
-  sectors.dots[static_cast<std::size_t>(sector)].push_back(static_cast<std::uint32_t>(i));
+  sectors.dots[static_cast<std::size_t>(sector)].push_back({dot, static_cast<std::uint32_t>(i)});
   sectors.sectorOf.push_back(static_cast<std::uint8_t>(sector));
   sectors.occupied |= std::uint64_t{1} << sector;
   sectors.indexed = i + 1;
@@ -247,7 +269,7 @@ void RimDots::Add(engine::Vec2 dot) {
 void RimDots::Truncate(std::size_t count) {
   while (sectors.indexed > count) {
     --sectors.indexed;
-    std::vector<std::uint32_t>& dots = sectors.dots[sectors.sectorOf.back()];
+    std::vector<Entry>& dots = sectors.dots[sectors.sectorOf.back()];
     dots.pop_back();
     if (dots.empty()) sectors.occupied &= ~(std::uint64_t{1} << sectors.sectorOf.back());
     sectors.sectorOf.pop_back();
@@ -318,28 +340,24 @@ LevelModel::LevelModel(const BoardGeometry& geometry, const Level& level)
   attachAt_[1] = knownDirection(0.0f, geometry.attachBottom - geometry.centerBottom);
 }
 
-const LevelModel::RimStand& LevelModel::GrowStands(bool topRim, int frame) {
-  const int rim = topRim ? 0 : 1;
-  RimMotion& motion = topRim ? topRim_ : bottomRim_;
-  const engine::Vec2 attach{0.0f, topRim ? geometry_.attachTop : geometry_.attachBottom};
-  const auto standAt = [&](int f) {
-    const RimPose& pose = motion.At(f);
-    RimStand stand;
-    stand.local = Local(topRim, attach, pose);
-    stand.world = World(topRim, stand.local, pose);
-    stand.turn = TurnInSectors(pose);
-    stand.at = OnRim(attachAt_[rim], stand.turn);
-    return stand;
-  };
-  if (frame < 0) {
-    beforePlay_[rim] = standAt(frame);
-    return beforePlay_[rim];
+void LevelModel::GrowStands(std::size_t count) {
+  for (int rim = 0; rim < 2; ++rim) {
+    const bool topRim = rim == 0;
+    RimMotion& motion = topRim ? topRim_ : bottomRim_;
+    const engine::Vec2 attach{0.0f, topRim ? geometry_.attachTop : geometry_.attachBottom};
+    std::vector<RimStand>& stands = stands_[rim];
+    // Grown geometrically: frames are mostly asked for one after another.
+    if (stands.capacity() < count) stands.reserve(std::max(count, stands.capacity() * 2));
+    while (stands.size() < count) {
+      RimStand stand;
+      stand.pose = motion.At(static_cast<int>(stands.size()) - 1);
+      stand.local = Local(topRim, attach, stand.pose);
+      stand.world = World(topRim, stand.local, stand.pose);
+      stand.turn = TurnInSectors(stand.pose);
+      stand.at = OnRim(attachAt_[rim], stand.turn);
+      stands.push_back(stand);
+    }
   }
-  std::vector<RimStand>& stands = stands_[rim];
-  const auto needed = static_cast<std::size_t>(frame) + 1;
-  if (stands.capacity() < needed) stands.reserve(std::max(needed, stands.capacity() * 2));
-  while (stands.size() < needed) stands.push_back(standAt(static_cast<int>(stands.size())));
-  return stands[static_cast<std::size_t>(frame)];
 }
 
 int LevelModel::PulledThrough(int frame, int previousTap) const {
@@ -361,11 +379,14 @@ const ShotTimeline& LevelModel::FindTimeline(int pulled, bool bottom) {
   const auto knownDirection = [](engine::Vec2 v) {
     return v.x * v.x + v.y * v.y >= kKnownNearest * kKnownNearest ? DirectionInSectors(v.x, v.y) : -1.0f;
   };
-  for (FlightStep& s : t.flight) {
+  for (std::size_t i = 0; i < t.flight.size(); ++i) {
+    FlightStep& s = t.flight[i];
     s.topNearRim = std::fabs(Distance(s.top, {0.0f, geometry_.centerTop}) - rimTop) < reach;
     s.bottomNearRim = std::fabs(Distance(s.bottom, {0.0f, geometry_.centerBottom}) - rimBottom) < reach;
     s.topAt = knownDirection({s.top.x, s.top.y - geometry_.centerTop});
     s.bottomAt = knownDirection({s.bottom.x, s.bottom.y - geometry_.centerBottom});
+    if (s.topNearRim) t.nearTop.push_back(i);
+    if (s.bottomNearRim) t.nearBottom.push_back(i);
   }
   return t;
 }
@@ -435,8 +456,9 @@ PlacedDots LevelModel::Place(int frame, int previousTap, bool top, bool bottom) 
   PlacedDots p;
   p.top = top;
   p.bottom = bottom;
-  if (top) p.topLocal = StandAt(true, poseFrame).local;
-  if (bottom) p.bottomLocal = StandAt(false, poseFrame).local;
+  RecordStands(poseFrame);
+  if (top) p.topLocal = Stand(0, poseFrame).local;
+  if (bottom) p.bottomLocal = Stand(1, poseFrame).local;
   return p;
 }
 
@@ -454,54 +476,66 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
     return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim, pose, r, solid, hint, at)
                                 : AnyTouchOf<true>(p, centreY, rim, pose, r, solid, hint, at);
   };
+  // The rims as the fixing leaves them: the solid step after it sees them so. Every frame the shot asks
+  // about comes no later.
+  const int fixFrame = frame + t.fixOffset;
+  const int poseFrame = fixFrame - (t.fixBeforeTurn ? 1 : 0);
+  RecordStands(fixFrame);
 
-  // The fixing and the solid step after it reject most frames, so they go first. A fixed dot stands still
-  // in its rim's frame: its direction there is where it was fixed.
-  const int poseFrame = frame + t.fixOffset - (t.fixBeforeTurn ? 1 : 0);
-  const int solidFrame = frame + t.fixOffset + 1;
-  const RimPose& topPose = topRim_.At(solidFrame - 1);
-  const RimPose& bottomPose = bottomRim_.At(solidFrame - 1);
+  // Whether a test fails decides the answer, not the order of the tests: the ones that reject most frames
+  // go first. These are the fixing and the solid step after it; a fixed dot stands still in its rim's
+  // frame, so its direction there is where it was fixed.
   PlacedDots dots;
   dots.top = top;
   dots.bottom = bottom;
   engine::Vec2 topWorld;
   engine::Vec2 bottomWorld;
-  float topAt = -1.0f;
-  float bottomAt = -1.0f;
+  const RimStand& topAfter = Stand(0, fixFrame);
+  const RimStand& bottomAfter = Stand(1, fixFrame);
   if (top) {
-    const RimStand& fixed = StandAt(true, poseFrame);
+    const RimStand& fixed = Stand(0, poseFrame);
     dots.topLocal = fixed.local;
-    topWorld = t.fixBeforeTurn ? World(true, fixed.local, topPose) : fixed.world;
-    topAt = fixed.at;
+    topWorld = t.fixBeforeTurn ? World(true, fixed.local, topAfter.pose) : fixed.world;
+    if (anyTouch(topWorld, true, onTop, topAfter.pose, true, fixed.at)) return false;
   }
   if (bottom) {
-    const RimStand& fixed = StandAt(false, poseFrame);
+    const RimStand& fixed = Stand(1, poseFrame);
     dots.bottomLocal = fixed.local;
-    bottomWorld = t.fixBeforeTurn ? World(false, fixed.local, bottomPose) : fixed.world;
-    bottomAt = fixed.at;
-  }
-  if (top && anyTouch(topWorld, true, onTop, topPose, true, topAt)) return false;
-  if (bottom && anyTouch(bottomWorld, false, onBottom, bottomPose, true, bottomAt)) return false;
-  if (crossRims_) {
-    if (top && anyTouch(topWorld, false, onBottom, bottomPose, true, -1.0f)) return false;
-    if (bottom && anyTouch(bottomWorld, true, onTop, topPose, true, -1.0f)) return false;
-    if (top && bottom && SolidTouches(topWorld, bottomWorld, r)) return false;
+    bottomWorld = t.fixBeforeTurn ? World(false, fixed.local, bottomAfter.pose) : fixed.world;
+    if (anyTouch(bottomWorld, false, onBottom, bottomAfter.pose, true, fixed.at)) return false;
   }
 
-  for (const FlightStep& s : t.flight) {
-    const int physicsFrame = frame + s.offset;
-    const RimPose& tp = topRim_.At(physicsFrame - 1);
-    const RimPose& bp = bottomRim_.At(physicsFrame - 1);
-    if (top && s.topNearRim &&
-        anyTouch(s.top, true, onTop, tp, false, OnRim(s.topAt, StandAt(true, physicsFrame - 1).turn)))
-      return false;
-    if (bottom && s.bottomNearRim &&
-        anyTouch(s.bottom, false, onBottom, bp, false,
-                 OnRim(s.bottomAt, StandAt(false, physicsFrame - 1).turn)))
-      return false;
-    if (crossRims_) {
-      if (top && anyTouch(s.top, false, onBottom, bp, false, -1.0f)) return false;
-      if (bottom && anyTouch(s.bottom, true, onTop, tp, false, -1.0f)) return false;
+  if (!crossRims_) {
+    // The flight meets a rim's dots only in the steps near that rim.
+    if (top) {
+      for (std::size_t i : t.nearTop) {
+        const FlightStep& s = t.flight[i];
+        const RimStand& rim = Stand(0, frame + s.offset - 1);
+        if (anyTouch(s.top, true, onTop, rim.pose, false, OnRim(s.topAt, rim.turn))) return false;
+      }
+    }
+    if (bottom) {
+      for (std::size_t i : t.nearBottom) {
+        const FlightStep& s = t.flight[i];
+        const RimStand& rim = Stand(1, frame + s.offset - 1);
+        if (anyTouch(s.bottom, false, onBottom, rim.pose, false, OnRim(s.bottomAt, rim.turn))) return false;
+      }
+    }
+  } else {
+    if (top && anyTouch(topWorld, false, onBottom, bottomAfter.pose, true, -1.0f)) return false;
+    if (bottom && anyTouch(bottomWorld, true, onTop, topAfter.pose, true, -1.0f)) return false;
+    if (top && bottom && SolidTouches(topWorld, bottomWorld, r)) return false;
+    for (const FlightStep& s : t.flight) {
+      const int physicsFrame = frame + s.offset;
+      const RimStand& tr = Stand(0, physicsFrame - 1);
+      const RimStand& br = Stand(1, physicsFrame - 1);
+      if (top && s.topNearRim && anyTouch(s.top, true, onTop, tr.pose, false, OnRim(s.topAt, tr.turn)))
+        return false;
+      if (bottom && s.bottomNearRim &&
+          anyTouch(s.bottom, false, onBottom, br.pose, false, OnRim(s.bottomAt, br.turn)))
+        return false;
+      if (top && anyTouch(s.top, false, onBottom, br.pose, false, -1.0f)) return false;
+      if (bottom && anyTouch(s.bottom, true, onTop, tr.pose, false, -1.0f)) return false;
       if (top && bottom && TriggerTouches(s.top, s.bottom, r)) return false;
     }
   }

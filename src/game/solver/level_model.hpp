@@ -19,6 +19,7 @@
 // 4 (with the default speed), which delays the flight of a first tap before frame 4; later slides end
 // before the next shot can start on the default board.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -51,6 +52,9 @@ struct ShotTimeline {
       flight;                  // physics steps from the tap to the fixing frame, while the dots are triggers
   int fixOffset = 0;           // the fixing frame X, after the tap
   bool fixBeforeTurn = false;  // fixed in the routine phase, before that frame's rim update
+  // The steps of `flight` in which each dot is near its own rim (filled in by the model).
+  std::vector<std::size_t> nearTop;
+  std::vector<std::size_t> nearBottom;
 };
 
 // The dots fixed on one rim, as positions in the rim's own frame.
@@ -69,13 +73,17 @@ struct RimDots {
   // The index, by direction: a dot's direction is in one of kSectors equal sectors of the full turn,
   // counted anticlockwise from +x.
   static constexpr int kSectors = 64;
+  struct Entry {
+    engine::Vec2 dot;
+    std::uint32_t index;  // into `local`
+  };
   struct Sectors {
-    std::vector<std::vector<std::uint32_t>> dots;  // indices into `local`, ascending, per sector
-    std::vector<std::uint8_t> sectorOf;            // the sector of each indexed dot
-    std::uint64_t occupied = 0;                    // a bit for each sector that holds a dot
-    std::size_t indexed = 0;                       // dots of `local` in the index
-    float bound = 0.0f;                            // a point further than this from a dot cannot touch it
-    float radius = 0.0f;  // at most the distance of every indexed dot from the centre
+    std::vector<std::vector<Entry>> dots;  // the dots of each sector, in the order of `local`
+    std::vector<std::uint8_t> sectorOf;    // the sector of each indexed dot
+    std::uint64_t occupied = 0;            // a bit for each sector that holds a dot
+    std::size_t indexed = 0;               // dots of `local` in the index
+    float bound = 0.0f;                    // a point further than this from a dot cannot touch it
+    float radius = 0.0f;                   // at most the distance of every indexed dot from the centre
     float arc = 0.0f;     // in sectors, either side of a direction: holds every dot within `bound` of a
                           // point in that direction
     bool usable = false;  // the rim is wide enough for the arcs to mean something
@@ -169,8 +177,9 @@ class LevelModel {
   engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
 
   // A rim as it stands after one frame, as every shot that a search tries asks for it (mostly for frames
-  // asked for before): its turn, and where a dot fixed at its attach point then rests.
+  // asked for before): its pose, its turn, and where a dot fixed at its attach point then rests.
   struct RimStand {
+    RimPose pose;
     engine::Vec2 local;  // the fixed dot in the rim's frame
     engine::Vec2 world;  // ... and in the world while the rim stands so
     float at = -1.0f;    // the fixed dot's direction in the rim's frame, in sectors (see RimDots)
@@ -178,13 +187,16 @@ class LevelModel {
     // `at` and `turn` are negative when unknown: the attach point is too close to the centre, or the turn
     // is too large for its float angle to stay close to the rotation it gives.
   };
-  const RimStand& StandAt(bool topRim, int frame) {
-    const std::vector<RimStand>& stands = stands_[topRim ? 0 : 1];
-    if (frame >= 0 && static_cast<std::size_t>(frame) < stands.size())
-      return stands[static_cast<std::size_t>(frame)];
-    return GrowStands(topRim, frame);
+  // Both rims' stands, recorded through frame `frame`; then Stand gives any of them.
+  void RecordStands(int frame) {
+    const auto needed = static_cast<std::size_t>(std::max(frame, -1)) + 2;
+    if (stands_[0].size() < needed || stands_[1].size() < needed) GrowStands(needed);
   }
-  const RimStand& GrowStands(bool topRim, int frame);
+  void GrowStands(std::size_t count);
+  // The stand after frame `frame` (any frame before play gives the rest), once recorded.
+  const RimStand& Stand(int rim, int frame) const {
+    return stands_[rim][static_cast<std::size_t>(std::max(frame, -1) + 1)];
+  }
 
   BoardGeometry geometry_;
   Level level_;
@@ -197,8 +209,7 @@ class LevelModel {
   int lastPulled_ = 0;
   int slideFrames_ = 1;
   bool crossRims_ = false;              // dots of one circle can reach the other circle's dots
-  std::vector<RimStand> stands_[2];     // by rim (TOP, BOTTOM) and frame
-  RimStand beforePlay_[2];              // the same for frames before play
+  std::vector<RimStand> stands_[2];     // by rim (TOP, BOTTOM) and frame + 1 (the rest first)
   float attachAt_[2] = {-1.0f, -1.0f};  // the attach points' directions from their centres, in sectors
   // The dot that touched last, by list (TOP, BOTTOM) and test (solid, trigger): only ever tried first.
   std::size_t touchHint_[2][2] = {};
