@@ -29,6 +29,7 @@ constexpr float kWidestArc = 75.0f * engine::kDegToRad;
 constexpr float kKnownNearest = 1.01f * kIndexedNearest;
 constexpr float kTrustedTurn = 1e5f;
 constexpr float kSectorsPerDegree = RimDots::kSectors / 360.0f;
+constexpr std::size_t kFirstStands = 2048;
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
   const float dx = b.x - a.x;
@@ -47,11 +48,6 @@ bool SolidTouches(engine::Vec2 a, engine::Vec2 b, float radius) {
   const float dy = b.y - a.y;
   const float reach = radius + radius;
   return !(dx * dx + dy * dy > reach * reach);
-}
-
-engine::Vec2 Rotate(engine::Vec2 v, const RimPose& pose) {
-  if (pose.degrees == 0.0f) return v;
-  return {v.x * pose.cos - v.y * pose.sin, v.x * pose.sin + v.y * pose.cos};
 }
 
 // The squared distance from `p` to a dot at `local` in the frame of a rim centred on (0, centreY) and turned
@@ -346,15 +342,14 @@ void LevelModel::GrowStands(std::size_t count) {
     RimMotion& motion = topRim ? topRim_ : bottomRim_;
     const engine::Vec2 attach{0.0f, topRim ? geometry_.attachTop : geometry_.attachBottom};
     std::vector<RimStand>& stands = stands_[rim];
-    // Grown geometrically: frames are mostly asked for one after another.
-    if (stands.capacity() < count) stands.reserve(std::max(count, stands.capacity() * 2));
+    // Grown geometrically: frames are mostly asked for one after another, and a search asks for some
+    // thousands.
+    if (stands.capacity() < count) stands.reserve(std::max({count, stands.capacity() * 2, kFirstStands}));
     while (stands.size() < count) {
       RimStand stand;
       stand.pose = motion.At(static_cast<int>(stands.size()) - 1);
       stand.local = Local(topRim, attach, stand.pose);
-      stand.world = World(topRim, stand.local, stand.pose);
       stand.turn = TurnInSectors(stand.pose);
-      stand.at = OnRim(attachAt_[rim], stand.turn);
       stands.push_back(stand);
     }
   }
@@ -400,19 +395,6 @@ int LevelModel::RearmFrame(int frame, int previousTap, bool bottom) {
 }
 
 int LevelModel::shotsNeeded() const { return std::max(level_.DotsToTopList, level_.DotsToBtmList); }
-
-engine::Vec2 LevelModel::World(bool topRim, engine::Vec2 local, const RimPose& pose) const {
-  const engine::Vec2 r = Rotate(local, pose);
-  return {0.0f + r.x, (topRim ? geometry_.centerTop : geometry_.centerBottom) + r.y};
-}
-
-engine::Vec2 LevelModel::Local(bool topRim, engine::Vec2 world, const RimPose& pose) const {
-  const engine::Vec2 offset{world.x - 0.0f,
-                            world.y - (topRim ? geometry_.centerTop : geometry_.centerBottom)};
-  if (pose.degrees == 0.0f) return offset;
-  return {offset.x * pose.backCos - offset.y * pose.backSin,
-          offset.x * pose.backSin + offset.y * pose.backCos};
-}
 
 ModelBoard LevelModel::Start() const {
   ModelBoard s;
@@ -495,14 +477,15 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
   if (top) {
     const RimStand& fixed = Stand(0, poseFrame);
     dots.topLocal = fixed.local;
-    topWorld = t.fixBeforeTurn ? World(true, fixed.local, topAfter.pose) : fixed.world;
-    if (anyTouch(topWorld, true, onTop, topAfter.pose, true, fixed.at)) return false;
+    topWorld = World(true, fixed.local, topAfter.pose);
+    if (anyTouch(topWorld, true, onTop, topAfter.pose, true, OnRim(attachAt_[0], fixed.turn))) return false;
   }
   if (bottom) {
     const RimStand& fixed = Stand(1, poseFrame);
     dots.bottomLocal = fixed.local;
-    bottomWorld = t.fixBeforeTurn ? World(false, fixed.local, bottomAfter.pose) : fixed.world;
-    if (anyTouch(bottomWorld, false, onBottom, bottomAfter.pose, true, fixed.at)) return false;
+    bottomWorld = World(false, fixed.local, bottomAfter.pose);
+    if (anyTouch(bottomWorld, false, onBottom, bottomAfter.pose, true, OnRim(attachAt_[1], fixed.turn)))
+      return false;
   }
 
   if (!crossRims_) {

@@ -173,19 +173,29 @@ class LevelModel {
   }
   // The flight with the given reference dot and slide, computed the first time it is asked for.
   const ShotTimeline& FindTimeline(int pulled, bool bottom);
-  engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const;
-  engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
+  // A point of a rim's frame in the world, and back, as the node transform turns them (here, where the
+  // search's innermost steps can have them inline).
+  engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const {
+    const float centreY = topRim ? geometry_.centerTop : geometry_.centerBottom;
+    if (pose.degrees == 0.0f) return {0.0f + local.x, centreY + local.y};
+    return {0.0f + (local.x * pose.cos - local.y * pose.sin),
+            centreY + (local.x * pose.sin + local.y * pose.cos)};
+  }
+  engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const {
+    const engine::Vec2 offset{world.x - 0.0f,
+                              world.y - (topRim ? geometry_.centerTop : geometry_.centerBottom)};
+    if (pose.degrees == 0.0f) return offset;
+    return {offset.x * pose.backCos - offset.y * pose.backSin,
+            offset.x * pose.backSin + offset.y * pose.backCos};
+  }
 
   // A rim as it stands after one frame, as every shot that a search tries asks for it (mostly for frames
   // asked for before): its pose, its turn, and where a dot fixed at its attach point then rests.
   struct RimStand {
     RimPose pose;
     engine::Vec2 local;  // the fixed dot in the rim's frame
-    engine::Vec2 world;  // ... and in the world while the rim stands so
-    float at = -1.0f;    // the fixed dot's direction in the rim's frame, in sectors (see RimDots)
-    float turn = 0.0f;   // the rim's turn in sectors, from 0 up to the full turn
-    // `at` and `turn` are negative when unknown: the attach point is too close to the centre, or the turn
-    // is too large for its float angle to stay close to the rotation it gives.
+    float turn = 0.0f;   // the rim's turn in sectors, from 0 up to the full turn; negative when too large
+                         // for its float angle to stay close to the rotation it gives
   };
   // Both rims' stands, recorded through frame `frame`; then Stand gives any of them.
   void RecordStands(int frame) {
