@@ -37,11 +37,22 @@ bool ApplyLanguage(engine::World& world, const std::string& name) {
   return true;
 }
 
+// The start-up choice for what is stored now. A stored value that is no language (a damaged store) is
+// reported here; whichever applier starts first then stores the language it applies, so the report is
+// made once and the next launch reads a sound value.
+std::string StartUpLanguageFor(engine::World& world, const std::string& stored,
+                               const std::string& deviceLanguage, const engine::Node* list) {
+  if (stored != "null" && !engine::ParseLanguage(stored))
+    world.log().WriteError(std::string(kUserLanguageKey) + ": stored '" + stored +
+                           "' is not a language; starting as if none were stored");
+  return StartUpLanguage(stored, deviceLanguage, list);
+}
+
 }  // namespace
 
 std::string StartUpLanguage(const std::string& stored, const std::string& deviceLanguage,
                             const engine::Node* list) {
-  if (stored != "null") return stored;
+  if (stored != "null" && engine::ParseLanguage(stored)) return stored;
   return HasDirectChild(list, deviceLanguage) ? deviceLanguage : "English";
 }
 
@@ -54,7 +65,7 @@ void TransManager::Awake() {
 void TransManager::Start() {
   const std::string stored = world().store().GetString(kUserLanguageKey, "null");
   world().log().Write(std::string(kUserLanguageKey) + stored);
-  Changelanguage(StartUpLanguage(stored, deviceLanguage, TransList));
+  Changelanguage(StartUpLanguageFor(world(), stored, deviceLanguage, TransList));
 }
 
 void TransManager::OnDestroy() {
@@ -83,7 +94,7 @@ void UserTransManager::Awake() { instance = this; }
 void UserTransManager::Start() {
   if (TransManager::instance != nullptr) TransList = TransManager::instance->TransList;
   const std::string stored = world().store().GetString(kUserLanguageKey, "null");
-  Changelanguage(StartUpLanguage(stored, deviceLanguage, TransList));
+  Changelanguage(StartUpLanguageFor(world(), stored, deviceLanguage, TransList));
 }
 
 void UserTransManager::OnDestroy() {

@@ -1,7 +1,8 @@
 #pragma once
 // Language selection. TransManager is the language panel; it and UserTransManager both apply the start-up
 // language when they start: the stored "userlanguage", else the device's language when the panel lists
-// it, else English. A language is stored by the name it was applied with, exactly as written.
+// it, else English. A stored value that is no language counts as nothing stored. A language is stored by the
+// name it was applied with, exactly as written.
 
 #include <string>
 
@@ -68,8 +69,8 @@ class Flag : public engine::Component {
   void OnClick();
 };
 
-// The start-up rule's choice: the stored value when it is not "null", else `deviceLanguage` when `list`
-// has a direct child of that name, else "English".
+// The start-up rule's choice: the stored value when it names a language, else `deviceLanguage` when
+// `list` has a direct child of that name, else "English".
 std::string StartUpLanguage(const std::string& stored, const std::string& deviceLanguage,
                             const engine::Node* list);
 

@@ -188,7 +188,9 @@ TEST(Screens, StartUpLanguage) {
       {"ChineseSimplified", nullptr, engine::Language::English, "English", "userlanguagenull"},
       {"Greek", "french", engine::Language::French, "french", "userlanguagefrench"},
       {"French", "ChineseTW", engine::Language::ChineseTW, "ChineseTW", "userlanguageChineseTW"},
-      {"French", "Klingon", engine::Language::English, "Klingon", "userlanguageKlingon"},
+      // A damaged store: the value counts as nothing stored, and the language applied replaces it.
+      {"French", "Klingon", engine::Language::French, "French", "userlanguageKlingon"},
+      {"Greek", "", engine::Language::English, "English", "userlanguage"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " / " + (c.stored ? c.stored : "nothing"));
@@ -198,11 +200,13 @@ TEST(Screens, StartUpLanguage) {
     EXPECT_EQ(s.localization.CurrentLanguage(), c.applied);
     EXPECT_EQ(s.store.GetString(kUserLanguageKey, "-"), c.storedAfter);
     EXPECT_EQ(s.Logged(c.logLine), 1);
+    const bool damaged = c.stored != nullptr && !engine::ParseLanguage(c.stored);
+    EXPECT_EQ(s.Logged(std::string("userlanguage: stored '") + (c.stored ? c.stored : "") +
+                       "' is not a language; starting as if none were stored"),
+              damaged ? 1 : 0)
+        << "reported once, not by each applier";
     s.Frames(1);
-    // Applied once per launch, then gone; a stored name that is no language fails at its first step, so the
-    // applier stays (and does nothing more).
-    const bool known = engine::ParseLanguage(c.storedAfter).has_value();
-    EXPECT_EQ(s.world->Find("UserTransManager") == nullptr, known);
+    EXPECT_EQ(s.world->Find("UserTransManager"), nullptr) << "applied once per launch, then gone";
   }
 }
 
