@@ -25,17 +25,21 @@ namespace {
 
 using bench::TempDir;
 
-std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log, const std::filesystem::path& dir,
-                                                         engine::Vec2 screen) {
+constexpr engine::Vec2 kWindow{540.0f, 960.0f};
+
+Vessik::Duovex::SessionOptions Options(const std::filesystem::path& dir, engine::Vec2 screen = kWindow) {
   Vessik::Duovex::SessionOptions so;
   so.assetsDir = DUOVEX_ASSETS_DIR;
   so.dataDir = dir;
   so.screenSize = screen;
-  std::string error;
-  return Vessik::Duovex::GameSession::Create(so, log, error);
+  return so;
 }
 
-constexpr engine::Vec2 kWindow{540.0f, 960.0f};
+std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log, const std::filesystem::path& dir,
+                                                         engine::Vec2 screen) {
+  std::string error;
+  return Vessik::Duovex::GameSession::Create(Options(dir, screen), log, error);
+}
 
 void BM_SessionCreate(benchmark::State& state) {
   engine::Log log;
@@ -46,6 +50,38 @@ void BM_SessionCreate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SessionCreate)->Unit(benchmark::kMillisecond);
+
+// The two halves of it: what a window's start reads on a worker while SDL opens the display, and the
+// building of the scene from it on the main thread, on the way to the first frame.
+void BM_SessionRead(benchmark::State& state) {
+  engine::Log log;
+  TempDir dir;
+  const Vessik::Duovex::SessionOptions so = Options(dir.path);
+  std::string error;
+  for (auto _ : state) {
+    auto read = Vessik::Duovex::GameSession::Read(so, log, error);
+    benchmark::DoNotOptimize(read.get());
+  }
+}
+BENCHMARK(BM_SessionRead)->Unit(benchmark::kMillisecond);
+
+void BM_SessionBuild(benchmark::State& state) {
+  engine::Log log;
+  TempDir dir;
+  const Vessik::Duovex::SessionOptions so = Options(dir.path);
+  std::string error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto read = Vessik::Duovex::GameSession::Read(so, log, error);
+    state.ResumeTiming();
+    auto session = Vessik::Duovex::GameSession::Build(std::move(read), so);
+    benchmark::DoNotOptimize(session.get());
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SessionBuild)->Unit(benchmark::kMillisecond);
 
 // The text backend's share of the first frame: fontconfig's set-up and the first label.
 void BM_FontsAndFirstLabel(benchmark::State& state) {

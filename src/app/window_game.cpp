@@ -195,10 +195,11 @@ bool WindowGame::Step(int waitMs) {
   const auto begun = std::chrono::steady_clock::now();
   if (stopped_ || !HandleEvents(waitMs)) return false;
   // Sound opens as the second frame begins: the first one needs none of it, and a run that ends with
-  // the first frame never opens it.
+  // the first frame never opens it. The layout files parsed for the scene go then too.
   if (presented_ == 1) {
     audio_->Open();
     StartPreload();
+    session_->ReleaseReadAhead();
   }
   if (preload_ && preload_->Ready()) TakePreload();
   if (window_.minimised()) {

@@ -20,6 +20,14 @@ constexpr float kMaxCanvasUnits = 100000.0f;
 constexpr float kMaxFontSize = 1000.0f;
 constexpr float kMaxColumns = 64.0f;
 
+struct UiLayoutBuilder::Document {
+  Json value;  // discarded when the text is not JSON
+};
+
+struct ParsedLayouts::Files {
+  std::map<std::string, std::shared_ptr<const UiLayoutBuilder::Document>, std::less<>> byPath;
+};
+
 struct UiLayoutBuilder::Theme {
   std::map<std::string, Color, std::less<>> colors;
   std::map<std::string, std::string, std::less<>> icons;  // UTF-8 of the code point
@@ -71,14 +79,15 @@ std::optional<Color> ParseHexColor(std::string_view s) {
   return Color{c[0], c[1], c[2], c[3]};
 }
 
-// Merges `over` into `base`: objects key by key (recursively), anything else replaced.
-void MergeInto(Json& base, const Json& over) {
+// Merges `over` into `base`: objects key by key (recursively), anything else replaced. `skip`: a key of
+// `over` itself left out.
+void MergeInto(Json& base, const Json& over, std::string_view skip = {}) {
   if (!base.is_object() || !over.is_object()) {
     base = over;
     return;
   }
   for (auto it = over.begin(); it != over.end(); ++it) {
-    if (it.key() == "style") continue;
+    if (it.key() == "style" || it.key() == skip) continue;
     if (base.contains(it.key())) {
       MergeInto(base[it.key()], it.value());
     } else {
@@ -113,17 +122,53 @@ Color UiLayoutBuilder::ThemeColor(std::string_view name, Color fallback) const {
   return it == theme_->colors.end() ? fallback : it->second;
 }
 
-bool UiLayoutBuilder::LoadTheme(const std::filesystem::path& file) {
+ParsedLayouts::ParsedLayouts() : files_(std::make_unique<Files>()) {}
+ParsedLayouts::~ParsedLayouts() = default;
+
+std::size_t ParsedLayouts::fileCount() const { return files_->byPath.size(); }
+
+std::shared_ptr<const ParsedLayouts> ParsedLayouts::ReadFolder(const std::filesystem::path& folder) {
+  std::shared_ptr<ParsedLayouts> parsed(new ParsedLayouts());
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& file = it->path();
+    if (file.extension() != ".json" || !it->is_regular_file(ec)) continue;
+    std::string text;
+    if (!ReadFile(file, text)) continue;
+    auto document = std::make_shared<UiLayoutBuilder::Document>();
+    document->value = Json::parse(text, nullptr, false);
+    parsed->files_->byPath.emplace(file.lexically_normal().string(), std::move(document));
+  }
+  return parsed;
+}
+
+std::shared_ptr<const UiLayoutBuilder::Document> UiLayoutBuilder::Parsed(const std::filesystem::path& file,
+                                                                         const char* what) {
+  if (parsed_) {
+    const auto& files = parsed_->files_->byPath;
+    if (auto it = files.find(file.lexically_normal().string()); it != files.end()) return it->second;
+  }
   std::string text;
   if (!ReadFile(file, text)) {
-    log_.WriteError("cannot read the UI theme " + file.string());
-    return false;
+    log_.WriteError(std::string("cannot read the UI ") + what + " " + file.string());
+    return nullptr;
   }
-  return LoadThemeText(text, file.string());
+  auto document = std::make_shared<Document>();
+  document->value = Json::parse(text, nullptr, false);
+  return document;
+}
+
+bool UiLayoutBuilder::LoadTheme(const std::filesystem::path& file) {
+  const std::shared_ptr<const Document> theme = Parsed(file, "theme");
+  return theme != nullptr && LoadThemeValue(*theme, file.string());
 }
 
 bool UiLayoutBuilder::LoadThemeText(std::string_view json, std::string_view source) {
-  const Json theme = Json::parse(json, nullptr, false);
+  return LoadThemeValue(Document{Json::parse(json, nullptr, false)}, source);
+}
+
+bool UiLayoutBuilder::LoadThemeValue(const Document& document, std::string_view source) {
+  const Json& theme = document.value;
   if (theme.is_discarded() || !theme.is_object()) {
     log_.WriteError(std::string(source) + ": not a JSON object; the UI theme is not loaded");
     return false;
@@ -164,12 +209,8 @@ bool UiLayoutBuilder::LoadThemeText(std::string_view json, std::string_view sour
 }
 
 Node* UiLayoutBuilder::BuildFile(const std::filesystem::path& file, Node& parent) {
-  std::string text;
-  if (!ReadFile(file, text)) {
-    log_.WriteError("cannot read the UI layout " + file.string());
-    return nullptr;
-  }
-  return BuildText(text, file.string(), parent);
+  const std::shared_ptr<const Document> layout = Parsed(file, "layout");
+  return layout != nullptr ? BuildValue(*layout, file.string(), parent) : nullptr;
 }
 
 namespace {
@@ -193,7 +234,7 @@ class Build {
       Error("a node is not a JSON object");
       return nullptr;
     }
-    Json node = Resolved(entry);
+    const Json node = Resolved(entry);
     const auto name = node.find("name");
     if (name == node.end() || !name->is_string() || name->get<std::string>().empty()) {
       Error("a node has no \"name\"");
@@ -219,11 +260,17 @@ class Build {
       for (const Json& tag : *t)
         if (tag.is_string()) tags.tags.push_back(tag.get<std::string>());
     }
-    if (const auto c = node.find("children"); c != node.end()) {
-      if (!c->is_array()) {
+    const Json* children = nullptr;
+    if (const auto own = entry.find("children"); own != entry.end()) {
+      children = &*own;
+    } else if (const auto styled = node.find("children"); styled != node.end()) {
+      children = &*styled;
+    }
+    if (children != nullptr) {
+      if (!children->is_array()) {
         Error(n.name() + ": \"children\" is a list");
       } else {
-        for (const Json& child : *c) Make(child, n);
+        for (const Json& child : *children) Make(child, n);
       }
     }
     if (const auto g = node.find("grid"); g != node.end() && g->is_object()) {
@@ -256,7 +303,9 @@ class Build {
     return fallback;
   }
 
-  // The node's properties over those of its styles (a style may name styles of its own).
+  // The node's properties over those of its styles (a style may name styles of its own). The node's own
+  // "children" are left where they are, for Make to read there: copied, each level of a layout would copy
+  // the whole tree below it once more.
   Json Resolved(const Json& entry, int depth = 0) {
     Json out = Json::object();
     const auto style = entry.find("style");
@@ -275,7 +324,7 @@ class Build {
         MergeInto(out, Resolved(it->second, depth + 1));
       }
     }
-    MergeInto(out, entry);
+    MergeInto(out, entry, depth == 0 ? "children" : "");
     return out;
   }
 
@@ -399,7 +448,11 @@ void CollectTagged(Node& n, std::string_view tag, std::vector<Node*>& out) {
 }  // namespace
 
 Node* UiLayoutBuilder::BuildText(std::string_view json, std::string_view source, Node& parent) {
-  const Json layout = Json::parse(json, nullptr, false);
+  return BuildValue(Document{Json::parse(json, nullptr, false)}, source, parent);
+}
+
+Node* UiLayoutBuilder::BuildValue(const Document& document, std::string_view source, Node& parent) {
+  const Json& layout = document.value;
   if (layout.is_discarded()) {
     log_.WriteError(std::string(source) + ": not valid JSON; the layout is not built");
     return nullptr;

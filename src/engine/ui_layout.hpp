@@ -57,6 +57,24 @@ class GridLayout : public Component {
   void Arrange();
 };
 
+// The layout and theme files of a folder, read and parsed ahead of their build (on a worker, while the
+// window opens): a builder given them takes each file's parsed value from here instead of reading it
+// again. Unchanged once read, so any thread may hold them.
+class ParsedLayouts {
+ public:
+  // Every .json file directly in `folder`; a file that cannot be read is left out (its build then reads
+  // it and says so), a malformed one is kept as such (its build says so).
+  static std::shared_ptr<const ParsedLayouts> ReadFolder(const std::filesystem::path& folder);
+  ~ParsedLayouts();
+  std::size_t fileCount() const;
+
+ private:
+  friend class UiLayoutBuilder;
+  struct Files;
+  ParsedLayouts();
+  std::unique_ptr<Files> files_;
+};
+
 class UiLayoutBuilder {
  public:
   UiLayoutBuilder(Log& log, UiOperations& operations);
@@ -68,6 +86,9 @@ class UiLayoutBuilder {
   bool LoadTheme(const std::filesystem::path& file);
   bool LoadThemeText(std::string_view json, std::string_view sourceName);
 
+  // Files read ahead: LoadTheme and BuildFile take the files they hold from them (null: none).
+  void ReadAheadFrom(std::shared_ptr<const ParsedLayouts> parsed) { parsed_ = std::move(parsed); }
+
   // Builds the layout as the last child of `parent`; null (logged) when nothing could be built.
   Node* BuildFile(const std::filesystem::path& file, Node& parent);
   Node* BuildText(std::string_view json, std::string_view sourceName, Node& parent);
@@ -78,10 +99,18 @@ class UiLayoutBuilder {
   Color ThemeColor(std::string_view name, Color fallback = {}) const;
 
  private:
+  friend class ParsedLayouts;
   struct Theme;
+  struct Document;
+  // The file's parsed value: read ahead, or read now (null, logged, when it cannot be read).
+  std::shared_ptr<const Document> Parsed(const std::filesystem::path& file, const char* what);
+  bool LoadThemeValue(const Document& theme, std::string_view source);
+  Node* BuildValue(const Document& layout, std::string_view source, Node& parent);
+
   Log& log_;
   UiOperations& operations_;
   std::unique_ptr<Theme> theme_;
+  std::shared_ptr<const ParsedLayouts> parsed_;
 };
 
 // Nodes under `root` (itself included) whose layout listed `tag`, in tree order (a parent before its

@@ -1,6 +1,7 @@
 #include "scene/game_session.hpp"
 
 #include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "platform/desktop/data_dir.hpp"
@@ -27,7 +28,15 @@ GameSession::~GameSession() {
 std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, engine::Log& log,
                                                  std::string& error) {
   std::unique_ptr<GameSession> session = Read(options, log, error);
-  return session ? Build(std::move(session), options) : nullptr;
+  if (!session) return nullptr;
+  session = Build(std::move(session), options);
+  session->ReleaseReadAhead();
+  return session;
+}
+
+void GameSession::ReleaseReadAhead() {
+  if (screens_.builder) screens_.builder->ReadAheadFrom(nullptr);
+  layouts_.reset();
 }
 
 std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, engine::Log& log,
@@ -57,6 +66,7 @@ std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, en
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
   session->appList_ = ReadAppList(options.assetsDir, log);
   session->levels_ = LoadLevelTable(options.assetsDir / "levels.tsv", log);
+  session->layouts_ = engine::ParsedLayouts::ReadFolder(options.assetsDir / "ui");
   return session;
 }
 
@@ -84,7 +94,8 @@ std::unique_ptr<GameSession> GameSession::Build(std::unique_ptr<GameSession> ses
   session->scene_ = BuildBoardScene(world, values, std::move(session->levels_), session->analytics_.get());
   ConnectLevelEdit(levelEdit, *session->scene_.levelManager, values);
   world.SetUrlOpener(session->backends_->storeLinks.get());
-  session->screens_ = BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage});
+  session->screens_ =
+      BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage, session->layouts_});
   BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
   session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
                                           session->screens_, options.assetsDir);

@@ -55,6 +55,9 @@ class GameSession {
   static std::unique_ptr<GameSession> Read(const SessionOptions& options, engine::Log& log,
                                            std::string& error);
   static std::unique_ptr<GameSession> Build(std::unique_ptr<GameSession> read, const SessionOptions& options);
+  // Lets go of the layout files Read parsed: layouts built later read theirs again. Create does it after
+  // Build; a window does it once its first frame is shown, so that freeing them does not delay that frame.
+  void ReleaseReadAhead();
   ~GameSession();
 
   engine::World& world() { return *world_; }
@@ -109,6 +112,7 @@ class GameSession {
   // Read, and handed to the scene by Build.
   std::optional<std::string> appList_;
   std::vector<std::shared_ptr<Level>> levels_;
+  std::shared_ptr<const engine::ParsedLayouts> layouts_;  // the layout files, parsed on the reader's thread
   bool quit_ = false;
   std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };

@@ -90,6 +90,7 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
   const std::filesystem::path dir = options.assetsDir / "ui";
   s.builder = std::make_shared<engine::UiLayoutBuilder>(world.log(), world.uiOperations());
   engine::UiLayoutBuilder& b = *s.builder;
+  b.ReadAheadFrom(options.layouts);
   b.LoadTheme(dir / "theme.json");
 
   engine::Node& gameUI = Built(b.BuildFile(dir / "game_ui.json", canvas), canvas, "GameUI");

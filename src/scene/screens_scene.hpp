@@ -11,6 +11,7 @@
 
 namespace engine {
 class Node;
+class ParsedLayouts;
 class UiLayoutBuilder;
 class World;
 }  // namespace engine
@@ -37,6 +38,8 @@ struct ScreensScene {
 struct ScreensOptions {
   std::filesystem::path assetsDir;
   std::string deviceLanguage;  // English name of the device's language ("French"); empty: unknown
+  std::shared_ptr<const engine::ParsedLayouts> layouts =
+      nullptr;  // the ui folder read ahead; null: read as built
 };
 
 // Adds the screens while the world is loading, after the board.

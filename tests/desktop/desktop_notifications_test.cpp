@@ -3,14 +3,24 @@
 // service, the eight reminders shown when their (scaled) delays pass and the rest dropped on return.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <thread>
 
 #include "desktop/recording_notification_server.hpp"
+#include "desktop/scoped_environment.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
+#include "platform/desktop/gio_library.hpp"
+#include "platform/store_temp_dir.hpp"
 #include "services/notification.hpp"
 
 namespace platform {
@@ -106,7 +116,7 @@ TEST_F(HandOver, TheTimersTextsSurviveQuotesAndNewlines) {
   engine::LocalNotification n;
   n.delaySeconds = 60;
   n.title = "It's \"time\"";
-  n.text = "line one\nline two \\ 100%";
+  n.text = "line one\nline two \\ 100%\t\r\x01\x7f \u00e9\u0645\u4e2d \U0001F514";
   reminders.Send(n);
   reminders.HandOverPending();
   ASSERT_EQ(commands.size(), 1u);
@@ -124,6 +134,87 @@ TEST_F(HandOver, TheTimersTextsSurviveQuotesAndNewlines) {
   EXPECT_EQ(parsed(a[method + 3]), "Duovex");
   EXPECT_EQ(parsed(a[method + 6]), n.title);
   EXPECT_EQ(parsed(a[method + 7]), n.text);
+}
+
+TEST(ReminderCommands, TheRealRunnerReportsTheExitAndLeavesTheGamesFilesClosed) {
+  const auto run = DesktopNotificationsOptions::FromEnvironment().runCommand;
+  EXPECT_TRUE(run({"true"}, true));
+  EXPECT_FALSE(run({"sh", "-c", "exit 3"}, true));
+  EXPECT_FALSE(run({"duovex-no-such-program"}, true));
+  EXPECT_FALSE(run({"sh", "-c", "kill -9 $$"}, true)) << "killed is no success";
+  EXPECT_FALSE(run({}, true));
+  // A file the game has open without close-on-exec (a log, say) is not handed to the command.
+  const int open = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(open, 0);
+  EXPECT_TRUE(run({"sh", "-c", "test ! -e /proc/self/fd/" + std::to_string(open)}, true));
+  ::close(open);
+  // What a command prints goes nowhere; its reading ends at once.
+  EXPECT_TRUE(run({"sh", "-c", "echo to-out; echo to-err >&2; ! read line"}, true));
+}
+
+TEST(ReminderCommands, ACommandNotWaitedForRunsOnAfterTheCall) {
+  duovex::testing::StoreTempDir temp;
+  const std::filesystem::path done = temp.path() / "done";
+  const auto run = DesktopNotificationsOptions::FromEnvironment().runCommand;
+  ASSERT_TRUE(run({"sh", "-c", "sleep 0.2; touch '" + done.string() + "'"}, false));
+  EXPECT_FALSE(std::filesystem::exists(done)) << "the call did not wait";
+  for (int i = 0; i < 500 && !std::filesystem::exists(done); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(std::filesystem::exists(done));
+}
+
+TEST(ReminderCommands, AUserServiceManagerNeedsItsSocketAndSystemdRunOnThePath) {
+  duovex::testing::StoreTempDir temp;
+  const std::filesystem::path runtime = temp.path() / "runtime", bin = temp.path() / "bin";
+  std::filesystem::create_directories(runtime / "systemd");
+  std::filesystem::create_directories(bin);
+  duovex::testing::ScopedEnvironment env;
+  env.Set("XDG_RUNTIME_DIR", runtime.string());
+  env.Set("PATH", "/nonexistent:" + bin.string());
+  env.Set("DBUS_SESSION_BUS_ADDRESS", "");
+  const auto manager = [] { return DesktopNotificationsOptions::FromEnvironment().userManager; };
+  struct Case {
+    const char* what;
+    bool socket, program, executable, expected;
+  };
+  for (const Case& c :
+       {Case{"neither", false, false, false, false}, Case{"the socket alone", true, false, false, false},
+        Case{"a systemd-run that cannot run", true, true, false, false}, Case{"both", true, true, true, true},
+        Case{"systemd-run without the socket", false, true, true, false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(runtime / "systemd" / "private");
+    std::filesystem::remove(bin / "systemd-run");
+    if (c.socket) std::ofstream(runtime / "systemd" / "private").put('\n');
+    if (c.program) {
+      std::ofstream(bin / "systemd-run") << "#!/bin/sh\n";
+      std::filesystem::permissions(bin / "systemd-run", c.executable ? std::filesystem::perms::owner_all
+                                                                     : std::filesystem::perms::owner_read);
+    }
+    EXPECT_EQ(manager(), c.expected);
+  }
+  // A folder of that name is no program.
+  std::filesystem::remove(bin / "systemd-run");
+  std::filesystem::create_directories(bin / "systemd-run");
+  EXPECT_FALSE(manager());
+  // The bus of a systemd session, where its variable is not passed on.
+  std::ofstream(runtime / "bus").put('\n');
+  EXPECT_EQ(DesktopNotificationsOptions::FromEnvironment().busAddress,
+            "unix:path=" + (runtime / "bus").string());
+}
+
+TEST(ReminderLibraries, TheGioTableIsCompleteAndOpenedOnce) {
+  std::string error;
+  const GioLibrary* gio = GioLibrary::Open(error);
+  ASSERT_NE(gio, nullptr) << error;
+  // The first and last function of each library's list.
+  EXPECT_NE(gio->g_clear_error, nullptr);
+  EXPECT_NE(gio->g_variant_new, nullptr);
+  EXPECT_NE(gio->g_object_unref, nullptr);
+  EXPECT_NE(gio->g_dbus_connection_new_for_address_sync, nullptr);
+  EXPECT_NE(gio->g_dbus_connection_call, nullptr);
+  const GioLibrary* fromWorker = nullptr;
+  std::thread([&] { fromWorker = GioLibrary::Open(error); }).join();
+  EXPECT_EQ(fromWorker, gio);
 }
 
 TEST(NoWayToRemind, OneLineAndNothingElse) {

@@ -12,6 +12,7 @@
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "platform/desktop/desktop_analytics_setup.hpp"
+#include "platform/desktop/hmac_sha256.hpp"
 #include "platform/desktop/jsonl_analytics.hpp"
 #include "platform/desktop/machine_device_id.hpp"
 #include "platform/desktop/store_link_opener.hpp"
@@ -109,6 +110,43 @@ TEST(AppSpecificMachineId, IsTheMachinesAppSpecificIdAndNeverTheMachineId) {
   EXPECT_NE(AppSpecificMachineId("1123456789abcdef0123456789abcdef", kAppId), id);
   for (const char* bad : {"", "0123", "0123456789abcdef0123456789abcdeg", "00000000000000000000000000000000"})
     EXPECT_FALSE(AppSpecificMachineId(bad, kAppId)) << bad;
+}
+
+std::string HexOf(const Sha256Digest& d) { return Hex(d.data(), d.size()); }
+
+TEST(HmacSha256, KnownDigests) {
+  const auto bytes = [](std::string_view s) {
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+  };
+  EXPECT_EQ(HexOf(Sha256(bytes(""))), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(HexOf(Sha256(bytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(HexOf(Sha256(bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  // RFC 4231, cases 2 and 6 (a key longer than a block).
+  EXPECT_EQ(HexOf(HmacSha256(bytes("Jefe"), bytes("what do ya want for nothing?"))),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+  const std::string longKey(131, '\xaa');
+  EXPECT_EQ(
+      HexOf(HmacSha256(bytes(longKey), bytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
+      "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
+TEST(HmacSha256, AgreesWithGLibAtEveryLengthAroundTheBlocks) {
+  // Every message and key length up to past two blocks: the padding's edges at 55, 56 and 64 bytes.
+  std::vector<std::uint8_t> data(150);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  for (std::size_t n = 0; n <= data.size(); ++n) {
+    SCOPED_TRACE(n);
+    const std::span<const std::uint8_t> part(data.data(), n);
+    gchar* sum = g_compute_checksum_for_data(G_CHECKSUM_SHA256, data.data(), n);
+    EXPECT_EQ(HexOf(Sha256(part)), sum);
+    g_free(sum);
+    GHmac* hmac = g_hmac_new(G_CHECKSUM_SHA256, data.data(), n);
+    g_hmac_update(hmac, data.data(), static_cast<gssize>(data.size() - n));
+    EXPECT_EQ(HexOf(HmacSha256(part, std::span<const std::uint8_t>(data.data(), data.size() - n))),
+              g_hmac_get_string(hmac));
+    g_hmac_unref(hmac);
+  }
 }
 
 TEST(AppSpecificMachineId, AgreesWithSystemd) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/scoped_environment.hpp"
 #include "engine/log.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
 #include "platform/store_temp_dir.hpp"
@@ -25,6 +26,43 @@ TEST(Mailto, SubjectAndBodyArePercentEncoded) {
   EXPECT_EQ(MailtoAddress("Duovex", "Play  Google Play  https://x.example/?id=a&b#c\nÉ"),
             "mailto:?subject=Duovex&body=Play%20%20Google%20Play%20%20https%3A%2F%2Fx.example%2F%3Fid%3Da"
             "%26b%23c%0A%C3%89");
+}
+
+TEST(PicturesFolder, IsTheUsersDirectoryAsXdgUserDirsWritesIt) {
+  duovex::testing::StoreTempDir temp;
+  const fs::path home = temp.path() / "home", config = temp.path() / "config";
+  fs::create_directories(config);
+  duovex::testing::ScopedEnvironment env;
+  env.Set("HOME", home.string());
+  env.Set("XDG_CONFIG_HOME", config.string());
+  struct Case {
+    const char* file;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home / "Bilder"},
+      {"# comment\n  XDG_PICTURES_DIR = \"/srv/photos/\"\n", "/srv/photos"},
+      {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", home / "B"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", home},
+      {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", home / "Pictures"},
+      {"XDG_PICTURES_DIR=\"relative/path\"\n", home / "Pictures"},
+      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", home / "Pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/unclosed\n", home / "Pictures"},
+      {"XDG_PICTURES_DIRS=\"/nope\"\n", home / "Pictures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(config / "user-dirs.dirs") << c.file;
+    EXPECT_EQ(PicturesFolder(), c.expected);
+  }
+  fs::remove(config / "user-dirs.dirs");
+  EXPECT_EQ(PicturesFolder(), home / "Pictures") << "no file";
+  env.Set("XDG_CONFIG_HOME", "");
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+  EXPECT_EQ(PicturesFolder(), home / "Fotos") << "under ~/.config without XDG_CONFIG_HOME";
+  env.Set("HOME", "");
+  EXPECT_EQ(PicturesFolder(), fs::path()) << "no home, no folder";
 }
 
 class SharePanel : public ::testing::Test {

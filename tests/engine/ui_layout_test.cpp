@@ -1,6 +1,10 @@
 // The layout builder: nodes, styles, grids, icons and buttons from JSON; errors logged, clicks that reach
 // operations by name.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/kv_store.hpp"
 #include "engine/log.hpp"
@@ -107,6 +111,71 @@ TEST(UiLayout, BadInputIsLoggedAndWhatCanBeBuiltIsBuilt) {
     ASSERT_FALSE(f.capture.lines().empty());
     EXPECT_NE(f.capture.lines().back().find(c.logged), std::string::npos) << f.capture.lines().back();
   }
+}
+
+TEST(UiLayout, ChildrenComeFromTheNodeOrElseFromItsStyleAtEveryDepth) {
+  Fixture f;
+  ASSERT_TRUE(f.builder.LoadThemeText(
+      R"({ "styles": { "pair": { "size": [5, 5], "children": [ { "name": "L" }, { "name": "R" } ] },
+                       "bad": { "children": { "name": "X" } } } })",
+      "more"));
+  Node* root = f.builder.BuildText(R"({ "name": "Root", "children": [
+      { "name": "Styled", "style": "pair" },
+      { "name": "Own", "style": "pair", "children": [ { "name": "Mine", "style": "pair" } ] },
+      { "name": "Deep", "children": [ { "name": "Deeper", "children": [ { "name": "Deepest" } ] } ] },
+      { "name": "Bad", "style": "bad" } ] })",
+                                   "c.json", *f.canvas);
+  ASSERT_NE(root, nullptr);
+  const auto names = [](const Node* n) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; n != nullptr && i < n->childCount(); ++i) out.push_back(n->GetChild(i)->name());
+    return out;
+  };
+  EXPECT_EQ(names(root->Find("Styled")), (std::vector<std::string>{"L", "R"}));
+  EXPECT_EQ(names(root->Find("Own")), std::vector<std::string>{"Mine"}) << "the node's own list wins";
+  EXPECT_EQ(names(root->Find("Own/Mine")), (std::vector<std::string>{"L", "R"}));
+  EXPECT_EQ(root->Find("Own")->GetComponent<RectTransform>()->sizeDelta.x, 5.0f);
+  EXPECT_NE(root->Find("Deep/Deeper/Deepest"), nullptr);
+  EXPECT_TRUE(names(root->Find("Bad")).empty());
+  EXPECT_EQ(f.capture.lines(), std::vector<std::string>{"c.json: Bad: \"children\" is a list"});
+}
+
+// Files read ahead build as the same files read when built, errors included; a file that was not read
+// ahead is read as it is built.
+TEST(UiLayout, AFolderReadAheadBuildsAsItsFilesWould) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "duovex-layouts-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  const auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+  write("theme.json", R"({ "colors": { "ink": "#102030" } })");
+  write("good.json", R"({ "name": "Good", "image": { "color": "ink" }, "children": [ { "name": "Kid" } ] })");
+  write("broken.json", "{ not json");
+  write("notes.txt", R"({ "name": "Text" })");
+  std::filesystem::create_directory(dir / "sub.json");
+  const std::shared_ptr<const ParsedLayouts> parsed = ParsedLayouts::ReadFolder(dir);
+  EXPECT_EQ(parsed->fileCount(), 3u) << "the .json files only";
+  write("good.json", R"({ "name": "Changed" })");
+  write("late.json", R"({ "name": "Late" })");
+
+  Fixture f;
+  f.builder.ReadAheadFrom(parsed);
+  ASSERT_TRUE(f.builder.LoadTheme(dir / "theme.json"));
+  Node* good = f.builder.BuildFile(dir / "." / "good.json", *f.canvas);
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->name(), "Good") << "as it was read ahead";
+  EXPECT_NE(good->Find("Kid"), nullptr);
+  EXPECT_NEAR(good->GetComponent<Image>()->color.b, 0x30 / 255.0f, 1e-6);
+  ASSERT_NE(f.builder.BuildFile(dir / "late.json", *f.canvas), nullptr);
+  EXPECT_TRUE(f.capture.lines().empty());
+  EXPECT_EQ(f.builder.BuildFile(dir / "broken.json", *f.canvas), nullptr);
+  EXPECT_EQ(f.builder.BuildFile(dir / "missing.json", *f.canvas), nullptr);
+  EXPECT_EQ(
+      f.capture.lines(),
+      (std::vector<std::string>{(dir / "broken.json").string() + ": not valid JSON; the layout is not built",
+                                "cannot read the UI layout " + (dir / "missing.json").string()}));
+  f.builder.ReadAheadFrom(nullptr);
+  EXPECT_EQ(f.builder.BuildFile(dir / "good.json", *f.canvas)->name(), "Changed") << "read again once let go";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(UiLayout, AGridPlacesItsChildrenAndWhatIsBuiltIntoItLater) {

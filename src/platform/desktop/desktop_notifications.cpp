@@ -1,14 +1,24 @@
 #include "platform/desktop/desktop_notifications.hpp"
 
-#include <gio/gio.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include "engine/log.hpp"
+#include "platform/desktop/gio_library.hpp"
+
+extern char** environ;
 
 namespace platform {
 
@@ -19,24 +29,85 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 
+// Runs argv[0] found on PATH with its output dropped, and none of the game's files open (its log, its
+// store). Spawned directly rather than through GLib, whose libraries the first start-up cancel would
+// otherwise open.
 bool RunCommand(const std::vector<std::string>& argv, bool wait) {
+  if (argv.empty()) return false;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  const auto flags =
-      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
-  GError* error = nullptr;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  pid_t child = 0;
+  const int failed = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return false;
   if (!wait) {
-    const bool started =
-        g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, &error);
-    g_clear_error(&error);
-    return started;
+    // Reaped beside the game, so that it leaves no zombie behind.
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    return true;
   }
-  gint status = 0;
-  const bool ran =
-      g_spawn_sync(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr, &status, &error);
-  g_clear_error(&error);
-  return ran && g_spawn_check_wait_status(status, nullptr);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether an executable file of this name is in a folder of PATH.
+bool OnPath(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    std::string_view folder = folders.substr(0, colon);
+    if (folder.empty()) folder = ".";
+    const std::string file = std::string(folder) + "/" + std::string(program);
+    struct stat info {};
+    if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0)
+      return true;
+    if (colon == std::string_view::npos) return false;
+    folders.remove_prefix(colon + 1);
+  }
+}
+
+// `text` as a GVariant text of a string, the form gdbus reads its arguments in: in single quotes, with
+// quotes, backslashes and control characters escaped.
+std::string GVariantString(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\'':
+        out += "\\'";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "'";
 }
 
 std::string SessionBusAddress() {
@@ -56,10 +127,7 @@ bool UserManagerRuns() {
   if (runtime == nullptr || *runtime != '/') return false;
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::path(runtime) / "systemd" / "private", ec)) return false;
-  gchar* found = g_find_program_in_path("systemd-run");
-  const bool have = found != nullptr;
-  g_free(found);
-  return have;
+  return OnPath("systemd-run");
 }
 
 }  // namespace
@@ -77,48 +145,44 @@ DesktopNotificationsOptions DesktopNotificationsOptions::FromEnvironment() {
 // thread only hands it work through g_main_context_invoke.
 class DesktopNotifications::Shower {
  public:
-  static std::unique_ptr<Shower> Connect(const std::string& address, std::string& error) {
+  static std::unique_ptr<Shower> Connect(const GioLibrary& gio, const std::string& address,
+                                         std::string& error) {
     GError* e = nullptr;
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+    GDBusConnection* bus = gio.g_dbus_connection_new_for_address_sync(
         address.c_str(),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &e);
     if (bus == nullptr) {
       error = e != nullptr ? e->message : "unknown error";
-      g_clear_error(&e);
+      gio.g_clear_error(&e);
       return nullptr;
     }
-    return std::unique_ptr<Shower>(new Shower(bus));
+    return std::unique_ptr<Shower>(new Shower(gio, bus));
   }
 
   ~Shower() {
-    Invoke([](Shower& s) { g_main_loop_quit(s.loop_); });
+    Invoke([](Shower& s) { s.gio_.g_main_loop_quit(s.loop_); });
     thread_.join();
-    g_main_loop_unref(loop_);
-    g_main_context_unref(context_);
-    g_object_unref(bus_);
+    gio_.g_main_loop_unref(loop_);
+    gio_.g_main_context_unref(context_);
+    gio_.g_object_unref(bus_);
   }
 
   void Show(const std::string& appName, const std::string& icon, const engine::LocalNotification& n,
             std::chrono::milliseconds delay) {
     Invoke([appName, icon, n, delay](Shower& s) {
-      GSource* timer = g_timeout_source_new(static_cast<guint>(std::max<long long>(0, delay.count())));
+      const GioLibrary& gio = s.gio_;
+      GSource* timer = gio.g_timeout_source_new(static_cast<guint>(std::max<long long>(0, delay.count())));
       auto* job = new Job{&s, appName, icon, n.title, n.text, timer};
-      g_source_set_callback(timer, &Shower::Fire, job, [](gpointer j) { delete static_cast<Job*>(j); });
-      g_source_attach(timer, s.context_);
+      gio.g_source_set_callback(timer, &Shower::Fire, job, [](gpointer j) { delete static_cast<Job*>(j); });
+      gio.g_source_attach(timer, s.context_);
       s.timers_.push_back(timer);
     });
   }
 
   void CancelAll() {
-    Invoke([](Shower& s) {
-      for (GSource* t : s.timers_) {
-        g_source_destroy(t);
-        g_source_unref(t);
-      }
-      s.timers_.clear();
-    });
+    Invoke([](Shower& s) { s.DropTimers(); });
   }
 
  private:
@@ -128,35 +192,46 @@ class DesktopNotifications::Shower {
     GSource* timer;
   };
 
-  explicit Shower(GDBusConnection* bus)
-      : bus_(bus), context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
+  Shower(const GioLibrary& gio, GDBusConnection* bus)
+      : gio_(gio),
+        bus_(bus),
+        context_(gio.g_main_context_new()),
+        loop_(gio.g_main_loop_new(context_, FALSE)) {
     thread_ = std::thread([this] {
-      g_main_context_push_thread_default(context_);
-      g_main_loop_run(loop_);
-      for (GSource* t : timers_) {
-        g_source_destroy(t);
-        g_source_unref(t);
-      }
-      timers_.clear();
-      g_main_context_pop_thread_default(context_);
+      gio_.g_main_context_push_thread_default(context_);
+      gio_.g_main_loop_run(loop_);
+      DropTimers();
+      gio_.g_main_context_pop_thread_default(context_);
     });
+  }
+
+  void DropTimers() {
+    for (GSource* t : timers_) {
+      gio_.g_source_destroy(t);
+      gio_.g_source_unref(t);
+    }
+    timers_.clear();
   }
 
   static gboolean Fire(gpointer data) {
     auto* job = static_cast<Job*>(data);
     Shower& s = *job->shower;
+    const GioLibrary& gio = s.gio_;
+    // The type's text itself: GLib's G_VARIANT_TYPE macro calls a checking function of the library.
+    const auto* dictionary = reinterpret_cast<const GVariantType*>("a{sv}");
     GVariantBuilder hints;
-    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("duovex"));
-    g_variant_builder_add(&hints, "{sv}", "category", g_variant_new_string("im.received"));
+    gio.g_variant_builder_init(&hints, dictionary);
+    gio.g_variant_builder_add(&hints, "{sv}", "desktop-entry", gio.g_variant_new_string("duovex"));
+    gio.g_variant_builder_add(&hints, "{sv}", "category", gio.g_variant_new_string("im.received"));
     // Fire and forget: the reply only carries the id the service gave the reminder.
-    g_dbus_connection_call(s.bus_, kService, kPath, kService, "Notify",
-                           g_variant_new("(susssasa{sv}i)", job->appName.c_str(), 0u, job->icon.c_str(),
-                                         job->title.c_str(), job->text.c_str(), nullptr, &hints, -1),
-                           nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    gio.g_dbus_connection_call(
+        s.bus_, kService, kPath, kService, "Notify",
+        gio.g_variant_new("(susssasa{sv}i)", job->appName.c_str(), 0u, job->icon.c_str(), job->title.c_str(),
+                          job->text.c_str(), nullptr, &hints, -1),
+        nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
     auto& timers = s.timers_;
     timers.erase(std::remove(timers.begin(), timers.end(), job->timer), timers.end());
-    g_source_unref(job->timer);
+    gio.g_source_unref(job->timer);
     return G_SOURCE_REMOVE;
   }
 
@@ -166,7 +241,7 @@ class DesktopNotifications::Shower {
       Shower* shower;
       Fn fn;
     };
-    g_main_context_invoke_full(
+    gio_.g_main_context_invoke_full(
         context_, G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
           auto* call = static_cast<Call*>(data);
@@ -176,6 +251,7 @@ class DesktopNotifications::Shower {
         new Call{this, std::move(fn)}, [](gpointer data) { delete static_cast<Call*>(data); });
   }
 
+  const GioLibrary& gio_;
   GDBusConnection* bus_;
   GMainContext* context_;
   GMainLoop* loop_;
@@ -197,8 +273,11 @@ bool DesktopNotifications::ReachBus() {
   if (!shower_ && !busTried_ && !options_.busAddress.empty()) {
     busTried_ = true;
     std::string error;
-    shower_ = Shower::Connect(options_.busAddress, error);
-    if (!shower_) log_.Write("reminders: cannot reach the session bus (" + error + ")");
+    if (const GioLibrary* gio = GioLibrary::Open(error); gio == nullptr) {
+      log_.Write("reminders: cannot show reminders on the session bus without GIO (" + error + ")");
+    } else if (shower_ = Shower::Connect(*gio, options_.busAddress, error); !shower_) {
+      log_.Write("reminders: cannot reach the session bus (" + error + ")");
+    }
   }
   return shower_ != nullptr;
 }
@@ -236,13 +315,6 @@ std::vector<std::string> DesktopNotifications::TimerCommand(const Pending& p, in
   const long long stamp =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
-  // gdbus reads each argument as a GVariant text: the texts go in quoted and escaped by GLib itself.
-  auto quoted = [](const std::string& text) {
-    gchar* printed = g_variant_print(g_variant_new_string(text.c_str()), FALSE);
-    std::string out(printed);
-    g_free(printed);
-    return out;
-  };
   return {"systemd-run",
           "--user",
           "--quiet",
@@ -259,12 +331,12 @@ std::vector<std::string> DesktopNotifications::TimerCommand(const Pending& p, in
           kPath,
           "--method",
           std::string(kService) + ".Notify",
-          "--",  // the arguments follow; "-1" is one of them, not an option
-          quoted(options_.appName),
+          "--",  // the arguments follow, each read as a GVariant text; "-1" is one of them, not an option
+          GVariantString(options_.appName),
           "0",
-          quoted(options_.icon),
-          quoted(p.notification.title),
-          quoted(p.notification.text),
+          GVariantString(options_.icon),
+          GVariantString(p.notification.title),
+          GVariantString(p.notification.text),
           "[]",
           "{}",
           "-1"};

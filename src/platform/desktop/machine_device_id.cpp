@@ -1,10 +1,8 @@
 #include "platform/desktop/machine_device_id.hpp"
 
-#include <glib.h>
-
-#include <array>
 #include <fstream>
 
+#include "platform/desktop/hmac_sha256.hpp"
 #include "platform/desktop/stored_device_id.hpp"
 
 namespace platform {
@@ -15,12 +13,7 @@ std::optional<std::string> AppSpecificMachineId(std::string_view machineId, std:
   if (!machine || !app) return std::nullopt;
   // An all-zero machine id is "not set yet" (an image not yet booted), not an id.
   if (*machine == Id128{}) return std::nullopt;
-  GHmac* hmac = g_hmac_new(G_CHECKSUM_SHA256, machine->data(), machine->size());
-  g_hmac_update(hmac, app->data(), static_cast<gssize>(app->size()));
-  std::array<guint8, 32> digest{};
-  gsize length = digest.size();
-  g_hmac_get_digest(hmac, digest.data(), &length);
-  g_hmac_unref(hmac);
+  Sha256Digest digest = HmacSha256(*machine, *app);
   digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0f) | 0x40);
   digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3f) | 0x80);
   return Hex(digest.data(), 16);

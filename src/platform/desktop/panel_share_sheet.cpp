@@ -1,12 +1,12 @@
 #include "platform/desktop/panel_share_sheet.hpp"
 
 #include <SDL.h>
-#include <glib.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "engine/log.hpp"
 
@@ -18,7 +18,8 @@ std::string PercentEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const unsigned char c : text) {
-    if (g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (alnum || c == '-' || c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -29,6 +30,38 @@ std::string PercentEncode(std::string_view text) {
   return out;
 }
 
+// The folder a line of user-dirs.dirs gives `key`, as xdg-user-dirs writes them: KEY="$HOME/Path" or
+// KEY="/absolute/path"; nothing for another key or any other form.
+std::optional<std::filesystem::path> UserDirOfLine(std::string_view line, std::string_view key,
+                                                   const std::filesystem::path& home) {
+  const auto skipBlanks = [&line] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skipBlanks();
+  if (!line.starts_with(key)) return std::nullopt;
+  line.remove_prefix(key.size());
+  skipBlanks();
+  if (!line.starts_with('=')) return std::nullopt;
+  line.remove_prefix(1);
+  skipBlanks();
+  if (!line.starts_with('"')) return std::nullopt;
+  line.remove_prefix(1);
+  const std::size_t close = line.find('"');
+  if (close == std::string_view::npos) return std::nullopt;
+  std::string_view value = line.substr(0, close);
+  bool underHome = false;
+  if (value.starts_with("$HOME") && (value.size() == 5 || value[5] == '/')) {
+    underHome = true;
+    value.remove_prefix(value.size() == 5 ? 5 : 6);
+  } else if (!value.starts_with('/')) {
+    return std::nullopt;
+  }
+  while (value.size() > 1 && value.back() == '/') value.remove_suffix(1);
+  if (!underHome) return std::filesystem::path(value);
+  if (home.empty()) return std::nullopt;
+  return value.empty() ? home : home / value;
+}
+
 }  // namespace
 
 std::string MailtoAddress(std::string_view subject, std::string_view body) {
@@ -36,10 +69,23 @@ std::string MailtoAddress(std::string_view subject, std::string_view body) {
 }
 
 std::filesystem::path PicturesFolder() {
-  if (const gchar* dir = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES); dir != nullptr && *dir == '/')
-    return dir;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home == '/') return std::filesystem::path(home) / "Pictures";
+  const char* homeVariable = std::getenv("HOME");
+  const std::filesystem::path home =
+      homeVariable != nullptr && *homeVariable == '/' ? std::filesystem::path(homeVariable) : "";
+  const char* configVariable = std::getenv("XDG_CONFIG_HOME");
+  const std::filesystem::path config = configVariable != nullptr && *configVariable == '/'
+                                           ? std::filesystem::path(configVariable)
+                                           : (home.empty() ? "" : home / ".config");
+  std::optional<std::filesystem::path> pictures;
+  if (!config.empty()) {
+    std::ifstream in(config / "user-dirs.dirs");
+    // The last line for the key holds, as xdg-user-dirs reads them.
+    for (std::string line; std::getline(in, line);) {
+      if (auto dir = UserDirOfLine(line, "XDG_PICTURES_DIR", home)) pictures = std::move(dir);
+    }
+  }
+  if (pictures) return *pictures;
+  if (!home.empty()) return home / "Pictures";
   return {};
 }
 

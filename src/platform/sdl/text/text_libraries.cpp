@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "platform/sdl/shared_library.hpp"
 
@@ -10,53 +9,34 @@ namespace platform {
 
 namespace {
 
-struct Opened {
-  std::optional<TextLibraries> table;
-  std::string error;
-};
-
 #ifdef __EMSCRIPTEN__
 
-Opened OpenAll() {
+OpenedTable<TextLibraries> OpenAll() {
   TextLibraries t{};
 #define DUOVEX_TEXT_LINKED(name) t.name = &::name;
   DUOVEX_TTF_FUNCTIONS(DUOVEX_TEXT_LINKED)
   DUOVEX_FRIBIDI_FUNCTIONS(DUOVEX_TEXT_LINKED)
   DUOVEX_HARFBUZZ_FUNCTIONS(DUOVEX_TEXT_LINKED)
 #undef DUOVEX_TEXT_LINKED
-  return {t, ""};
+  return {t, SharedLibraryLookup()};  // linked: nothing to look up
 }
 
 #else
 
-Opened OpenAll() {
-  Opened out;
+OpenedTable<TextLibraries> OpenAll() {
   TextLibraries t{};
-  // Each library is opened, then its functions looked up; the first library or function missing stops
-  // the rest, and its error is kept.
-  bool found = true;
-  const char* soname = nullptr;
-  void* h = nullptr;
-  const auto open = [&](const char* name) {
-    soname = name;
-    h = found ? OpenSharedLibrary(name, out.error) : nullptr;
-    found = h != nullptr;
-  };
-  const auto find = [&](const char* symbol, auto& slot) {
-    found = found && FindFunction(h, soname, symbol, slot, out.error);
-  };
-#define DUOVEX_TEXT_FIND(name) find(#name, t.name);
-  open("libSDL2_ttf-2.0.so.0");
+  SharedLibraryLookup lookup;
+#define DUOVEX_TEXT_FIND(name) lookup.Find(#name, t.name);
+  lookup.Open("libSDL2_ttf-2.0.so.0");
   DUOVEX_TTF_FUNCTIONS(DUOVEX_TEXT_FIND)
-  open("libfontconfig.so.1");
+  lookup.Open("libfontconfig.so.1");
   DUOVEX_FONTCONFIG_FUNCTIONS(DUOVEX_TEXT_FIND)
-  open("libfribidi.so.0");
+  lookup.Open("libfribidi.so.0");
   DUOVEX_FRIBIDI_FUNCTIONS(DUOVEX_TEXT_FIND)
-  open("libharfbuzz.so.0");
+  lookup.Open("libharfbuzz.so.0");
   DUOVEX_HARFBUZZ_FUNCTIONS(DUOVEX_TEXT_FIND)
 #undef DUOVEX_TEXT_FIND
-  if (found) out.table = t;
-  return out;
+  return {t, lookup};
 }
 
 #endif
@@ -64,12 +44,9 @@ Opened OpenAll() {
 }  // namespace
 
 const TextLibraries* TextLibraries::Open(std::string& error) {
-  static const Opened opened = OpenAll();  // thread-safe: a second caller waits for the first
-  if (!opened.table) {
-    error = opened.error;
-    return nullptr;
-  }
-  return &*opened.table;
+  static const OpenedTable<TextLibraries> opened =
+      OpenAll();  // thread-safe: a second caller waits for the first
+  return opened.Get(error);
 }
 
 const TextLibraries& Text() {
