@@ -131,11 +131,24 @@ TEST(LevelModel, ADotWhereTheShotLandsBlocksItAtAnyPlaceInTheList) {
 
 // A rim's dots sorted by direction give a shot the answer that measuring every dot gives: for a dot just
 // inside or just outside contact with the landing place or the flight path, on either side of it, and for an
-// index that dots were added to and dropped from.
+// index that dots were added to and dropped from; on either rim, across the direction where the sectors
+// wrap round, and on a rim turned so far that the index no longer trusts the turn's angle.
 TEST(LevelModel, IndexedRimDotsGiveTheAnswersOfEveryDot) {
   const BoardGeometry g = DefaultBoard();
-  const Level level = MakeLevel(6.0f, 1, 0, 1, 0, 0, 0);
-  LevelModel model(g, level);
+  const struct {
+    const char* name;
+    Level level;
+    bool topRim;
+    int firstFrame;
+    int lastFrame;
+    int step;
+  } cases[] = {
+      {"TOP, a turn in 6 s", MakeLevel(6.0f, 1, 0, 1, 0, 0, 0), true, 10, 300, 13},
+      {"BOTTOM, a turn in 6 s", MakeLevel(6.0f, 1, 0, 0, 0, 1, 0), false, 10, 300, 13},
+      {"TOP, ten turns a second, thousands of degrees", MakeLevel(0.1f, 1, 2, 1, 0, 0, 0), true, 90, 140, 7},
+      {"BOTTOM, ten turns a second, past 100000 degrees", MakeLevel(0.1f, 1, 2, 0, 0, 1, 0), false, 1680,
+       1720, 7},
+  };
   const float rim = g.centerTop - g.attachTop;
   const float contact = 2.0f * std::asin(g.colliderRadius / rim);  // the angle at which two rim dots touch
   // The near dot's direction off the landing place, in contact angles, and its distance from the centre, in
@@ -146,36 +159,45 @@ TEST(LevelModel, IndexedRimDotsGiveTheAnswersOfEveryDot) {
   const auto onRim = [&](float angle, float distance) {
     return engine::Vec2{distance * rim * std::cos(angle), distance * rim * std::sin(angle)};
   };
-  const RimDots none;
-  int clear = 0;
-  int blocked = 0;
-  for (int frame = 10; frame < 300; frame += 13) {
-    const engine::Vec2 landing = model.Place(frame, -1, true, false).topLocal;
-    const float at = std::atan2(landing.y, landing.x);
-    for (float offset : offsets) {
-      for (float distance : distances) {
-        const engine::Vec2 farDots[] = {onRim(at + 2.5f, 1.0f), onRim(at - 1.9f, 1.0f)};
-        const engine::Vec2 near = onRim(at + offset * contact, distance);
-        RimDots every;
-        every.local = {farDots[0], farDots[1], near};
-        RimDots indexed;
-        indexed.Index(g.colliderRadius);
-        indexed.Add(farDots[0]);
-        indexed.Add(landing);
-        indexed.Truncate(1);
-        indexed.Add(farDots[1]);
-        indexed.Add(near);
-        ASSERT_EQ(indexed.local, every.local);
-        const bool expected = model.ShotIsClear(frame, -1, true, false, every, none);
-        LevelModel fresh(g, level);  // no dot of an earlier answer to try first
-        EXPECT_EQ(fresh.ShotIsClear(frame, -1, true, false, indexed, none), expected)
-            << "frame " << frame << ", " << offset << " contact angles off, " << distance << " rims out";
-        ++(expected ? clear : blocked);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelModel model(g, c.level);
+    const bool top = c.topRim;
+    const RimDots none;
+    int clear = 0;
+    int blocked = 0;
+    for (int frame = c.firstFrame; frame < c.lastFrame; frame += c.step) {
+      const PlacedDots placed = model.Place(frame, -1, top, !top);
+      const engine::Vec2 landing = top ? placed.topLocal : placed.bottomLocal;
+      const float at = std::atan2(landing.y, landing.x);
+      for (float offset : offsets) {
+        for (float distance : distances) {
+          const engine::Vec2 farDots[] = {onRim(at + 2.5f, 1.0f), onRim(at - 1.9f, 1.0f)};
+          const engine::Vec2 near = onRim(at + offset * contact, distance);
+          RimDots every;
+          every.local = {farDots[0], farDots[1], near};
+          RimDots indexed;
+          indexed.Index(g.colliderRadius);
+          indexed.Add(farDots[0]);
+          indexed.Add(landing);
+          indexed.Truncate(1);
+          indexed.Add(farDots[1]);
+          indexed.Add(near);
+          ASSERT_EQ(indexed.local, every.local);
+          const bool expected = top ? model.ShotIsClear(frame, -1, true, false, every, none)
+                                    : model.ShotIsClear(frame, -1, false, true, none, every);
+          LevelModel fresh(g, c.level);  // no dot of an earlier answer to try first
+          const bool answer = top ? fresh.ShotIsClear(frame, -1, true, false, indexed, none)
+                                  : fresh.ShotIsClear(frame, -1, false, true, none, indexed);
+          EXPECT_EQ(answer, expected)
+              << "frame " << frame << ", " << offset << " contact angles off, " << distance << " rims out";
+          ++(expected ? clear : blocked);
+        }
       }
     }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(blocked, 0);
   }
-  EXPECT_GT(clear, 0);
-  EXPECT_GT(blocked, 0);
 }
 
 // The windows come from a quick check that only replays what a moved tap changes; moving the tap to any

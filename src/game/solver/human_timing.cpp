@@ -195,8 +195,21 @@ class ClearSum {
           const std::uint32_t bit = std::uint32_t{1} << d;
           const double c = chance[d];
           double* column = out.data() + d * kStride;
-          for (std::size_t i = 0; i < count; ++i) {
-            if ((tileMask[i] & bit) != 0) column[tileBase[i]] += tileWeight[i] * c;
+          // Neighbouring states often differ only in taps that are summed out here and so add to one sum
+          // in turn: that sum stays in a register until the next state adds elsewhere (the same additions
+          // in the same order).
+          std::size_t i = 0;
+          while (i < count) {
+            if ((tileMask[i] & bit) == 0) {
+              ++i;
+              continue;
+            }
+            const std::size_t base = tileBase[i];
+            double sum = column[base];
+            for (; i < count && tileBase[i] == base; ++i) {
+              if ((tileMask[i] & bit) != 0) sum += tileWeight[i] * c;
+            }
+            column[base] = sum;
           }
         }
       }

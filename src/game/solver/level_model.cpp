@@ -1,6 +1,7 @@
 #include "game/solver/level_model.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -22,6 +23,13 @@ constexpr float kArcMargin = 1.0f * engine::kDegToRad;
 // small for the dots' reach.
 constexpr float kIndexedNearest = 0.5f;
 constexpr float kWidestArc = 75.0f * engine::kDegToRad;
+// A direction known ahead (a flight step's, an attach point's) is trusted this far beyond the nearest
+// distance, and for turns up to this many degrees: the float angle of a larger turn drifts from the
+// rotation its sine and cosine make by more than a small part of the arc's margin.
+constexpr float kKnownNearest = 1.01f * kIndexedNearest;
+constexpr float kTrustedTurn = 1e5f;
+constexpr float kSectorsPerDegree = RimDots::kSectors / 360.0f;
+constexpr std::size_t kFirstStands = 2048;
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
   const float dx = b.x - a.x;
@@ -40,23 +48,6 @@ bool SolidTouches(engine::Vec2 a, engine::Vec2 b, float radius) {
   const float dy = b.y - a.y;
   const float reach = radius + radius;
   return !(dx * dx + dy * dy > reach * reach);
-}
-
-engine::Vec2 Rotate(engine::Vec2 v, const RimPose& pose) {
-  if (pose.degrees == 0.0f) return v;
-  return {v.x * pose.cos - v.y * pose.sin, v.x * pose.sin + v.y * pose.cos};
-}
-
-// The direction of (x, y) from the origin as a number that grows with its angle, a quarter turn per unit
-// from 0 (along +x) to 4: as good as the angle for sorting directions, and much cheaper.
-float DiamondAngle(float x, float y) {
-  if (y >= 0.0f) return x >= 0.0f ? y / (x + y) : 1.0f - x / (y - x);
-  return x < 0.0f ? 2.0f - y / (-x - y) : 3.0f + x / (x - y);
-}
-
-int SectorOf(float x, float y) {
-  const int sector = static_cast<int>(DiamondAngle(x, y) * (RimDots::kSectors / 4.0f));
-  return std::clamp(sector, 0, RimDots::kSectors - 1);
 }
 
 // The squared distance from `p` to a dot at `local` in the frame of a rim centred on (0, centreY) and turned
@@ -82,58 +73,83 @@ float TouchBound(float radius) {
   return reach * 1.001f + 1e-3f;
 }
 
-// Whether a dot at `p` touches dot `i` of `d` (solid: as SolidTouches; else as TriggerTouches).
+// A dot at `p` tested against the dots of a rim centred on (0, centreY) and turned by `pose`: solid (as
+// SolidTouches) or as a trigger (as TriggerTouches); `near` is the squared distance beyond which it cannot
+// touch.
+struct Probe {
+  engine::Vec2 p;
+  float centreY;
+  const RimPose& pose;
+  float reach;
+  float near;
+  bool solid;
+};
+
 template <bool kTurned>
-bool TouchesDot(engine::Vec2 p, float centreY, const engine::Vec2* d, std::size_t i, const RimPose& pose,
-                float reach, float near, bool solid) {
-  const float q = SquaredDistance<kTurned>(p, centreY, d[i], pose.cos, pose.sin);
-  if (q > near) return false;
-  if (solid) return true;
+[[gnu::always_inline]] inline bool Touches(const Probe& probe, engine::Vec2 dot) {
+  const float q = SquaredDistance<kTurned>(probe.p, probe.centreY, dot, probe.pose.cos, probe.pose.sin);
+  if (q > probe.near) return false;
+  if (probe.solid) return true;
   const float dist = std::sqrt(q);
-  return dist <= reach || dist - reach < kTriggerTolerance;
+  return dist <= probe.reach || dist - probe.reach < kTriggerTolerance;
 }
 
-// Whether a dot at `p` touches any of a rim's dots. This is the solver's innermost loop: with the rim's
-// index it measures only the dots in the sectors around p's direction; without, every dot, four at a time.
+// The sectors that hold every direction within `arc` sectors of `at` (at least 0, at most a full turn and
+// less than a full turn's width from it), as a mask of RimDots::Sectors.
+std::uint64_t SectorsAround(float at, float arc) {
+  constexpr int kTurn = RimDots::kSectors;
+  // Whole sectors from a turn below, where truncation rounds down.
+  const int first = static_cast<int>(at - arc + kTurn);
+  const int last = static_cast<int>(at + arc + kTurn);
+  const int span = last - first + 1;
+  if (span >= kTurn) return ~std::uint64_t{0};
+  return std::rotl((std::uint64_t{1} << span) - 1, first % kTurn);
+}
+
+// The direction in a rim's frame of a point whose direction in the world is `worldAt`, on a rim turned by
+// `turn` (both in sectors, negative when unknown).
+float OnRim(float worldAt, float turn) {
+  if (worldAt < 0.0f || turn < 0.0f) return -1.0f;
+  const float at = worldAt - turn;
+  return at < 0.0f ? at + RimDots::kSectors : at;
+}
+
+// A rim's turn in sectors, from 0 up to a full turn (negative when too large to trust).
+float TurnInSectors(const RimPose& pose) {
+  if (pose.degrees == 0.0f) return 0.0f;
+  if (!(std::fabs(pose.degrees) < kTrustedTurn)) return -1.0f;
+  const float turn = pose.degrees * kSectorsPerDegree;
+  if (turn >= 0.0f && turn < RimDots::kSectors) return turn;
+  const float wrapped = turn - RimDots::kSectors * std::floor(turn / RimDots::kSectors);
+  return wrapped >= 0.0f && wrapped < RimDots::kSectors ? wrapped : 0.0f;
+}
+
+// The direction of `p` in the frame of a rim centred on (0, centreY) and turned by `pose`, in sectors;
+// negative for a point too close to the centre for its direction to tell much.
 template <bool kTurned>
-bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose& pose, float radius,
-                bool solid, std::size_t& hint) {
-  const float reach = radius + radius;
-  const float bound = TouchBound(radius);
-  const float near = solid ? reach * reach : bound * bound;
+float PointDirection(engine::Vec2 p, float centreY, const RimPose& pose) {
+  const float ox = p.x - 0.0f;
+  const float oy = p.y - centreY;
+  const float qx = kTurned ? ox * pose.backCos - oy * pose.backSin : ox;
+  const float qy = kTurned ? ox * pose.backSin + oy * pose.backCos : oy;
+  if (qx * qx + qy * qy < kIndexedNearest * kIndexedNearest) return -1.0f;
+  return DirectionInSectors(qx, qy);
+}
+
+// Whether the probe touches any of a rim's dots, measuring every dot, four at a time.
+template <bool kTurned>
+[[gnu::noinline]] bool TouchesAnyDot(const Probe& probe, const RimDots& rim, std::size_t& hint) {
   const engine::Vec2* d = rim.local.data();
   const std::size_t n = rim.local.size();
-  // The search asks about frame after frame against the same dots, and the dot that stopped one frame mostly
-  // stops the next: it goes first.
-  if (hint < n && TouchesDot<kTurned>(p, centreY, d, hint, pose, reach, near, solid)) return true;
+  if (hint < n && Touches<kTurned>(probe, d[hint])) return true;
   const auto touches = [&](std::size_t i) {
-    if (!TouchesDot<kTurned>(p, centreY, d, i, pose, reach, near, solid)) return false;
+    if (!Touches<kTurned>(probe, d[i])) return false;
     hint = i;
     return true;
   };
-  const RimDots::Sectors& index = rim.sectors;
-  if (index.usable && index.indexed == n && index.bound >= bound + kIndexSlack) {
-    // p in the rim's frame, and the directions at either end of the arc around it that holds every dot
-    // within reach.
-    const float ox = p.x - 0.0f;
-    const float oy = p.y - centreY;
-    const float qx = kTurned ? ox * pose.backCos - oy * pose.backSin : ox;
-    const float qy = kTurned ? ox * pose.backSin + oy * pose.backCos : oy;
-    if (qx * qx + qy * qy >= kIndexedNearest * kIndexedNearest) {
-      const float c = index.cosReach;
-      const float s = index.sinReach;
-      const int first = SectorOf(qx * c + qy * s, qy * c - qx * s);
-      const int last = SectorOf(qx * c - qy * s, qx * s + qy * c);
-      for (int sector = first;; sector = (sector + 1) % RimDots::kSectors) {
-        for (std::uint32_t i : index.dots[static_cast<std::size_t>(sector)]) {
-          if (touches(i)) return true;
-        }
-        if (sector == last) return false;
-      }
-    }
-  }
-  const float cos = pose.cos;
-  const float sin = pose.sin;
+  const float cos = probe.pose.cos;
+  const float sin = probe.pose.sin;
+  const engine::Vec2 p = probe.p;
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const Lanes x = {d[i].x, d[i + 1].x, d[i + 2].x, d[i + 3].x};
@@ -145,8 +161,8 @@ bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose
       ry = x * sin + y * cos;
     }
     const Lanes dx = (0.0f + rx) - p.x;
-    const Lanes dy = (centreY + ry) - p.y;
-    const LaneMask far = (dx * dx + dy * dy) > near;
+    const Lanes dy = (probe.centreY + ry) - p.y;
+    const LaneMask far = (dx * dx + dy * dy) > probe.near;
     if ((far[0] & far[1] & far[2] & far[3]) != 0) continue;
     for (std::size_t j = i; j < i + 4; ++j) {
       if (touches(j)) return true;
@@ -156,6 +172,42 @@ bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose
     if (touches(i)) return true;
   }
   return false;
+}
+
+// Whether a dot at `p` touches any of a rim's dots. This is the solver's innermost loop: with the rim's
+// index it measures only the dots in the sectors around p's direction in the rim's frame (`at`, in sectors,
+// when the caller knows it; negative to work it out from p); without, every dot.
+template <bool kTurned>
+bool AnyTouchOf(engine::Vec2 p, float centreY, const RimDots& rim, const RimPose& pose, float radius,
+                bool solid, std::size_t& hint, float at) {
+  const float reach = radius + radius;
+  const float bound = TouchBound(radius);
+  const Probe probe{p, centreY, pose, reach, solid ? reach * reach : bound * bound, solid};
+  const RimDots::Sectors& index = rim.sectors;
+  const std::size_t n = rim.local.size();
+  if (index.usable && index.indexed == n && index.bound >= bound + kIndexSlack) {
+    if (at < 0.0f) at = PointDirection<kTurned>(p, centreY, pose);
+    if (at >= 0.0f) {
+      const std::uint64_t around = index.occupied & SectorsAround(at, index.arc);
+      if (around == 0) return false;
+      // The search asks about frame after frame against the same dots, and the dot that stopped one frame
+      // mostly stops the next: it goes first, when it is in reach at all.
+      if (hint < n && ((around >> index.sectorOf[hint]) & 1) != 0 &&
+          Touches<kTurned>(probe, rim.local[hint])) {
+        return true;
+      }
+      for (std::uint64_t left = around; left != 0; left &= left - 1) {
+        for (const RimDots::Entry& e : index.dots[static_cast<std::size_t>(std::countr_zero(left))]) {
+          if (Touches<kTurned>(probe, e.dot)) {
+            hint = e.index;
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+  }
+  return TouchesAnyDot<kTurned>(probe, rim, hint);
 }
 
 // Frames a queue slide of `seconds` runs: its last update is this many frames after its first.
@@ -170,6 +222,13 @@ int SlideFrames(float seconds, float frameSeconds) {
 }
 
 }  // namespace
+
+float DirectionInSectors(float x, float y) {
+  float at = std::atan2(y, x) * (RimDots::kSectors / (2.0f * static_cast<float>(M_PI)));
+  if (at < 0.0f) at += RimDots::kSectors;
+  // A tiny negative angle rounds up to the full turn.
+  return at < RimDots::kSectors ? at : 0.0f;
+}
 
 void RimDots::Index(float colliderRadius) {
   sectors = {};
@@ -189,12 +248,12 @@ void RimDots::IndexDot(std::size_t i) {
     const float ratio = sectors.bound / sectors.radius;
     sectors.usable = sectors.usable && ratio < std::sin(kWidestArc);
     const float arc = sectors.usable ? std::asin(ratio) + kArcMargin : 0.0f;
-    sectors.cosReach = std::cos(arc);
-    sectors.sinReach = std::sin(arc);
+    sectors.arc = arc * (kSectors / (2.0f * static_cast<float>(M_PI)));
   }
-  const int sector = dot.x == 0.0f && dot.y == 0.0f ? 0 : SectorOf(dot.x, dot.y);
-  sectors.dots[static_cast<std::size_t>(sector)].push_back(static_cast<std::uint32_t>(i));
+  const int sector = std::min(static_cast<int>(DirectionInSectors(dot.x, dot.y)), kSectors - 1);
+  sectors.dots[static_cast<std::size_t>(sector)].push_back({dot, static_cast<std::uint32_t>(i)});
   sectors.sectorOf.push_back(static_cast<std::uint8_t>(sector));
+  sectors.occupied |= std::uint64_t{1} << sector;
   sectors.indexed = i + 1;
 }
 
@@ -206,7 +265,9 @@ void RimDots::Add(engine::Vec2 dot) {
 void RimDots::Truncate(std::size_t count) {
   while (sectors.indexed > count) {
     --sectors.indexed;
-    sectors.dots[sectors.sectorOf.back()].pop_back();
+    std::vector<Entry>& dots = sectors.dots[sectors.sectorOf.back()];
+    dots.pop_back();
+    if (dots.empty()) sectors.occupied &= ~(std::uint64_t{1} << sectors.sectorOf.back());
     sectors.sectorOf.pop_back();
   }
   if (count < local.size()) local.resize(count);
@@ -268,6 +329,30 @@ LevelModel::LevelModel(const BoardGeometry& geometry, const Level& level)
   crossRims_ = between < reach || topPathToBottomRim < reach || bottomPathToTopRim < reach ||
                geometry.slotTop - geometry.slotBottom < reach;
   slideFrames_ = SlideFrames(geometry.speed / 500.0f, geometry.frameSeconds);
+  const auto knownDirection = [](float x, float y) {
+    return x * x + y * y >= kKnownNearest * kKnownNearest ? DirectionInSectors(x, y) : -1.0f;
+  };
+  attachAt_[0] = knownDirection(0.0f, geometry.attachTop - geometry.centerTop);
+  attachAt_[1] = knownDirection(0.0f, geometry.attachBottom - geometry.centerBottom);
+}
+
+void LevelModel::GrowStands(std::size_t count) {
+  for (int rim = 0; rim < 2; ++rim) {
+    const bool topRim = rim == 0;
+    RimMotion& motion = topRim ? topRim_ : bottomRim_;
+    const engine::Vec2 attach{0.0f, topRim ? geometry_.attachTop : geometry_.attachBottom};
+    std::vector<RimStand>& stands = stands_[rim];
+    // Grown geometrically: frames are mostly asked for one after another, and a search asks for some
+    // thousands.
+    if (stands.capacity() < count) stands.reserve(std::max({count, stands.capacity() * 2, kFirstStands}));
+    while (stands.size() < count) {
+      RimStand stand;
+      stand.pose = motion.At(static_cast<int>(stands.size()) - 1);
+      stand.local = Local(topRim, attach, stand.pose);
+      stand.turn = TurnInSectors(stand.pose);
+      stands.push_back(stand);
+    }
+  }
 }
 
 int LevelModel::PulledThrough(int frame, int previousTap) const {
@@ -286,9 +371,17 @@ const ShotTimeline& LevelModel::FindTimeline(int pulled, bool bottom) {
   const float reach = geometry_.colliderRadius + geometry_.colliderRadius + kReachMargin;
   const float rimTop = geometry_.centerTop - geometry_.attachTop;
   const float rimBottom = geometry_.attachBottom - geometry_.centerBottom;
-  for (FlightStep& s : t.flight) {
+  const auto knownDirection = [](engine::Vec2 v) {
+    return v.x * v.x + v.y * v.y >= kKnownNearest * kKnownNearest ? DirectionInSectors(v.x, v.y) : -1.0f;
+  };
+  for (std::size_t i = 0; i < t.flight.size(); ++i) {
+    FlightStep& s = t.flight[i];
     s.topNearRim = std::fabs(Distance(s.top, {0.0f, geometry_.centerTop}) - rimTop) < reach;
     s.bottomNearRim = std::fabs(Distance(s.bottom, {0.0f, geometry_.centerBottom}) - rimBottom) < reach;
+    s.topAt = knownDirection({s.top.x, s.top.y - geometry_.centerTop});
+    s.bottomAt = knownDirection({s.bottom.x, s.bottom.y - geometry_.centerBottom});
+    if (s.topNearRim) t.nearTop.push_back(i);
+    if (s.bottomNearRim) t.nearBottom.push_back(i);
   }
   return t;
 }
@@ -302,19 +395,6 @@ int LevelModel::RearmFrame(int frame, int previousTap, bool bottom) {
 }
 
 int LevelModel::shotsNeeded() const { return std::max(level_.DotsToTopList, level_.DotsToBtmList); }
-
-engine::Vec2 LevelModel::World(bool topRim, engine::Vec2 local, const RimPose& pose) const {
-  const engine::Vec2 r = Rotate(local, pose);
-  return {0.0f + r.x, (topRim ? geometry_.centerTop : geometry_.centerBottom) + r.y};
-}
-
-engine::Vec2 LevelModel::Local(bool topRim, engine::Vec2 world, const RimPose& pose) const {
-  const engine::Vec2 offset{world.x - 0.0f,
-                            world.y - (topRim ? geometry_.centerTop : geometry_.centerBottom)};
-  if (pose.degrees == 0.0f) return offset;
-  return {offset.x * pose.backCos - offset.y * pose.backSin,
-          offset.x * pose.backSin + offset.y * pose.backCos};
-}
 
 ModelBoard LevelModel::Start() const {
   ModelBoard s;
@@ -358,8 +438,9 @@ PlacedDots LevelModel::Place(int frame, int previousTap, bool top, bool bottom) 
   PlacedDots p;
   p.top = top;
   p.bottom = bottom;
-  if (top) p.topLocal = Local(true, {0.0f, geometry_.attachTop}, topRim_.At(poseFrame));
-  if (bottom) p.bottomLocal = Local(false, {0.0f, geometry_.attachBottom}, bottomRim_.At(poseFrame));
+  RecordStands(poseFrame);
+  if (top) p.topLocal = Stand(0, poseFrame).local;
+  if (bottom) p.bottomLocal = Stand(1, poseFrame).local;
   return p;
 }
 
@@ -368,39 +449,76 @@ bool LevelModel::ShotIsClear(int frame, int previousTap, bool top, bool bottom, 
   const ShotTimeline& t = TimelineFor(frame, previousTap, bottom);
   if (!t.arrives || (!top && !bottom)) return false;
   const float r = geometry_.colliderRadius;
-  // Each list of dots and kind of test keeps its own dot to try first.
-  const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose,
-                            bool solid) {
+  // Each list of dots and kind of test keeps its own dot to try first. `at` is the tested point's
+  // direction in the rim's frame when it is known (negative when not).
+  const auto anyTouch = [&](engine::Vec2 p, bool topRim, const RimDots& rim, const RimPose& pose, bool solid,
+                            float at) {
     const float centreY = topRim ? geometry_.centerTop : geometry_.centerBottom;
     std::size_t& hint = touchHint_[&rim == &onTop ? 0 : 1][solid ? 0 : 1];
-    return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim, pose, r, solid, hint)
-                                : AnyTouchOf<true>(p, centreY, rim, pose, r, solid, hint);
+    return pose.degrees == 0.0f ? AnyTouchOf<false>(p, centreY, rim, pose, r, solid, hint, at)
+                                : AnyTouchOf<true>(p, centreY, rim, pose, r, solid, hint, at);
   };
+  // The rims as the fixing leaves them: the solid step after it sees them so. Every frame the shot asks
+  // about comes no later.
+  const int fixFrame = frame + t.fixOffset;
+  const int poseFrame = fixFrame - (t.fixBeforeTurn ? 1 : 0);
+  RecordStands(fixFrame);
 
-  // The fixing and the solid step after it reject most frames, so they go first.
-  const PlacedDots dots = Place(frame, previousTap, top, bottom);
-  const int solidFrame = frame + t.fixOffset + 1;
-  const RimPose& topPose = topRim_.At(solidFrame - 1);
-  const RimPose& bottomPose = bottomRim_.At(solidFrame - 1);
-  const engine::Vec2 topWorld = World(true, dots.topLocal, topPose);
-  const engine::Vec2 bottomWorld = World(false, dots.bottomLocal, bottomPose);
-  if (top && anyTouch(topWorld, true, onTop, topPose, true)) return false;
-  if (bottom && anyTouch(bottomWorld, false, onBottom, bottomPose, true)) return false;
-  if (crossRims_) {
-    if (top && anyTouch(topWorld, false, onBottom, bottomPose, true)) return false;
-    if (bottom && anyTouch(bottomWorld, true, onTop, topPose, true)) return false;
-    if (top && bottom && SolidTouches(topWorld, bottomWorld, r)) return false;
+  // Whether a test fails decides the answer, not the order of the tests: the ones that reject most frames
+  // go first. These are the fixing and the solid step after it; a fixed dot stands still in its rim's
+  // frame, so its direction there is where it was fixed.
+  PlacedDots dots;
+  dots.top = top;
+  dots.bottom = bottom;
+  engine::Vec2 topWorld;
+  engine::Vec2 bottomWorld;
+  const RimStand& topAfter = Stand(0, fixFrame);
+  const RimStand& bottomAfter = Stand(1, fixFrame);
+  if (top) {
+    const RimStand& fixed = Stand(0, poseFrame);
+    dots.topLocal = fixed.local;
+    topWorld = World(true, fixed.local, topAfter.pose);
+    if (anyTouch(topWorld, true, onTop, topAfter.pose, true, OnRim(attachAt_[0], fixed.turn))) return false;
+  }
+  if (bottom) {
+    const RimStand& fixed = Stand(1, poseFrame);
+    dots.bottomLocal = fixed.local;
+    bottomWorld = World(false, fixed.local, bottomAfter.pose);
+    if (anyTouch(bottomWorld, false, onBottom, bottomAfter.pose, true, OnRim(attachAt_[1], fixed.turn)))
+      return false;
   }
 
-  for (const FlightStep& s : t.flight) {
-    const int physicsFrame = frame + s.offset;
-    const RimPose& tp = topRim_.At(physicsFrame - 1);
-    const RimPose& bp = bottomRim_.At(physicsFrame - 1);
-    if (top && s.topNearRim && anyTouch(s.top, true, onTop, tp, false)) return false;
-    if (bottom && s.bottomNearRim && anyTouch(s.bottom, false, onBottom, bp, false)) return false;
-    if (crossRims_) {
-      if (top && anyTouch(s.top, false, onBottom, bp, false)) return false;
-      if (bottom && anyTouch(s.bottom, true, onTop, tp, false)) return false;
+  if (!crossRims_) {
+    // The flight meets a rim's dots only in the steps near that rim.
+    if (top) {
+      for (std::size_t i : t.nearTop) {
+        const FlightStep& s = t.flight[i];
+        const RimStand& rim = Stand(0, frame + s.offset - 1);
+        if (anyTouch(s.top, true, onTop, rim.pose, false, OnRim(s.topAt, rim.turn))) return false;
+      }
+    }
+    if (bottom) {
+      for (std::size_t i : t.nearBottom) {
+        const FlightStep& s = t.flight[i];
+        const RimStand& rim = Stand(1, frame + s.offset - 1);
+        if (anyTouch(s.bottom, false, onBottom, rim.pose, false, OnRim(s.bottomAt, rim.turn))) return false;
+      }
+    }
+  } else {
+    if (top && anyTouch(topWorld, false, onBottom, bottomAfter.pose, true, -1.0f)) return false;
+    if (bottom && anyTouch(bottomWorld, true, onTop, topAfter.pose, true, -1.0f)) return false;
+    if (top && bottom && SolidTouches(topWorld, bottomWorld, r)) return false;
+    for (const FlightStep& s : t.flight) {
+      const int physicsFrame = frame + s.offset;
+      const RimStand& tr = Stand(0, physicsFrame - 1);
+      const RimStand& br = Stand(1, physicsFrame - 1);
+      if (top && s.topNearRim && anyTouch(s.top, true, onTop, tr.pose, false, OnRim(s.topAt, tr.turn)))
+        return false;
+      if (bottom && s.bottomNearRim &&
+          anyTouch(s.bottom, false, onBottom, br.pose, false, OnRim(s.bottomAt, br.turn)))
+        return false;
+      if (top && anyTouch(s.top, false, onBottom, br.pose, false, -1.0f)) return false;
+      if (bottom && anyTouch(s.bottom, true, onTop, tr.pose, false, -1.0f)) return false;
       if (top && bottom && TriggerTouches(s.top, s.bottom, r)) return false;
     }
   }

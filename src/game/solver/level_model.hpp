@@ -19,6 +19,7 @@
 // 4 (with the default speed), which delays the flight of a first tap before frame 4; later slides end
 // before the next shot can start on the default board.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,10 @@ struct FlightStep {
   engine::Vec2 bottom;
   bool topNearRim = true;     // the TOP dot is close enough to the TOP rim for a contact
   bool bottomNearRim = true;  // the BOTTOM dot is close enough to the BOTTOM rim
+  // The dots' directions from their own circles' centres, in sectors (see RimDots); negative for a dot too
+  // close to the centre for its direction to tell much.
+  float topAt = -1.0f;
+  float bottomAt = -1.0f;
 };
 
 struct ShotTimeline {
@@ -47,6 +52,9 @@ struct ShotTimeline {
       flight;                  // physics steps from the tap to the fixing frame, while the dots are triggers
   int fixOffset = 0;           // the fixing frame X, after the tap
   bool fixBeforeTurn = false;  // fixed in the routine phase, before that frame's rim update
+  // The steps of `flight` in which each dot is near its own rim (filled in by the model).
+  std::vector<std::size_t> nearTop;
+  std::vector<std::size_t> nearBottom;
 };
 
 // The dots fixed on one rim, as positions in the rim's own frame.
@@ -62,23 +70,33 @@ struct RimDots {
   // Keeps the first `count` dots.
   void Truncate(std::size_t count);
 
-  // The index, by direction: a dot's direction is in one of kSectors sectors of the full turn.
+  // The index, by direction: a dot's direction is in one of kSectors equal sectors of the full turn,
+  // counted anticlockwise from +x.
   static constexpr int kSectors = 64;
+  struct Entry {
+    engine::Vec2 dot;
+    std::uint32_t index;  // into `local`
+  };
   struct Sectors {
-    std::vector<std::vector<std::uint32_t>> dots;  // indices into `local`, ascending, per sector
-    std::vector<std::uint8_t> sectorOf;            // the sector of each indexed dot
-    std::size_t indexed = 0;                       // dots of `local` in the index
-    float bound = 0.0f;                            // a point further than this from a dot cannot touch it
-    float radius = 0.0f;    // at most the distance of every indexed dot from the centre
-    float cosReach = 1.0f;  // the arc either side of a direction that holds every dot
-    float sinReach = 0.0f;  // within `bound` of a point in that direction
-    bool usable = false;    // the rim is wide enough for the arcs to mean something
+    std::vector<std::vector<Entry>> dots;  // the dots of each sector, in the order of `local`
+    std::vector<std::uint8_t> sectorOf;    // the sector of each indexed dot
+    std::uint64_t occupied = 0;            // a bit for each sector that holds a dot
+    std::size_t indexed = 0;               // dots of `local` in the index
+    float bound = 0.0f;                    // a point further than this from a dot cannot touch it
+    float radius = 0.0f;                   // at most the distance of every indexed dot from the centre
+    float arc = 0.0f;     // in sectors, either side of a direction: holds every dot within `bound` of a
+                          // point in that direction
+    bool usable = false;  // the rim is wide enough for the arcs to mean something
   };
   Sectors sectors;
 
  private:
   void IndexDot(std::size_t i);
 };
+
+// The direction of (x, y) from the origin, in sectors of RimDots::kSectors, from 0 (along +x) up to the
+// full turn.
+float DirectionInSectors(float x, float y);
 
 struct ModelBoard {
   RimDots top;
@@ -155,8 +173,40 @@ class LevelModel {
   }
   // The flight with the given reference dot and slide, computed the first time it is asked for.
   const ShotTimeline& FindTimeline(int pulled, bool bottom);
-  engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const;
-  engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const;
+  // A point of a rim's frame in the world, and back, as the node transform turns them (here, where the
+  // search's innermost steps can have them inline).
+  engine::Vec2 World(bool topRim, engine::Vec2 local, const RimPose& pose) const {
+    const float centreY = topRim ? geometry_.centerTop : geometry_.centerBottom;
+    if (pose.degrees == 0.0f) return {0.0f + local.x, centreY + local.y};
+    return {0.0f + (local.x * pose.cos - local.y * pose.sin),
+            centreY + (local.x * pose.sin + local.y * pose.cos)};
+  }
+  engine::Vec2 Local(bool topRim, engine::Vec2 world, const RimPose& pose) const {
+    const engine::Vec2 offset{world.x - 0.0f,
+                              world.y - (topRim ? geometry_.centerTop : geometry_.centerBottom)};
+    if (pose.degrees == 0.0f) return offset;
+    return {offset.x * pose.backCos - offset.y * pose.backSin,
+            offset.x * pose.backSin + offset.y * pose.backCos};
+  }
+
+  // A rim as it stands after one frame, as every shot that a search tries asks for it (mostly for frames
+  // asked for before): its pose, its turn, and where a dot fixed at its attach point then rests.
+  struct RimStand {
+    RimPose pose;
+    engine::Vec2 local;  // the fixed dot in the rim's frame
+    float turn = 0.0f;   // the rim's turn in sectors, from 0 up to the full turn; negative when too large
+                         // for its float angle to stay close to the rotation it gives
+  };
+  // Both rims' stands, recorded through frame `frame`; then Stand gives any of them.
+  void RecordStands(int frame) {
+    const auto needed = static_cast<std::size_t>(std::max(frame, -1)) + 2;
+    if (stands_[0].size() < needed || stands_[1].size() < needed) GrowStands(needed);
+  }
+  void GrowStands(std::size_t count);
+  // The stand after frame `frame` (any frame before play gives the rest), once recorded.
+  const RimStand& Stand(int rim, int frame) const {
+    return stands_[rim][static_cast<std::size_t>(std::max(frame, -1) + 1)];
+  }
 
   BoardGeometry geometry_;
   Level level_;
@@ -168,7 +218,9 @@ class LevelModel {
   bool lastBottom_ = false;
   int lastPulled_ = 0;
   int slideFrames_ = 1;
-  bool crossRims_ = false;  // dots of one circle can reach the other circle's dots
+  bool crossRims_ = false;              // dots of one circle can reach the other circle's dots
+  std::vector<RimStand> stands_[2];     // by rim (TOP, BOTTOM) and frame + 1 (the rest first)
+  float attachAt_[2] = {-1.0f, -1.0f};  // the attach points' directions from their centres, in sectors
   // The dot that touched last, by list (TOP, BOTTOM) and test (solid, trigger): only ever tried first.
   std::size_t touchHint_[2][2] = {};
 };
