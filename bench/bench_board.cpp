@@ -11,9 +11,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/game_manager.hpp"
 #include "game/level.hpp"
 #include "scene/board_scene.hpp"

@@ -11,11 +11,11 @@
 #include <new>
 #include <vector>
 
-#include "engine/collider.hpp"
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/node.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/services/kv_store.hpp"
 
 #include "allocation_counter.hpp"
 

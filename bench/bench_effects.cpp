@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/log.hpp"
-#include "engine/node.hpp"
-#include "engine/shape_layer.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/shape_layer.hpp"
 #include "game/board_effects.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"

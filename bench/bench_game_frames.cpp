@@ -13,7 +13,7 @@
 
 #include "app/autoplay.hpp"
 #include "app/levels_replay.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "game/game_manager.hpp"
 #include "scene/game_session.hpp"
 

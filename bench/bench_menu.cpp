@@ -9,7 +9,7 @@
 #include <string>
 
 #include "allocation_counter.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "scene/game_session.hpp"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics.hpp"
+#include "engine/physics/physics.hpp"
 
 #include "allocation_counter.hpp"
 

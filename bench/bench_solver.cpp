@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/levels_verify.hpp"
-#include "engine/log.hpp"
+#include "app/desktop/levels_verify.hpp"
+#include "engine/core/log.hpp"
 #include "game/level_manager.hpp"
 #include "game/solver/assessment.hpp"
 #include "scene/scene_values.hpp"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "platform/sdl/image_library.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 
 namespace {

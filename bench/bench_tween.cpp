@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/tween.hpp"
+#include "engine/tween/tween.hpp"
 
 #include "allocation_counter.hpp"
 

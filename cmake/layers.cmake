@@ -3,9 +3,8 @@
 function(duovex_layer target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
-  foreach(other IN LISTS DUOVEX_OTHER_PLATFORM_SOURCES)
-    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/src/${other}")
-  endforeach()
+  # A layer's sub-folder named for the other build (scene/web/ in the desktop build) is that build's alone.
+  list(FILTER sources EXCLUDE REGEX "/src/${dir}/${DUOVEX_OTHER_PLATFORM}/")
   if(NOT sources)
     return()
   endif()
@@ -15,9 +14,14 @@ function(duovex_layer target dir)
   target_link_libraries(${target} ${ARGN})
 endfunction()
 
-# Adds a test executable from every .cpp under tests/<dir>, registered per test with CTest.
-function(duovex_tests target dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+# Adds a test executable from every .cpp under tests/<dir> (a list of folders: "platform/sqlite;platform/local"),
+# registered per test with CTest.
+function(duovex_tests target dirs)
+  set(sources)
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()
@@ -45,4 +49,4 @@ function(duovex_link_existing target scope)
 endfunction()
 
 set(DUOVEX_ALL_LAYERS duovex_app duovex_scene duovex_ui duovex_services duovex_game duovex_platform_sdl
-    duovex_platform_web duovex_platform_desktop duovex_platform_sqlite duovex_engine)
+    duovex_platform_web duovex_platform_desktop duovex_platform_local duovex_platform_sqlite duovex_engine)

@@ -23,7 +23,7 @@ endforeach()
 
 # Exceptions are off by default in emscripten; the game reports bad data through them.
 add_compile_options(-fexceptions)
-# clang 14 finds coroutines only in std::experimental (see engine/coroutine_support.hpp) and warns that
+# clang 14 finds coroutines only in std::experimental (see engine/core/coroutine_support.hpp) and warns that
 # it will stop doing so; that is this toolchain's way, not a fault of ours.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

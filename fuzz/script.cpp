@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/script.hpp"
+#include "app/desktop/script.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)Vessik::Duovex::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/stored_value.hpp"
+#include "engine/services/stored_value.hpp"
 #include "platform/sqlite/stored_column.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
+#include "engine/text/localization.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log log;

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/node.hpp"
-#include "engine/ui_layout.hpp"
-#include "engine/ui_operations.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log log;

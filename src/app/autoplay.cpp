@@ -5,11 +5,11 @@
 #include <iomanip>
 #include <sstream>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "game/solver/assessment.hpp"
-#include "platform/desktop/house_ads.hpp"
+#include "platform/local/house_ads.hpp"
 #include "scene/game_session.hpp"
 #include "services/rate_us_manger.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/game_manager.hpp"
 #include "scene/board_scene.hpp"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 namespace Vessik::Duovex {
 

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/node.hpp"
-#include "engine/sprite.hpp"
-#include "engine/ui.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "platform/sdl/world_view.hpp"
 #include "scene/game_session.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace Vessik::Duovex {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/window_runner.hpp"
-#include "engine/ui_navigation.hpp"
+#include "app/desktop/window_runner.hpp"
+#include "engine/ui/ui_navigation.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/pointer.hpp"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/kv_store.hpp"
-#include "engine/node.hpp"
-#include "engine/shape_layer.hpp"
-#include "engine/sprite.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/shape_layer.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 

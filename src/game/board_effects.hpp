@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.hpp"
-#include "engine/math.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class Label;

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "engine/analytics.hpp"
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/analytics.hpp"
 
 namespace Vessik::Duovex {
 

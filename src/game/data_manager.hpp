@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 namespace engine {
 class Analytics;

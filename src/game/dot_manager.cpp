@@ -1,8 +1,8 @@
 #include "game/dot_manager.hpp"
 
-#include "engine/collider.hpp"
-#include "engine/sprite.hpp"
-#include "engine/world.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
 #include "game/game_manager.hpp"
 
 namespace Vessik::Duovex {

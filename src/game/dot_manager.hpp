@@ -1,8 +1,8 @@
 #pragma once
 // The component on every dot: its colour, its resting state, fixing it on a rim, and the contact rule.
 
-#include "engine/component.hpp"
-#include "engine/math.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class CircleCollider;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.hpp"
-#include "engine/localization.hpp"
-#include "engine/math.hpp"
-#include "engine/routine.hpp"
-#include "engine/world.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/world.hpp"
+#include "engine/text/localization.hpp"
 #include "game/board_hooks.hpp"
 #include "game/level.hpp"
 

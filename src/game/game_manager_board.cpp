@@ -1,10 +1,10 @@
 // Building and tearing down the board.
 #include <cstdio>
 
-#include "engine/collider.hpp"
-#include "engine/localization.hpp"
-#include "engine/sprite.hpp"
-#include "engine/ui.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/text/localization.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/board_view.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"

@@ -1,7 +1,7 @@
 // The end of a level, the flashes, the restart, and the application's lifecycle.
 #include <algorithm>
 
-#include "engine/sprite.hpp"
+#include "engine/core/sprite.hpp"
 #include "game/data_manager.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"

@@ -1,5 +1,5 @@
 // The tap test and the shot.
-#include "engine/collider.hpp"
+#include "engine/physics/collider.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/level.hpp"
 
-#include "engine/kv_store.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/progress_keys.hpp"
 
 namespace Vessik::Duovex {

@@ -1,7 +1,7 @@
 #include "game/level_edit.hpp"
 
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "game/level_manager.hpp"
 
 namespace Vessik::Duovex {

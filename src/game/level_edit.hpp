@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 #include "game/level_data_text.hpp"
 
 namespace Vessik::Duovex {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/log.hpp"
-#include "engine/number_text.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 
 namespace Vessik::Duovex {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 #include "game/level.hpp"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/kv_store.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/progress_keys.hpp"
 
 namespace Vessik::Duovex::progress {

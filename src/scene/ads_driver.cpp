@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
 #include "game/game_manager.hpp"
-#include "platform/desktop/house_ads.hpp"
+#include "platform/local/house_ads.hpp"
 #include "services/iad.hpp"
 #include "services/rad.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 namespace platform {
 class HouseAds;

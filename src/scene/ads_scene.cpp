@@ -3,13 +3,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
-#include "engine/ui_layout.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"
 #include "game/missions/game_ui_manager.hpp"
-#include "platform/desktop/house_ads.hpp"
+#include "platform/local/house_ads.hpp"
 #include "scene/ads_driver.hpp"
 #include "scene/house_ads_view.hpp"
 #include "services/app_button.hpp"

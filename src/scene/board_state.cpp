@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/node.hpp"
+#include "engine/core/node.hpp"
 #include "game/game_manager.hpp"
 
 namespace Vessik::Duovex {

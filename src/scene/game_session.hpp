@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.hpp"
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/text/localization.hpp"
 #include "scene/ads_scene.hpp"
 #include "scene/board_scene.hpp"
 #include "scene/screens_scene.hpp"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/ads.hpp"
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/url_opener.hpp"
-#include "engine/world.hpp"
-#include "platform/desktop/house_ads.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/ads.hpp"
+#include "engine/services/url_opener.hpp"
+#include "engine/ui/ui.hpp"
+#include "platform/local/house_ads.hpp"
 
 namespace Vessik::Duovex {
 

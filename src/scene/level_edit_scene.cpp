@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
 #include "game/level_data_check.hpp"
 #include "game/level_edit.hpp"
 #include "game/level_manager.hpp"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/log.hpp"
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/ui_layout.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"
 #include "game/missions/game_ui_manager.hpp"
 #include "game/missions/mission_item.hpp"

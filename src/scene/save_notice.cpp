@@ -1,7 +1,7 @@
 #include "scene/save_notice.hpp"
 
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
+#include "engine/core/node.hpp"
+#include "engine/ui/ui.hpp"
 #include "platform/sqlite/background_store.hpp"
 
 namespace Vessik::Duovex {

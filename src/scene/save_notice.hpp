@@ -4,7 +4,7 @@
 // every frame: shown while saving fails, gone once it works again; the store's reports reach the log from
 // here too, on the game's thread. Without one (progress kept in memory only) it stays shown.
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 namespace engine {
 class Node;

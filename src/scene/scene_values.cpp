@@ -6,9 +6,9 @@
 #include <sstream>
 #include <type_traits>
 
-#include "engine/asset_path.hpp"
-#include "engine/log.hpp"
-#include "engine/number_text.hpp"
+#include "engine/core/asset_path.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 
 namespace Vessik::Duovex {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "game/solver/board_geometry.hpp"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 namespace Vessik::Duovex {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
+#include "engine/core/node.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace Vessik::Duovex {
 

@@ -1,7 +1,7 @@
 #include "services/analytics_manager.hpp"
 
-#include "engine/device_identity.hpp"
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/device_identity.hpp"
 
 namespace Vessik::Plus {
 

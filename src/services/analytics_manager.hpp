@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/analytics_setup.hpp"
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
+#include "engine/services/analytics_setup.hpp"
 
 namespace engine {
 class DeviceIdentity;

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui.hpp"
 #include "ui/link_manager.hpp"
 
 namespace Vessik::Plus {

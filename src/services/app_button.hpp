@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 #include "services/app_info.hpp"
 
 namespace engine {

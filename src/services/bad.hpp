@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/ads.hpp"
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
+#include "engine/services/ads.hpp"
 
 namespace Vessik::Plus {
 

@@ -1,7 +1,7 @@
 #include "services/iad.hpp"
 
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "services/ad_slots.hpp"
 #include "services/random_apps_manager.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads.hpp"
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
+#include "engine/services/ads.hpp"
 
 namespace Vessik::Plus {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/local_notifications.hpp"
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/local_notifications.hpp"
 
 namespace Vessik::Plus {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 #include "services/notification_config.hpp"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "services/notification_config.hpp"
 
-#include "engine/localization.hpp"
+#include "engine/text/localization.hpp"
 
 namespace Vessik::Plus {
 

@@ -1,7 +1,7 @@
 #include "services/rad.hpp"
 
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "game/data_manager.hpp"
 #include "game/progress_keys.hpp"
 #include "services/ad_slots.hpp"

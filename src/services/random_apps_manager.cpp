@@ -1,6 +1,6 @@
 #include "services/random_apps_manager.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "game/progress_keys.hpp"
 #include "services/app_button.hpp"
 

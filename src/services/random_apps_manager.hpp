@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.hpp"
-#include "engine/world.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/world.hpp"
 #include "services/app_parse_manager.hpp"
 
 namespace Vessik::Plus {

@@ -1,9 +1,9 @@
 #include "services/rate_us_manger.hpp"
 
-#include "engine/node.hpp"
-#include "engine/review.hpp"
-#include "engine/url_opener.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/review.hpp"
+#include "engine/services/url_opener.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"
 #include "ui/window_anime_manager.hpp"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/component.hpp"
-#include "engine/routine.hpp"
-#include "engine/ui_operations.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 class Node;

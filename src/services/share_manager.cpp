@@ -1,8 +1,8 @@
 #include "services/share_manager.hpp"
 
-#include "engine/localization.hpp"
-#include "engine/share_sheet.hpp"
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/share_sheet.hpp"
+#include "engine/text/localization.hpp"
 
 namespace Vessik::Plus {
 

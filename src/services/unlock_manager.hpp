@@ -2,8 +2,8 @@
 // The skip window: offered after five losses in a row, it asks for a rewarded video and, when the video
 // pays out, skips the level being played.
 
-#include "engine/component.hpp"
-#include "engine/ui_operations.hpp"
+#include "engine/core/component.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 class Node;

@@ -2,8 +2,8 @@
 // Fits the UI to the screen's shape: a screen relatively wider than the canvas's reference follows the
 // reference height (match 1), any other follows its width (match 0). Sits on the node of the canvas.
 
-#include "engine/component.hpp"
-#include "engine/math.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class Canvas;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/component.hpp"
-#include "engine/ui_operations.hpp"
+#include "engine/core/component.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 class Image;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "ui/setting_manager.hpp"
 

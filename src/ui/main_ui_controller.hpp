@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.hpp"
-#include "engine/ui_operations.hpp"
+#include "engine/core/component.hpp"
+#include "engine/ui/ui_operations.hpp"
 #include "ui/ui_event.hpp"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "ui/music.hpp"
 
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
 #include "ui/player_setup.hpp"
 
 namespace Vessik::Duovex {

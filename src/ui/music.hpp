@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/audio.hpp"
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
+#include "engine/services/audio.hpp"
 
 namespace Vessik::Duovex {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/kv_store.hpp"
-#include "engine/node.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "ui/setting_toggles.hpp"
 
 namespace Vessik::Duovex {

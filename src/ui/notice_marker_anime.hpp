@@ -3,7 +3,7 @@
 // so it keeps beating while the game is paused and whatever the board's tweens do. With the settings
 // panel's reduced motion on, it stands still.
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 namespace Vessik::Duovex {
 

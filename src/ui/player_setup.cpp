@@ -1,8 +1,8 @@
 #include "ui/player_setup.hpp"
 
-#include "engine/audio.hpp"
-#include "engine/node.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/audio.hpp"
 
 namespace Vessik::Duovex {
 

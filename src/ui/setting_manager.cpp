@@ -1,7 +1,7 @@
 #include "ui/setting_manager.hpp"
 
-#include "engine/node.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
 #include "game/game_manager.hpp"
 #include "ui/trans_manager.hpp"
 #include "ui/window_anime_manager.hpp"

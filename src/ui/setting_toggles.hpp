@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.hpp"
-#include "engine/math.hpp"
-#include "engine/ui_operations.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 class Node;

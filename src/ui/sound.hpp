@@ -3,8 +3,8 @@
 // one audio source. One live player per world (per thread); it starts muted when the stored "sound" value is
 // 0.
 
-#include "engine/audio.hpp"
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
+#include "engine/services/audio.hpp"
 
 namespace Vessik::Duovex {
 

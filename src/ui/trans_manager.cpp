@@ -1,9 +1,9 @@
 #include "ui/trans_manager.hpp"
 
-#include "engine/localization.hpp"
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/text/localization.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "ui/window_anime_manager.hpp"
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/component.hpp"
-#include "engine/language.hpp"
-#include "engine/ui_operations.hpp"
+#include "engine/core/component.hpp"
+#include "engine/text/language.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 class Node;

@@ -1,8 +1,8 @@
 #include "ui/window_anime_manager.hpp"
 
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace Vessik::Duovex {
 

@@ -3,8 +3,8 @@
 // that fades to a warm tint, and leaves to the right while the backdrop fades out, after which the backdrop
 // is hidden. Placed on each animated pop-up; its callers fetch the one of their own object.
 
-#include "engine/component.hpp"
-#include "engine/math.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class Node;

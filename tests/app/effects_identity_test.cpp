@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run_cli.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "support/run_cli.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

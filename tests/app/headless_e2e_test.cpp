@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
-#include "app/headless_runner.hpp"
-#include "app/run_cli.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "app/desktop/command_line.hpp"
+#include "app/desktop/headless_runner.hpp"
+#include "support/run_cli.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

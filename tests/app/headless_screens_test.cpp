@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_runner.hpp"
+#include "app/desktop/headless_runner.hpp"
 
 namespace Vessik::Duovex {
 namespace {

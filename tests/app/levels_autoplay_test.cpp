@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/command_line.hpp"
-#include "app/run_cli.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "app/desktop/command_line.hpp"
+#include "support/run_cli.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

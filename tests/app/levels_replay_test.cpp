@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <random>
 
-#include "app/levels_fixtures.hpp"
-#include "app/levels_verify.hpp"
-#include "engine/node.hpp"
+#include "app/desktop/levels_verify.hpp"
+#include "engine/core/node.hpp"
 #include "game/game_manager.hpp"
 #include "game/solver/assessment.hpp"
+#include "support/levels_fixtures.hpp"
 
 namespace Vessik::Duovex {
 namespace {

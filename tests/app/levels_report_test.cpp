@@ -4,10 +4,10 @@
 #include <regex>
 #include <sstream>
 
-#include "app/levels_command.hpp"
-#include "app/levels_fixtures.hpp"
+#include "app/desktop/levels_command.hpp"
 #include "game/solver/level_table_writer.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "support/levels_fixtures.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/levels_fixtures.hpp"
-#include "app/levels_targets.hpp"
-#include "app/levels_verify.hpp"
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/node.hpp"
-#include "engine/sprite.hpp"
-#include "engine/world.hpp"
+#include "app/desktop/levels_targets.hpp"
+#include "app/desktop/levels_verify.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 #include "game/solver/assessment.hpp"
 #include "scene/board_scene.hpp"
+#include "support/levels_fixtures.hpp"
 
 namespace Vessik::Duovex {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/log_sinks.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_runner.hpp"
-#include "app/levels_command.hpp"
-#include "app/run_cli.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "app/desktop/headless_runner.hpp"
+#include "app/desktop/levels_command.hpp"
+#include "support/run_cli.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

@@ -1,6 +1,6 @@
 // `duovex prefs`: outputs, exit codes and what reaches the store file.
 
-#include "app/prefs_command.hpp"
+#include "app/desktop/prefs_command.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/run_cli.hpp"
+#include "support/run_cli.hpp"
 
 namespace Vessik::Duovex {
 namespace {

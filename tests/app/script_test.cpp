@@ -1,5 +1,5 @@
 // The headless script language and the command line's errors and help.
-#include "app/script.hpp"
+#include "app/desktop/script.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
-#include "app/run_cli.hpp"
+#include "app/desktop/command_line.hpp"
+#include "support/run_cli.hpp"
 
 namespace Vessik::Duovex {
 namespace {

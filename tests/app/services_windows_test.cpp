@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/ui.hpp"
-#include "engine/ui_navigation.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_navigation.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"
-#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "platform/local/house_ads.hpp"
 #include "scene/game_session.hpp"
 #include "services/notification.hpp"
 #include "services/rate_us_manger.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/headless_runner.hpp"
-#include "app/run_cli.hpp"
-#include "platform/store_temp_dir.hpp"
+#include "app/desktop/headless_runner.hpp"
+#include "support/run_cli.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

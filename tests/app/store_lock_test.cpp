@@ -11,12 +11,12 @@
 
 #include "app/autoplay.hpp"
 #include "app/levels_replay.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "game/progress_keys.hpp"
 #include "platform/sqlite/background_store.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
-#include "platform/store_temp_dir.hpp"
 #include "scene/game_session.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/level_data_text.hpp"
 #include "game/level_edit.hpp"
 #include "game/level_manager.hpp"

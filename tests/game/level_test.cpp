@@ -6,10 +6,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/analytics.hpp"
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/analytics.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/data_manager.hpp"
 #include "game/level.hpp"
 #include "game/level_manager.hpp"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "engine/shape_layer.hpp"
+#include "engine/core/shape_layer.hpp"
 #include "game/board_effects.hpp"
-#include "scene/board_fixture.hpp"
+#include "support/board_fixture.hpp"
 
 namespace Vessik::Duovex {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/collider.hpp"
-#include "engine/sprite.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/physics/collider.hpp"
 #include "game/progress_keys.hpp"
-#include "scene/board_fixture.hpp"
+#include "support/board_fixture.hpp"
 
 namespace Vessik::Duovex {
 namespace {

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/sprite.hpp"
-#include "engine/ui.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/data_manager.hpp"
 #include "game/level_manager.hpp"
 #include "game/progress_keys.hpp"
-#include "scene/board_fixture.hpp"
 #include "scene/board_state.hpp"
+#include "support/board_fixture.hpp"
 
 namespace Vessik::Duovex {
 namespace {

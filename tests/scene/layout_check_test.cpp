@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.hpp"
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
-#include "engine/sprite.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/text/localization.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"

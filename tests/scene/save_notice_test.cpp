@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "engine/log.hpp"
-#include "engine/node.hpp"
-#include "platform/file_size_limit.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "platform/sqlite/background_store.hpp"
-#include "platform/store_temp_dir.hpp"
 #include "scene/game_session.hpp"
 #include "scene/save_notice.hpp"
+#include "support/file_size_limit.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {

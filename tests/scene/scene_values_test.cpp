@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "scene/scene_values.hpp"
 
 namespace Vessik::Duovex {

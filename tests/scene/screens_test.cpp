@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/kv_store.hpp"
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
-#include "engine/ui_layout.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/text/localization.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"
-#include "scene/board_fixture.hpp"
 #include "scene/screens_scene.hpp"
+#include "support/board_fixture.hpp"
 #include "ui/link_manager.hpp"
 #include "ui/main_ui_controller.hpp"
 #include "ui/setting_manager.hpp"

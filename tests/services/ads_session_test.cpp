@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "engine/core/log.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "game/missions/game_ui_manager.hpp"
-#include "platform/desktop/house_ads.hpp"
+#include "platform/local/house_ads.hpp"
 #include "scene/game_session.hpp"
 #include "services/app_button.hpp"
 #include "services/iad.hpp"

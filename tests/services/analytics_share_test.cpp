@@ -2,11 +2,11 @@
 // retry) and the share text.
 #include <gtest/gtest.h>
 
-#include "engine/localization.hpp"
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
+#include "engine/text/localization.hpp"
 #include "services/analytics_manager.hpp"
-#include "services/service_doubles.hpp"
 #include "services/share_manager.hpp"
+#include "support/service_doubles.hpp"
 
 namespace Vessik::Plus {
 namespace {

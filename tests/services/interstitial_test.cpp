@@ -1,9 +1,9 @@
 // The interstitial controller: its slots, its choice of ad and the counter-and-coin rule.
 #include <gtest/gtest.h>
 
-#include "engine/ui.hpp"
-#include "services/ads_fixture.hpp"
+#include "engine/ui/ui.hpp"
 #include "services/random_apps_manager.hpp"
+#include "support/ads_fixture.hpp"
 
 namespace Vessik::Plus {
 namespace {

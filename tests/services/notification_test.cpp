@@ -2,10 +2,10 @@
 // the texts kept in the language of their first use, and the reminders switch.
 #include <gtest/gtest.h>
 
-#include "engine/localization.hpp"
-#include "engine/world.hpp"
+#include "engine/core/world.hpp"
+#include "engine/text/localization.hpp"
 #include "services/notification.hpp"
-#include "services/service_doubles.hpp"
+#include "support/service_doubles.hpp"
 
 namespace Vessik::Plus {
 namespace {

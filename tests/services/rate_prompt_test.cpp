@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/progress_keys.hpp"
-#include "scene/board_fixture.hpp"
 #include "services/rate_us_manger.hpp"
-#include "services/service_doubles.hpp"
+#include "support/board_fixture.hpp"
+#include "support/service_doubles.hpp"
 
 namespace Vessik::Plus {
 namespace {

@@ -1,9 +1,9 @@
 // The rewarded-video controller: its choice of video, the show, the reward and the counter of videos.
 #include <gtest/gtest.h>
 
-#include "engine/ui.hpp"
-#include "services/ads_fixture.hpp"
+#include "engine/ui/ui.hpp"
 #include "services/unlock_manager.hpp"
+#include "support/ads_fixture.hpp"
 
 namespace Vessik::Plus {
 namespace {

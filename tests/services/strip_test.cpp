@@ -1,10 +1,10 @@
 // The cross-promotion strip: its buttons, its lock below level 31 and its dice.
 #include <gtest/gtest.h>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/ui/ui.hpp"
 #include "services/app_button.hpp"
 #include "services/random_apps_manager.hpp"
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/ui/ui.hpp"
 #include "ui/main_ui_controller.hpp"
 
 namespace Vessik::Duovex {

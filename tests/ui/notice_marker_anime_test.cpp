@@ -2,10 +2,10 @@
 // stands still with reduced motion on.
 #include <gtest/gtest.h>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/node.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "ui/notice_marker_anime.hpp"
 #include "ui/setting_toggles.hpp"
 

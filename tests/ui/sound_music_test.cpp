@@ -6,11 +6,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "support/recording_audio.hpp"
 #include "ui/music.hpp"
-#include "ui/recording_audio.hpp"
 #include "ui/sound.hpp"
 
 namespace Vessik::Duovex {

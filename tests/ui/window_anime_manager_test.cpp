@@ -1,10 +1,10 @@
 // Pop-up slides and tints, and the canvas fit's choice.
 #include <gtest/gtest.h>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/ui/ui.hpp"
 #include "ui/canvas_fit.hpp"
 #include "ui/window_anime_manager.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/missions/game_ui_manager.hpp"
 
-#include "engine/node.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
 
 namespace Vessik::Duovex {
 

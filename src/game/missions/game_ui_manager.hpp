@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "engine/component.hpp"
-#include "engine/ui_operations.hpp"
+#include "engine/core/component.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 class Node;

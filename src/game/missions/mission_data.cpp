@@ -1,7 +1,7 @@
 #include "game/missions/mission_data.hpp"
 
-#include "engine/kv_store.hpp"
-#include "engine/localization.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/text/localization.hpp"
 #include "game/progress_keys.hpp"
 
 namespace Vessik::Duovex {

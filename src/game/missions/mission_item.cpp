@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "engine/localization.hpp"
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/text/localization.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/missions/mission_manager.hpp"
 
 namespace Vessik::Duovex {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 #include "game/missions/mission_data.hpp"
 
 namespace engine {

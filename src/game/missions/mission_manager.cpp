@@ -1,7 +1,7 @@
 #include "game/missions/mission_manager.hpp"
 
-#include "engine/node.hpp"
-#include "engine/ui_layout.hpp"
+#include "engine/core/node.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "game/missions/mission_item.hpp"
 
 namespace Vessik::Duovex {

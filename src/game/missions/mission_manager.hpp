@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.hpp"
-#include "engine/ui_operations.hpp"
-#include "engine/world.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui_operations.hpp"
 #include "game/missions/mission_data.hpp"
 
 namespace Vessik::Duovex {

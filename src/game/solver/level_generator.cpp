@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/number_text.hpp"
+#include "engine/core/number_text.hpp"
 #include "game/solver/parallel_for.hpp"
 
 namespace Vessik::Duovex {

@@ -25,7 +25,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "game/level.hpp"
 #include "game/solver/board_geometry.hpp"
 #include "game/solver/rim_motion.hpp"

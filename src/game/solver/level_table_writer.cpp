@@ -1,6 +1,6 @@
 #include "game/solver/level_table_writer.hpp"
 
-#include "engine/number_text.hpp"
+#include "engine/core/number_text.hpp"
 
 namespace Vessik::Duovex {
 

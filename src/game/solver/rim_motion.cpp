@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math.hpp"
-#include "engine/tween.hpp"
+#include "engine/core/math.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace Vessik::Duovex {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "platform/desktop/gio_library.hpp"
 
 extern char** environ;

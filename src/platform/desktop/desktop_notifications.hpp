@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/local_notifications.hpp"
+#include "engine/services/local_notifications.hpp"
 
 namespace engine {
 class Log;

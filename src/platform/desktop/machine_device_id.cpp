@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "platform/desktop/hmac_sha256.hpp"
-#include "platform/desktop/stored_device_id.hpp"
+#include "platform/local/stored_device_id.hpp"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/device_identity.hpp"
-#include "platform/desktop/stored_device_id.hpp"
+#include "engine/services/device_identity.hpp"
+#include "platform/local/stored_device_id.hpp"
 
 namespace engine {
 class KeyValueStore;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/share_sheet.hpp"
+#include "engine/services/share_sheet.hpp"
 
 namespace engine {
 class Log;

@@ -4,10 +4,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/asset_path.hpp"
-#include "engine/node.hpp"
-#include "engine/sprite.hpp"
-#include "engine/ui.hpp"
+#include "engine/core/asset_path.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/ui/ui.hpp"
 #include "platform/sdl/image_library.hpp"
 #include "platform/sdl/text/font_library.hpp"
 

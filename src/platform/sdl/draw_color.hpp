@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/text/font_library.hpp"
 #include "platform/sdl/text/sdl_text_handles.hpp"

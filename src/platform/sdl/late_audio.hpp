@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/audio.hpp"
+#include "engine/services/audio.hpp"
 
 namespace engine {
 class Log;

@@ -1,11 +1,11 @@
 #include "platform/sdl/mixer_audio.hpp"
 
-#include "engine/asset_path.hpp"
+#include "engine/core/asset_path.hpp"
 
 #include <cmath>
 #include <optional>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.hpp"
+#include "engine/services/audio.hpp"
 #include "platform/sdl/mixer_library.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/sdl_init.hpp"

@@ -1,8 +1,8 @@
 #include "platform/sdl/pointer.hpp"
 
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace platform {
 

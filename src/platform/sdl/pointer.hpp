@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class Button;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/localization.hpp"
-#include "engine/sprite.hpp"
-#include "engine/world.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/world.hpp"
+#include "engine/text/localization.hpp"
 #include "platform/sdl/draw_color.hpp"
 #include "platform/sdl/ui_pass.hpp"
 #include "platform/sdl/world_view.hpp"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sprite_pass.hpp"

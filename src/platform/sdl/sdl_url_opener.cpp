@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opens addresses with the desktop's opener through SDL_OpenURL; a failure is logged in one line.
 
-#include "engine/url_opener.hpp"
+#include "engine/services/url_opener.hpp"
 
 namespace engine {
 class Log;

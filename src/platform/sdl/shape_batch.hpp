@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "platform/sdl/draw_list.hpp"
 
 namespace platform {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/node.hpp"
-#include "engine/shape_layer.hpp"
-#include "engine/sprite.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/shape_layer.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/world.hpp"
 #include "platform/sdl/draw_color.hpp"
 #include "platform/sdl/texture_cache.hpp"
 #include "platform/sdl/world_view.hpp"

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "platform/sdl/shape_batch.hpp"
 
 namespace engine {

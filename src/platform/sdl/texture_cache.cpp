@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/asset_path.hpp"
-#include "engine/log.hpp"
+#include "engine/core/asset_path.hpp"
+#include "engine/core/log.hpp"
 
 namespace platform {
 

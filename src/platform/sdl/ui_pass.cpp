@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/node.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui.hpp"
 #include "platform/sdl/draw_color.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/nine_slice.hpp"

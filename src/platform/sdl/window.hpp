@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/sdl/world_view.hpp"
 
-#include "engine/node.hpp"
-#include "engine/sprite.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/sprite.hpp"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // The orthographic camera mapped onto a screen of any aspect: the camera's half-height (orthographicSize)
 // spans half the screen's height, centred on the camera node's position; x follows with square pixels.
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class Camera;

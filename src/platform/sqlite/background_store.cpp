@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/stored_value.hpp"
+#include "engine/services/stored_value.hpp"
 
 namespace platform {
 

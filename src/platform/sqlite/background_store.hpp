@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
+#include "engine/services/kv_store.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/stored_value.hpp"
+#include "engine/services/stored_value.hpp"
 
 namespace platform::sqlite {
 

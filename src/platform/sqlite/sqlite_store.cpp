@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/stored_value.hpp"
+#include "engine/services/stored_value.hpp"
 #include "platform/sqlite/move_aside.hpp"
 #include "platform/sqlite/sqlite_handles.hpp"
 #include "platform/sqlite/store_file.hpp"

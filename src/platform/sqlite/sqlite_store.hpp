@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/kv_store.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
+#include "engine/services/kv_store.hpp"
 #include "platform/sqlite/pending_changes.hpp"
 
 struct sqlite3;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/kv_store.hpp"
+#include "engine/services/kv_store.hpp"
 
 namespace platform::sqlite {
 

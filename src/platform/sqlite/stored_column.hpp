@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/kv_store.hpp"
+#include "engine/services/kv_store.hpp"
 
 namespace platform::sqlite {
 

@@ -2,8 +2,8 @@
 // The device identifier in a browser: a page can read no id of the device, so it is a random one made once
 // and kept with the saved progress (in the browser's storage for this site).
 
-#include "engine/device_identity.hpp"
-#include "platform/desktop/stored_device_id.hpp"
+#include "engine/services/device_identity.hpp"
+#include "platform/local/stored_device_id.hpp"
 
 namespace platform::web {
 

@@ -1,6 +1,6 @@
 #include "platform/web/browser_reminders.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 namespace platform::web {
 

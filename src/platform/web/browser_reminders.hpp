@@ -2,7 +2,7 @@
 // Reminders in a browser: a page cannot show a notification once it is closed, so there are none; the
 // first reminder asked for says so in one log line.
 
-#include "engine/local_notifications.hpp"
+#include "engine/services/local_notifications.hpp"
 
 namespace engine {
 class Log;

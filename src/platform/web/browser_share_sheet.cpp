@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/asset_path.hpp"
-#include "engine/log.hpp"
+#include "engine/core/asset_path.hpp"
+#include "engine/core/log.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/share_sheet.hpp"
+#include "engine/services/share_sheet.hpp"
 
 namespace engine {
 class Log;

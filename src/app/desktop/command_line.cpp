@@ -1,0 +1,162 @@
+#include "app/desktop/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <sstream>
+
+#include "app/desktop/cli_checks.hpp"
+#include "app/desktop/headless_runner.hpp"
+#include "app/desktop/levels_command.hpp"
+#include "app/desktop/prefs_command.hpp"
+#include "app/desktop/screenshot_runner.hpp"
+#include "app/desktop/window_runner.hpp"
+#include "platform/local/assets_dir.hpp"
+#include "platform/local/data_dir.hpp"
+
+namespace Vessik::Duovex {
+
+namespace {
+
+std::filesystem::path ResolveDataDir(const std::string& option, std::ostream& err) {
+  if (!option.empty()) return option;
+  if (auto dir = platform::DefaultDataDir()) return *dir;
+  err << "duovex: no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir DIR\n";
+  return {};
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{
+      "Duovex: two circles turn; every tap sends a dot onto each rim. A dot that touches another "
+      "fails the level; empty queues clear it."};
+  app.set_version_flag("--version", "duovex 0.1.0");
+
+  HeadlessOptions headless;
+  std::string dataDir;
+  std::string assetsDir =
+      platform::FindAssetsDir(platform::ThisExecutable(), DUOVEX_DATA_FROM_BIN, DUOVEX_ASSETS_DIR).string();
+  bool runHeadless = false;
+  std::string script, stateOut, logFile;
+
+  app.add_option("--data-dir", dataDir, "Folder of the saved progress and events (default: XDG data folder)");
+  app.add_option("--assets", assetsDir,
+                 "Folder of the game's data files (default: the installed data beside the binary, else the "
+                 "source tree's)")
+      ->check(CLI::ExistingDirectory);
+  app.add_flag("--headless", runHeadless, "Run without a window: one 1/60 s physics step per frame");
+  app.add_option("--seed", headless.seed, "Seed of the random generator (fixed by default)");
+  CLI::Option* framesOption =
+      app.add_option("--frames", headless.frames,
+                     "Frames to run before quitting (headless: default 3600; screenshot: default 1; window: "
+                     "until closed)")
+          ->check(WholeNumberFrom(0));
+  std::string screenshot, screenSize = "1080x1920";
+  app.add_option("--screenshot", screenshot,
+                 "Draw the game offscreen after --frames frames of the headless loop and write FILE.png");
+  app.add_option("--size", screenSize, "Picture size WIDTHxHEIGHT of --screenshot (default 1080x1920)");
+  app.add_option("--script", script,
+                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap, play, press NAME, background, "
+                 "foreground, quit; '#' starts a comment")
+      ->check(CLI::ExistingFile);
+  app.add_option("--state-out", stateOut, "Write the board's state as JSON at exit");
+  app.add_option("--log", logFile,
+                 "Write the debug log to FILE (headless default: stderr; window default: the state folder's "
+                 "duovex.log, errors also on stderr)");
+  app.add_option("--scene-value", headless.sceneValues,
+                 "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
+                 "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
+                 "LevelEdit.DoReset, "
+                 "LevelEdit.DataText); repeatable");
+  bool verbose = false;
+  app.add_flag("--verbose", verbose,
+               "In the window: show every log line in the terminal, not only errors (all of them are kept in "
+               "$XDG_STATE_HOME/duovex/duovex.log)");
+  app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
+  app.add_flag("--autoplay", headless.autoplay,
+               "Let the bot play with the solver's taps, level after level (headless or in the window)");
+  app.add_option("--autoplay-levels", headless.autoplayLevels,
+                 "With --autoplay: quit after clearing N levels")
+      ->check(WholeNumberFrom(0));
+  app.add_option(
+         "--autoplay-timing", headless.autoplayTiming,
+         "With --autoplay (headless): tap like a person whose taps miss by a normal error of SD frames "
+         "(seeded by --seed), retry until cleared, and log the tries against the model's chances")
+      ->check(CLI::Range(0.0, 30.0));
+
+  CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");
+  prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");
+  prefs->prefix_command();  // everything after "prefs" belongs to it
+  CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
+  levels->prefix_command();
+  levels->set_help_flag();  // "levels --help" goes to the levels command's own help
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version exit 0; every usage error exits 2, as the rest of the command line does.
+    const int code = app.exit(e, out, err);
+    return code == 0 ? 0 : 2;
+  }
+
+  if (prefs->parsed()) {
+    std::vector<std::string> args = prefs->remaining();
+    // --data-dir may also come after the prefs words.
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] == "--data-dir") {
+        dataDir = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        break;
+      }
+    }
+    const std::filesystem::path dir = ResolveDataDir(dataDir, err);
+    if (dir.empty()) return 2;
+    return duovex::RunPrefsCommand(args, dir, out, err);
+  }
+
+  if (levels->parsed())
+    return RunLevelsCommand(levels->remaining(), {assetsDir, headless.sceneValues}, out, err);
+
+  headless.assetsDir = assetsDir;
+  headless.dataDir = dataDir;
+  headless.script = script;
+  headless.stateOut = stateOut;
+  headless.logFile = logFile;
+  if (runHeadless) return RunHeadless(headless, err);
+
+  if (!screenshot.empty()) {
+    ScreenshotOptions shot;
+    shot.file = screenshot;
+    shot.assetsDir = assetsDir;
+    shot.dataDir = dataDir;
+    shot.seed = headless.seed;
+    shot.frames = framesOption->count() > 0 ? headless.frames : 1;
+    shot.script = script;
+    shot.logFile = logFile;
+    shot.sceneValues = headless.sceneValues;
+    char x = 0;
+    std::istringstream size(screenSize);
+    // A picture past 8192 pixels a side would ask the renderer for gigabytes.
+    constexpr int kMaxSide = 8192;
+    if (!(size >> shot.width >> x >> shot.height) || x != 'x' || size.peek() != EOF || shot.width <= 0 ||
+        shot.height <= 0 || shot.width > kMaxSide || shot.height > kMaxSide) {
+      err << "duovex: --size wants WIDTHxHEIGHT of 1 to 8192 pixels each, such as 1080x1920\n";
+      return 2;
+    }
+    return RunScreenshot(shot, err);
+  }
+
+  WindowOptions window;
+  window.assetsDir = assetsDir;
+  window.dataDir = dataDir;
+  window.seed = headless.seed;
+  window.sceneValues = headless.sceneValues;
+  window.logFile = logFile;
+  window.frames = framesOption->count() > 0 ? headless.frames : -1;
+  window.autoplay = headless.autoplay;
+  window.autoplayLevels = headless.autoplayLevels;
+  window.verbose = verbose;
+  return RunWindow(window, err);
+}
+
+}  // namespace Vessik::Duovex

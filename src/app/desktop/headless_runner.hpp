@@ -1,0 +1,34 @@
+#pragma once
+// Runs the game without a window: one physics step of 1/60 s per frame, a seeded random generator, and a
+// script of inputs, so the same inputs always give the same run.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.hpp"
+
+namespace Vessik::Duovex {
+
+struct HeadlessOptions {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;  // empty: the user's data folder
+  std::uint64_t seed = engine::Random::kDefaultSeed;
+  long long frames = 3600;
+  std::filesystem::path script;    // empty: no script
+  std::filesystem::path stateOut;  // empty: no state file
+  std::filesystem::path logFile;   // empty: the log goes to stderr
+  std::vector<std::string> sceneValues;
+  bool trace = false;
+  bool autoplay = false;        // the bot plays with the solver's taps
+  int autoplayLevels = 0;       // with autoplay: stop once this many levels are cleared (0: run all frames)
+  double autoplayTiming = 0.0;  // with autoplay: timing error (sd, frames) of a person; 0 taps exactly
+};
+
+// Returns the process exit code; errors go to `err` as one line each.
+int RunHeadless(const HeadlessOptions& options, std::ostream& err);
+
+}  // namespace Vessik::Duovex

@@ -1,0 +1,95 @@
+// duovex in a browser page: the same game as the desktop's window, its frames driven by the browser's
+// animation frames (emscripten_set_main_loop) instead of a loop of our own. The page (web/index.html,
+// web/pre.js) gives it a canvas filling the viewport, the packed data under /assets and /fonts, and the
+// saves folder kept in IndexedDB.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "app/log_sinks.hpp"
+#include "app/page_state.hpp"
+#include "app/window_game.hpp"
+#include "engine/core/log.hpp"
+#include "platform/sdl/sdl_init.hpp"
+#include "platform/sdl/window.hpp"
+#include "platform/web/browser_page.hpp"
+
+namespace {
+
+using Vessik::Duovex::WindowGame;
+
+// Lives as long as the page: main() returns while the browser goes on calling the frame. The callbacks
+// get it as their argument, and the page's script holds it (Module.duovexPage) for duovex_state().
+struct Page {
+  engine::Log log;
+  Vessik::Duovex::LogSinks sinks{log, nullptr};
+  std::unique_ptr<platform::SdlSubsystem> video;
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<WindowGame> game;
+  std::string stateText;  // the last duovex_state() answer, kept until the next call
+};
+
+void Frame(void* arg) {
+  Page* page = static_cast<Page*>(arg);
+  const bool first = page->game->presented() == 0;
+  const bool going = page->game->Step();
+  // In the page's performance timeline, for the start-up time beside a bare SDL page (tools/web/bare/).
+  if (first && page->game->presented() == 1) EM_ASM(performance.mark("first-frame"));
+  if (going) return;
+  page->game->Stop();
+  emscripten_cancel_main_loop();
+}
+
+// A hidden page gets no animation frames; what hiding it means (the game pauses, progress is saved) is
+// taken from SDL's events at once, not when the page is shown again.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void* arg) {
+  Page* page = static_cast<Page*>(arg);
+  if (page->game) page->game->Step();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+// The game's state for the page's script (Module.duovexState() in web/pre.js); the text lives until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state(void* handle) {
+  Page* page = static_cast<Page*>(handle);
+  page->stateText = page->game
+                        ? Vessik::Duovex::DescribeForPage(page->game->session(), page->window->pixelSize(),
+                                                          page->game->presented(), page->game->frameWorkMs())
+                        : "null";
+  return page->stateText.c_str();
+}
+
+int main() {
+  Page* page = new Page();
+  platform::web::LogToConsole(page->log);
+  // Keys reach the game only while its canvas has the focus: the page's own keys (reload, zoom) still work.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  page->video = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  std::string error;
+  if (page->video->ok()) page->window = platform::Window::Open("Duovex", error);
+  if (!page->window) {
+    page->log.WriteError("duovex: cannot open the canvas (" +
+                         (page->video->ok() ? error : page->video->error()) + ")");
+    return 1;
+  }
+  Vessik::Duovex::WindowOptions options;
+  options.assetsDir = "/assets";
+  options.dataDir = std::string(platform::web::kSavesDir);
+  Vessik::Duovex::WindowPlace place;
+  place.threads = false;
+  place.desktop = false;
+  place.afterSave = [] { platform::web::PersistSaves(); };
+  page->game = WindowGame::Start(options, place, page->log, page->sinks, *page->window, error);
+  if (!page->game) {
+    page->log.WriteError("duovex: " + error);
+    return 1;
+  }
+  emscripten_set_visibilitychange_callback(page, EM_FALSE, OnVisibilityChange);
+  EM_ASM({ Module.duovexPage = $0; }, page);
+  emscripten_set_main_loop_arg(Frame, page, 0, 0);
+  return 0;
+}

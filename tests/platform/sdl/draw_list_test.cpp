@@ -1,0 +1,159 @@
+// A frame's recorded calls: replayed they draw what the calls drawn directly draw, two recordings compare
+// equal exactly when every call, state, vertex and texture is the same, and a window's renderer leaves out
+// only the frames that would draw the frame on show again.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/draw_list.hpp"
+#include "support/render_fixture.hpp"
+
+namespace {
+
+using platform::DrawList;
+
+constexpr int kSize = 64;
+
+struct Canvas {
+  Canvas() : target(sdl_testing::DrawnSession::MakeTarget({kSize, kSize})) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int i = 0; i < 64; ++i) static_cast<Uint32*>(s->pixels)[i] = i % 3 == 0 ? 0x80ff8040u : 0xff2060a0u;
+    picture = SDL_CreateTextureFromSurface(target->renderer(), s);
+    other = SDL_CreateTextureFromSurface(target->renderer(), s);
+    SDL_FreeSurface(s);
+  }
+  ~Canvas() {
+    SDL_DestroyTexture(picture);
+    SDL_DestroyTexture(other);
+  }
+  SDL_Renderer* renderer() const { return target->renderer(); }
+  std::vector<Uint8> Pixels() const {
+    std::vector<Uint8> out(kSize * kSize * 4);
+    SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kSize * 4);
+    return out;
+  }
+
+  std::unique_ptr<platform::OffscreenTarget> target;
+  SDL_Texture* picture = nullptr;
+  SDL_Texture* other = nullptr;
+};
+
+// A frame of every kind of call, with state changes between two copies of one texture; `change` alters one
+// thing in it (nothing for 0).
+void RecordFrame(DrawList& list, const Canvas& c, int change) {
+  SDL_Renderer* r = list.renderer();
+  SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+  list.Clear();
+  SDL_SetRenderDrawBlendMode(r, change == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 200, change == 2 ? 101 : 100, 50, 128);
+  list.FillRect({4.0f, 4.0f, 20.0f, change == 3 ? 11.0f : 10.0f});
+  SDL_SetTextureColorMod(c.picture, 255, change == 4 ? 128 : 255, 255);
+  SDL_SetTextureAlphaMod(c.picture, change == 5 ? 200 : 255);
+  SDL_SetTextureBlendMode(c.picture, change == 6 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  const SDL_Rect part{1, 1, 4, 4};
+  list.Copy(change == 7 ? c.other : c.picture, change == 8 ? &part : nullptr, {30.0f, 4.0f, 16.0f, 16.0f});
+  SDL_SetTextureAlphaMod(c.picture, 90);
+  list.CopyEx(c.picture, nullptr, {30.0f, 30.0f, 16.0f, 16.0f}, change == 9 ? 90.0 : 0.0,
+              SDL_FLIP_HORIZONTAL);
+  const SDL_Vertex triangle[3] = {
+      {{2.0f, 40.0f}, {255, 0, 0, 255}, {0.0f, 0.0f}},
+      {{24.0f, 40.0f}, {0, 255, 0, static_cast<Uint8>(change == 10 ? 254 : 255)}, {1.0f, 0.0f}},
+      {{12.0f, 60.0f}, {0, 0, 255, 255}, {0.5f, 1.0f}}};
+  const int indices[3] = {0, 1, 2};
+  list.Geometry(nullptr, triangle, 3, indices, 3);
+  list.Geometry(c.picture, triangle, 3, indices, 3);
+  if (change == 11) list.FillRect({0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+TEST(DrawList, ReplayDrawsWhatTheDirectCallsDraw) {
+  Canvas direct;
+  SDL_Renderer* r = direct.renderer();
+  SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 200, 100, 50, 128);
+  const SDL_FRect fill{4.0f, 4.0f, 20.0f, 10.0f};
+  SDL_RenderFillRectF(r, &fill);
+  SDL_SetTextureColorMod(direct.picture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(direct.picture, 255);
+  SDL_SetTextureBlendMode(direct.picture, SDL_BLENDMODE_BLEND);
+  const SDL_FRect first{30.0f, 4.0f, 16.0f, 16.0f};
+  SDL_RenderCopyF(r, direct.picture, nullptr, &first);
+  SDL_SetTextureAlphaMod(direct.picture, 90);
+  const SDL_FRect second{30.0f, 30.0f, 16.0f, 16.0f};
+  SDL_RenderCopyExF(r, direct.picture, nullptr, &second, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+  const SDL_Vertex triangle[3] = {{{2.0f, 40.0f}, {255, 0, 0, 255}, {0.0f, 0.0f}},
+                                  {{24.0f, 40.0f}, {0, 255, 0, 255}, {1.0f, 0.0f}},
+                                  {{12.0f, 60.0f}, {0, 0, 255, 255}, {0.5f, 1.0f}}};
+  const int indices[3] = {0, 1, 2};
+  SDL_RenderGeometry(r, nullptr, triangle, 3, indices, 3);
+  SDL_RenderGeometry(r, direct.picture, triangle, 3, indices, 3);
+
+  Canvas replayed;
+  DrawList list(replayed.renderer());
+  RecordFrame(list, replayed, 0);
+  // State set after the recording must not leak into the replay: each call takes the state of its moment.
+  SDL_SetTextureAlphaMod(replayed.picture, 7);
+  SDL_SetRenderDrawColor(replayed.renderer(), 1, 2, 3, 4);
+  list.Replay();
+  EXPECT_TRUE(direct.Pixels() == replayed.Pixels());
+}
+
+TEST(DrawList, EqualOnlyWhenEveryCallAndStateIsTheSame) {
+  Canvas c;
+  DrawList base(c.renderer());
+  RecordFrame(base, c, 0);
+  DrawList again(c.renderer());
+  RecordFrame(again, c, 0);
+  EXPECT_TRUE(again.SameAs(base));
+  const char* changes[] = {"",
+                           "fill blend mode",
+                           "fill colour",
+                           "fill size",
+                           "texture colour tint",
+                           "texture alpha",
+                           "texture blend mode",
+                           "other texture",
+                           "source part",
+                           "angle",
+                           "vertex colour",
+                           "one more call"};
+  for (int change = 1; change < static_cast<int>(std::size(changes)); ++change) {
+    DrawList changed(c.renderer());
+    RecordFrame(changed, c, change);
+    EXPECT_FALSE(changed.SameAs(base)) << changes[change];
+  }
+  again.Reset();
+  EXPECT_EQ(again.size(), 0u);
+  EXPECT_FALSE(again.SameAs(base));
+}
+
+TEST(SceneRendererSkipUnchanged, LeavesOutOnlyFramesThatRepeatTheFrameOnShow) {
+  sdl_testing::DrawnSession s({270.0f, 480.0f});
+  s.renderer.SkipUnchanged(true);
+  const auto frame = [&s] {
+    s.Frames(1);
+    return s.renderer.drawn();
+  };
+  EXPECT_TRUE(frame()) << "the first frame";
+  // The menu settles (its pop-in and the board's first placement), then holds still.
+  s.Frames(300);
+  frame();
+  EXPECT_FALSE(frame()) << "the menu at rest";
+  EXPECT_FALSE(frame());
+  s.renderer.Invalidate();
+  EXPECT_TRUE(frame()) << "after the window lost its contents";
+  EXPECT_FALSE(frame());
+  s.renderer.ReleaseUnused();
+  EXPECT_TRUE(frame()) << "after textures were let go";
+  s.session->StartPlay();
+  int drawn = 0;
+  for (int i = 0; i < 10; ++i) drawn += frame() ? 1 : 0;
+  EXPECT_EQ(drawn, 10) << "the board turns: every frame is new";
+}
+
+}  // namespace
