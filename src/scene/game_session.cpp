@@ -4,7 +4,9 @@
 #include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
+#include "game/progress_keys.hpp"
 #include "platform/local/data_dir.hpp"
+#include "platform/local/data_folder_lock.hpp"
 #include "platform/local/house_ads.hpp"
 #include "platform/local/jsonl_analytics.hpp"
 #include "platform/sqlite/background_store.hpp"
@@ -57,10 +59,20 @@ std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, en
     log.WriteError("no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept in memory only");
     session->store_ = std::make_unique<engine::MemoryStore>();
   } else {
+    // One game per data folder: a second copy would write over the first one's progress.
+    auto lock =
+        std::make_unique<platform::DataFolderLock>(platform::DataFolderLock::Acquire(session->dataDir_));
+    if (lock->outcome() == platform::DataFolderLock::Outcome::TakenByAnother) {
+      error = lock->TakenLine(session->dataDir_) + "; this copy quits and leaves it there";
+      return nullptr;
+    }
+    if (lock->outcome() == platform::DataFolderLock::Outcome::Unavailable)
+      log.WriteError("the data folder cannot be locked (" + lock->problem() + "); playing on");
+    session->folderLock_ = std::move(lock);
     const auto writer = options.storeOnThread ? platform::BackgroundStore::Writer::Thread
                                               : platform::BackgroundStore::Writer::Caller;
-    session->store_ =
-        platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer, options.afterSave);
+    session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer,
+                                                                options.afterSave, &keys::GrowsOnly);
     session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");

@@ -22,8 +22,9 @@
 #include "scene/services_scene.hpp"
 
 namespace platform {
+class DataFolderLock;
 class HouseAds;
-}
+}  // namespace platform
 
 namespace Vessik::Duovex {
 
@@ -44,7 +45,8 @@ struct SessionOptions {
 
 class GameSession {
  public:
-  // Builds the session; returns null with `error` set when an option is unusable (a bad scene override).
+  // Builds the session; returns null with `error` set when an option is unusable (a bad scene override) or
+  // another copy of the game holds the data folder (the error then starts with "another copy of Duovex").
   // Unreadable data files and stores are logged and fall back to defaults instead.
   static std::unique_ptr<GameSession> Create(const SessionOptions& options, engine::Log& log,
                                              std::string& error);
@@ -98,6 +100,8 @@ class GameSession {
 
   engine::Log& log_;
   std::filesystem::path dataDir_;
+  // Held for the session's life, and let go only after the store (declared after it) has written its last.
+  std::unique_ptr<platform::DataFolderLock> folderLock_;
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
