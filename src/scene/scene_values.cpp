@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "engine/core/asset_path.hpp"
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_text.hpp"
 
@@ -128,24 +129,15 @@ BoardSceneNumbers BoardNumbersOf(const SceneValues& v) {
 }
 
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log) {
-  std::ifstream in(file, std::ios::binary);
-  std::string content;
-  if (in) {
-    // A scene file is a few kilobytes; one far larger is not ours.
-    content.resize(kMaxSceneFileBytes + 1);
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-  }
-  if (!in && !in.eof()) {
-    log.WriteError("cannot read the scene values " + file.string() + "; using the built-in values");
+  // A scene file is a few kilobytes; one far larger is not ours.
+  std::string error;
+  const auto content = engine::ReadDataFile(file, error, kMaxSceneFileBytes);
+  if (!content) {
+    log.WriteError("cannot read the scene values " + file.string() + " (" + error +
+                   "); using the built-in values");
     return {};
   }
-  if (content.size() > kMaxSceneFileBytes) {
-    log.WriteError("the scene values " + file.string() + " are larger than " +
-                   std::to_string(kMaxSceneFileBytes) + " bytes; using the built-in values");
-    return {};
-  }
-  SceneValues values = ParseSceneValues(content, file.string(), log);
+  SceneValues values = ParseSceneValues(*content, file.string(), log);
   // A file named in the data file sits beside it; one given on the command line is the shell's.
   if (!values.levelEditDataText.empty())
     values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();

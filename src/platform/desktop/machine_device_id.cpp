@@ -1,7 +1,6 @@
 #include "platform/desktop/machine_device_id.hpp"
 
-#include <fstream>
-
+#include "engine/core/data_file.hpp"
 #include "platform/desktop/hmac_sha256.hpp"
 #include "platform/local/stored_device_id.hpp"
 
@@ -20,8 +19,11 @@ std::optional<std::string> AppSpecificMachineId(std::string_view machineId, std:
 }
 
 std::string MachineDeviceIdentity::DeviceUniqueIdentifier() {
-  std::string machineId;
-  if (std::ifstream in(machineIdFile_); in) std::getline(in, machineId);
+  // The machine id is one line of 32 hex digits; a few hundred bytes is far past it.
+  constexpr std::size_t kMaxMachineIdBytes = 256;
+  std::string error;
+  std::string machineId = engine::ReadDataFile(machineIdFile_, error, kMaxMachineIdBytes).value_or("");
+  machineId = machineId.substr(0, machineId.find('\n'));
   if (auto id = AppSpecificMachineId(machineId, appId_)) return *id;
   return KeptRandomDeviceId(store_);
 }
