@@ -73,7 +73,9 @@ std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, en
                                               : platform::BackgroundStore::Writer::Caller;
     session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer,
                                                                 options.afterSave, &keys::GrowsOnly);
-    session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
+    auto events = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl", &log);
+    session->events_ = events.get();
+    session->analytics_ = std::move(events);
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
   session->appList_ = ReadAppList(options.assetsDir, log);
@@ -183,6 +185,10 @@ void GameSession::FlushIfDue() {
   if (now - lastFlush_ < std::chrono::seconds(1)) return;
   lastFlush_ = now;
   if (analytics_) analytics_->Flush();
+  // Saved progress comes before analytics: while it cannot be saved, the oldest events make room for it (one
+  // file a second, until saving works again or none is left).
+  const auto* background = dynamic_cast<const platform::BackgroundStore*>(store_.get());
+  if (events_ != nullptr && background != nullptr && background->failing()) events_->DropOldestFile();
 }
 
 }  // namespace Vessik::Duovex

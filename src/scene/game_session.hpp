@@ -24,6 +24,7 @@
 namespace platform {
 class DataFolderLock;
 class HouseAds;
+class JsonlAnalytics;
 }  // namespace platform
 
 namespace Vessik::Duovex {
@@ -92,7 +93,8 @@ class GameSession {
   void Background();
   void Foreground();
   void Quit();
-  // Writes out buffered analytics when the last write is a second old; the runners call it every frame.
+  // Writes out buffered analytics when the last write is a second old, and lets the oldest events make room
+  // while the progress cannot be saved; the runners call it every frame.
   void FlushIfDue();
 
  private:
@@ -105,7 +107,8 @@ class GameSession {
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
-  std::unique_ptr<platform::HouseAds> ads_;  // outlives the world: its ad objects call back into it
+  platform::JsonlAnalytics* events_ = nullptr;  // analytics_ as the event files it is, where it is
+  std::unique_ptr<platform::HouseAds> ads_;     // outlives the world: its ad objects call back into it
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<ServiceBackends> backends_;  // used by the world's components: goes after the world
   BoardScene scene_;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/window_game.hpp"
 #include "engine/core/log.hpp"
 #include "scene/game_session.hpp"
 #include "support/store_temp_dir.hpp"
@@ -86,6 +88,34 @@ TEST_F(DamagedAssets, AFolderOrAFifoInPlaceOfAnyTextFileStartsTheGameWithALineFo
       EXPECT_GE(ErrorsOfAStart(name), 1u);
     }
   }
+}
+
+TEST(DamagedDataFolder, AFifoNamedAsTheEventsFileDoesNotHoldTheStart) {
+  duovex::testing::StoreTempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "events.jsonl").c_str(), 0644), 0);
+  engine::Log log;
+  engine::LogCapture capture(log);
+  SessionOptions options;
+  options.assetsDir = DUOVEX_ASSETS_DIR;
+  options.dataDir = dir.path();
+  options.storeOnThread = false;
+  std::string error;
+  auto session = GameSession::Create(options, log, error);
+  ASSERT_NE(session, nullptr) << error;
+  session->StartPlay();  // the first event: start1
+  session->Quit();
+  const auto& errors = capture.errors();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& e) {
+                            return e.find("events.jsonl is not a regular file") != std::string::npos;
+                          }),
+            1);
+}
+
+TEST(ScreenshotFolder, IsTheDataFolderElseTheStateFolderNeverTheCurrentOne) {
+  EXPECT_EQ(ScreenshotFolder("/data", std::filesystem::path("/state")), "/data");
+  EXPECT_EQ(ScreenshotFolder("", std::filesystem::path("/state")), "/state");
+  EXPECT_EQ(ScreenshotFolder("", std::nullopt), "");
 }
 
 }  // namespace
