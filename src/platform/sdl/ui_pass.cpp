@@ -10,6 +10,7 @@
 #include "platform/sdl/draw_color.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/nine_slice.hpp"
+#include "platform/sdl/text/label_fit.hpp"
 #include "platform/sdl/texture_cache.hpp"
 
 namespace platform {
@@ -96,6 +97,12 @@ void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const en
            at.alpha);
 }
 
+// Left and right trade places in a mirrored (right-to-left) layout.
+engine::TextAlign Placed(engine::TextAlign a, bool mirrored) {
+  if (!mirrored || a == engine::TextAlign::Center) return a;
+  return a == engine::TextAlign::Left ? engine::TextAlign::Right : engine::TextAlign::Left;
+}
+
 TextAlign ToTextAlign(engine::TextAlign a) {
   switch (a) {
     case engine::TextAlign::Left:
@@ -115,20 +122,24 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
   if (style.pixelSize < 1) return;
   style.color = ToSdlColor(label.color);
   style.maxWidth = label.wrap ? static_cast<int>(std::floor(at.rect.w)) : 0;
-  style.align = ToTextAlign(label.alignment);
+  const engine::TextAlign alignment = Placed(label.alignment, at.mirrored);
+  style.align = ToTextAlign(alignment);
   style.language = ctx.language;
-  const LabelTextures::Text* fitted = &ctx.labels->Get(label.text, style);
-  if (!label.wrap && static_cast<float>(fitted->width) > at.rect.w + 1.0f) {
-    style.pixelSize = FitPixelSize(style.pixelSize, fitted->width, at.rect.w);
-    fitted = &ctx.labels->Get(label.text, style);
-  }
-  const LabelTextures::Text& text = *fitted;
+  const int floor = std::min(style.pixelSize, static_cast<int>(std::lround(label.minFontSize * at.scale)));
+  style.pixelSize =
+      FitLabelSize(style.pixelSize, floor, at.rect.w, at.rect.h, style.maxWidth > 0, [&](int size) {
+        TextStyle tried = style;
+        tried.pixelSize = size;
+        const LabelTextures::Text& t = ctx.labels->Get(label.text, tried);
+        return MeasuredText{t.width, t.height, t.brokeWord};
+      });
+  const LabelTextures::Text& text = ctx.labels->Get(label.text, style);
   if (text.texture == nullptr) return;
   const float w = static_cast<float>(text.width);
   const float h = static_cast<float>(text.height);
   float x = at.rect.x + (at.rect.w - w) * 0.5f;
-  if (label.alignment == engine::TextAlign::Left) x = at.rect.x;
-  if (label.alignment == engine::TextAlign::Right) x = at.rect.x + at.rect.w - w;
+  if (alignment == engine::TextAlign::Left) x = at.rect.x;
+  if (alignment == engine::TextAlign::Right) x = at.rect.x + at.rect.w - w;
   // Whole pixels keep the glyphs sharp.
   const SDL_FRect target{std::round(x) + static_cast<float>(text.ink.x),
                          std::round(at.rect.y + (at.rect.h - h) * 0.5f) + static_cast<float>(text.ink.y),
