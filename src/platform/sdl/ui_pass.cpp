@@ -8,9 +8,9 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/draw_color.hpp"
+#include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/nine_slice.hpp"
-#include "platform/sdl/text/label_fit.hpp"
 #include "platform/sdl/texture_cache.hpp"
 
 namespace platform {
@@ -97,55 +97,20 @@ void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const en
            at.alpha);
 }
 
-// Left and right trade places in a mirrored (right-to-left) layout.
-engine::TextAlign Placed(engine::TextAlign a, bool mirrored) {
-  if (!mirrored || a == engine::TextAlign::Center) return a;
-  return a == engine::TextAlign::Left ? engine::TextAlign::Right : engine::TextAlign::Left;
-}
-
-TextAlign ToTextAlign(engine::TextAlign a) {
-  switch (a) {
-    case engine::TextAlign::Left:
-      return TextAlign::Left;
-    case engine::TextAlign::Right:
-      return TextAlign::Right;
-    case engine::TextAlign::Center:
-      break;
-  }
-  return TextAlign::Center;
-}
-
 void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engine::ScreenPlacement& at) {
-  if (label.text.empty()) return;
-  TextStyle style;
-  style.pixelSize = static_cast<int>(std::lround(label.fontSize * at.scale));
-  if (style.pixelSize < 1) return;
-  style.color = ToSdlColor(label.color);
-  style.maxWidth = label.wrap ? static_cast<int>(std::floor(at.rect.w)) : 0;
-  const engine::TextAlign alignment = Placed(label.alignment, at.mirrored);
-  style.align = ToTextAlign(alignment);
-  style.language = ctx.language;
-  const int floor = std::min(style.pixelSize, static_cast<int>(std::lround(label.minFontSize * at.scale)));
-  style.pixelSize =
-      FitLabelSize(style.pixelSize, floor, at.rect.w, at.rect.h, style.maxWidth > 0, [&](int size) {
-        TextStyle tried = style;
-        tried.pixelSize = size;
-        const LabelTextures::Text& t = ctx.labels->Get(label.text, tried);
-        return MeasuredText{t.width, t.height, t.brokeWord};
-      });
-  const LabelTextures::Text& text = ctx.labels->Get(label.text, style);
-  if (text.texture == nullptr) return;
-  const float w = static_cast<float>(text.width);
-  const float h = static_cast<float>(text.height);
-  float x = at.rect.x + (at.rect.w - w) * 0.5f;
-  if (alignment == engine::TextAlign::Left) x = at.rect.x;
-  if (alignment == engine::TextAlign::Right) x = at.rect.x + at.rect.w - w;
-  // Whole pixels keep the glyphs sharp.
-  const SDL_FRect target{std::round(x) + static_cast<float>(text.ink.x),
-                         std::round(at.rect.y + (at.rect.h - h) * 0.5f) + static_cast<float>(text.ink.y),
-                         static_cast<float>(text.ink.w), static_cast<float>(text.ink.h)};
-  SDL_SetTextureAlphaMod(text.texture, ToByte(at.alpha));
-  ctx.list->Copy(text.texture, nullptr, target);
+  const LabelTextures::Text* drawn = nullptr;
+  const auto set = SetLabelText(label, at, ctx.language, [&](const TextStyle& style) {
+    TextStyle coloured = style;
+    coloured.color = ToSdlColor(label.color);
+    drawn = &ctx.labels->Get(label.text, coloured);
+    return MeasuredText{drawn->width, drawn->height, drawn->brokeWord};
+  });
+  if (!set || drawn == nullptr || drawn->texture == nullptr) return;
+  const SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),
+                         set->box.y + static_cast<float>(drawn->ink.y), static_cast<float>(drawn->ink.w),
+                         static_cast<float>(drawn->ink.h)};
+  SDL_SetTextureAlphaMod(drawn->texture, ToByte(at.alpha));
+  ctx.list->Copy(drawn->texture, nullptr, target);
 }
 
 void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen) {
