@@ -9,6 +9,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"
 #include "game/missions/game_ui_manager.hpp"
+#include "ui/board_fit.hpp"
 #include "ui/canvas_direction.hpp"
 #include "ui/canvas_fit.hpp"
 #include "ui/link_manager.hpp"
@@ -95,6 +96,8 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
   b.ReadAheadFrom(options.layouts);
   b.LoadTheme(dir / "theme.json");
 
+  // First, beneath everything: the part of the screen the board takes.
+  engine::Node* boardArea = b.BuildFile(dir / "board_area.json", canvas);
   engine::Node& gameUI = Built(b.BuildFile(dir / "game_ui.json", canvas), canvas, "GameUI");
   engine::Node& mainUI = Built(b.BuildFile(dir / "main_menu.json", canvas), canvas, "MainUI");
   engine::Node& settingUI = Built(b.BuildFile(dir / "setting_ui.json", canvas), canvas, "SettingUI");
@@ -106,6 +109,12 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
 
   canvas.AddComponent<CanvasFit>();
   canvas.AddComponent<CanvasDirection>();
+  if (boardArea != nullptr && board.gameManager != nullptr) {
+    boardArea->AddComponentWith<BoardFit>([&](BoardFit& f) {
+      f.area = boardArea;
+      f.game = board.gameManager;
+    });
+  }
 
   s.gameUI = &gameUI.AddComponentWith<GameUIManager>([](GameUIManager& g) {
     g.settingUIShow = [] {
