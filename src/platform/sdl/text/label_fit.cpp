@@ -9,7 +9,7 @@ int FitLabelSize(int pixelSize, int floor, float boxWidth, float boxHeight, bool
                  const std::function<MeasuredText(int)>& measure) {
   const auto fits = [&](const MeasuredText& t) {
     return static_cast<float>(t.width) <= boxWidth + 1.0f &&
-           (!wraps || (static_cast<float>(t.height) <= boxHeight + 1.0f && !t.brokeWord));
+           static_cast<float>(t.height) <= boxHeight + 1.0f && !(wraps && t.brokeWord);
   };
   const MeasuredText first = measure(pixelSize);
   if (fits(first) || pixelSize <= floor) return pixelSize;
@@ -19,8 +19,10 @@ int FitLabelSize(int pixelSize, int floor, float boxWidth, float boxHeight, bool
   if (first.width > 0 && static_cast<float>(first.width) > boxWidth)
     size =
         std::min(size, static_cast<int>(std::floor(static_cast<float>(pixelSize) * boxWidth / first.width)));
-  if (wraps && first.height > 0 && static_cast<float>(first.height) > boxHeight)
-    size = std::min(size, static_cast<int>(std::floor(pixelSize * std::sqrt(boxHeight / first.height))));
+  if (first.height > 0 && static_cast<float>(first.height) > boxHeight) {
+    const float ratio = boxHeight / static_cast<float>(first.height);
+    size = std::min(size, static_cast<int>(std::floor(pixelSize * (wraps ? std::sqrt(ratio) : ratio))));
+  }
   for (size = std::max(size, floor); size > floor; --size)
     if (fits(measure(size))) return size;
   return floor;

@@ -13,8 +13,8 @@ struct MeasuredText {
 };
 
 // The largest pixel size from `pixelSize` down to `floor` at which the text fits a box of `boxWidth` x
-// `boxHeight` pixels: as wide as the box at most and, when it wraps, no taller and with no word cut in
-// two. `floor` when nothing larger fits. `measure` lays the text out at a size.
+// `boxHeight` pixels: no wider and no taller than the box and, when it wraps, with no word cut in two;
+// `floor` when nothing larger fits. `measure` lays the text out at a size.
 int FitLabelSize(int pixelSize, int floor, float boxWidth, float boxHeight, bool wraps,
                  const std::function<MeasuredText(int pixelSize)>& measure);
 
