@@ -12,6 +12,7 @@
 #include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sdl_init.hpp"
@@ -108,7 +109,7 @@ TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
     world.root().Find("Canvas/LinkUI/Backdrop")->SetActive(true);
     d.session->game().SetTextLevel();
     platform::TtfLibrary ttf;
-    platform::FontLibrary fonts;
+    platform::FontconfigFontLibrary fonts;
     for (int i = 0; i < engine::kLanguageCount; ++i) {
       const auto language = static_cast<Language>(i);
       SCOPED_TRACE(std::string(engine::LanguageName(language)) + " at " + std::to_string(int(size.x)) + "x" +
