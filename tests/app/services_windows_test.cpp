@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "game/game_manager.hpp"

@@ -2,7 +2,9 @@
 // retry) and the share text.
 #include <gtest/gtest.h>
 
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/share_manager.hpp"

@@ -1,6 +1,7 @@
 // The interstitial controller: its slots, its choice of ad and the counter-and-coin rule.
 #include <gtest/gtest.h>
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "services/random_apps_manager.hpp"
 #include "support/ads_fixture.hpp"

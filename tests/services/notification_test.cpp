@@ -2,7 +2,9 @@
 // the texts kept in the language of their first use, and the reminders switch.
 #include <gtest/gtest.h>
 
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "services/notification.hpp"
 #include "support/service_doubles.hpp"

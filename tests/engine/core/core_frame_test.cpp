@@ -11,6 +11,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
+#include "engine/tween/tween.hpp"
 #include "support/core_world.hpp"
 
 namespace engine {

@@ -7,6 +7,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/routine_frames.hpp"
+#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "support/core_world.hpp"

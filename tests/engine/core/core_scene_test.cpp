@@ -10,8 +10,10 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
+#include "engine/tween/tween.hpp"
 #include "support/core_world.hpp"
 
 namespace engine {

@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/gio_library.hpp"

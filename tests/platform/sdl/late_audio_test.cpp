@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "platform/sdl/late_audio.hpp"
