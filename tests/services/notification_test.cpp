@@ -29,7 +29,7 @@ class Reminders : public ::testing::Test {
   engine::LogCapture capture;
   engine::MemoryStore store;
   engine::Localization texts;
-  testing::RecordingNotifications service;
+  support::RecordingNotifications service;
   std::unique_ptr<engine::World> world;
 };
 
@@ -97,7 +97,7 @@ TEST_F(Reminders, TheLanguageOfTheFirstUseIsKeptUntilRestart) {
   // The next run reads the texts afresh.
   auto next = std::make_unique<engine::World>(log, store);
   next->SetLocalization(&texts);
-  testing::RecordingNotifications nextService;
+  support::RecordingNotifications nextService;
   next->CreateNode("Notification").AddComponentWith<Notification>([&](Notification& n) {
     n.service = &nextService;
   });

@@ -17,6 +17,9 @@
 namespace engine {
 namespace {
 
+using support::CoreWorld;
+using support::kStep;
+
 using Trace = std::vector<std::string>;
 
 // Writes "<tag>:<event>" for each call it receives.

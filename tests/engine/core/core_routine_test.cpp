@@ -16,6 +16,9 @@
 namespace engine {
 namespace {
 
+using support::CoreWorld;
+using support::kStep;
+
 class Owner : public Component {};
 
 struct RoutineWorld : CoreWorld {

@@ -19,6 +19,9 @@
 namespace engine {
 namespace {
 
+using support::CoreWorld;
+using support::kStep;
+
 constexpr float kTol = 1e-4f;
 
 void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {

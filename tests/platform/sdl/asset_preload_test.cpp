@@ -10,6 +10,7 @@
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/asset_preload.hpp"
 
+namespace platform {
 namespace {
 
 TEST(PicturesUnder, OnlyShownPicturesEachOnceWhateverHidesTheRest) {
@@ -34,3 +35,4 @@ TEST(PicturesUnder, OnlyShownPicturesEachOnceWhateverHidesTheRest) {
 }
 
 }  // namespace
+}  // namespace platform

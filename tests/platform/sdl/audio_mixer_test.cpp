@@ -12,6 +12,7 @@
 #include "engine/services/kv_store.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 
+namespace platform {
 namespace {
 
 class MixerAudioTest : public testing::Test {
@@ -145,3 +146,4 @@ TEST(MixerAudioOpenTest, NoDeviceMeansNoBackendAndOneLine) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 
+namespace platform {
 namespace {
 
 class LateAudioTest : public testing::Test {
@@ -103,3 +104,4 @@ TEST(LateAudioOpenTest, WithoutADeviceItStaysSilent) {
 }
 
 }  // namespace
+}  // namespace platform

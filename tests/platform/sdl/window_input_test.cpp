@@ -14,6 +14,7 @@
 #include "platform/sdl/window.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 using platform::WindowEvent;
@@ -28,7 +29,7 @@ class WindowInputTest : public testing::Test {
     std::string error;
     window = platform::Window::Create("test", error);
     ASSERT_NE(window, nullptr) << error;
-    session = sdl_testing::MakeSession(log, dir.path(), platform::OutputSize(window->renderer()));
+    session = support::MakeSession(log, dir.path(), platform::OutputSize(window->renderer()));
     window->Poll();  // the window's own start-up events
   }
   void TearDown() override {
@@ -84,7 +85,7 @@ class WindowInputTest : public testing::Test {
   Vessik::Duovex::GameManager& game() { return session->game(); }
 
   engine::Log log;
-  sdl_testing::TempDir dir;
+  support::TempDir dir;
   std::unique_ptr<platform::SdlSubsystem> video;
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<Vessik::Duovex::GameSession> session;
@@ -235,3 +236,4 @@ TEST_F(WindowInputTest, ContentsAreLostWhenShownUncoveredOrResized) {
 }
 
 }  // namespace
+}  // namespace platform
