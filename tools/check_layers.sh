@@ -24,9 +24,9 @@ shared_platform="platform/sqlite platform/local platform/sdl"
 game_rooms="$engine_rooms game game/missions"
 below() {
   case "$1" in
-    engine/core) echo "$engine_rooms" ;;  # the world holds every engine service
+    engine/core) echo "engine/core" ;;  # headers; its sources build the other rooms (see allowed)
     engine/tween | engine/physics | engine/text | engine/services) echo "engine/core" ;;
-    engine/ui) echo "engine/core engine/text engine/services" ;;
+    engine/ui) echo "engine/core engine/text" ;;
     platform/sqlite | platform/local | platform/sdl) echo "$engine_rooms" ;;
     platform/desktop | platform/web) echo "$engine_rooms $shared_platform" ;;
     game) echo "$engine_rooms" ;;

@@ -19,7 +19,7 @@
 #include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 
-namespace sdl_testing {
+namespace support {
 
 class TempDir {
  public:
@@ -111,4 +111,4 @@ struct DrawnSession {
   bool drawThisFrame = false;
 };
 
-}  // namespace sdl_testing
+}  // namespace support

@@ -20,9 +20,9 @@ std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engin
                                                      engine::Log& log, const ServiceSettings& settings,
                                                      const BackendPlaces& places) {
   std::unique_ptr<ServiceBackends> b = MakeSharedBackends(world, settings, places);
-  b->notifications = std::make_unique<platform::web::BrowserReminders>(log);
-  b->device = std::make_unique<platform::web::BrowserDeviceIdentity>(store);
-  b->shareSheet = std::make_unique<platform::web::BrowserShareSheet>(log, places.assetsDir);
+  b->notifications = std::make_unique<platform::BrowserReminders>(log);
+  b->device = std::make_unique<platform::BrowserDeviceIdentity>(store);
+  b->shareSheet = std::make_unique<platform::BrowserShareSheet>(log, places.assetsDir);
   return b;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/label_textures.hpp"
 
+namespace platform {
 namespace {
 
 struct SurfaceRenderer {
@@ -50,3 +51,4 @@ TEST(LabelFonts, FontsAdoptedAheadLeaveTheWaitUncalled) {
 }
 
 }  // namespace
+}  // namespace platform

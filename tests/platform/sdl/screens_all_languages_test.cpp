@@ -21,6 +21,7 @@
 #include "platform/sdl/text/text_renderer.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 using engine::Language;
@@ -99,7 +100,7 @@ struct LabelCheck {
 
 TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
   for (const engine::Vec2 size : {engine::Vec2{540, 960}, engine::Vec2{1280, 720}}) {
-    sdl_testing::DrawnSession d(size);
+    support::DrawnSession d(size);
     d.Frames(80);  // the menu's entrance
     engine::World& world = d.session->world();
     // Every screen and pop-up at once: each is checked on its own boxes.
@@ -130,3 +131,4 @@ TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
 }
 
 }  // namespace
+}  // namespace platform
