@@ -4,6 +4,7 @@
 #include "engine/core/sprite.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/board_view.hpp"
 #include "game/dot_manager.hpp"

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/url_opener.hpp"
 #include "game/game_manager.hpp"
 #include "ui/trans_manager.hpp"
 #include "ui/window_anime_manager.hpp"

@@ -12,8 +12,8 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::Board;
-using testing::MakeLevel;
+using support::Board;
+using support::MakeLevel;
 using Kind = engine::DrawnShape::Kind;
 
 engine::ShapeLayer& Layer(Board& b) { return *b.world->Find("Effects")->GetComponent<engine::ShapeLayer>(); }

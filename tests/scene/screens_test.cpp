@@ -25,7 +25,7 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::UniformTable;
+using support::UniformTable;
 
 struct Screens {
   explicit Screens(const std::string& deviceLanguage = "English",

@@ -12,6 +12,7 @@
 #include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sdl_init.hpp"
@@ -21,6 +22,7 @@
 #include "platform/sdl/text/text_renderer.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 using engine::Language;
@@ -104,7 +106,7 @@ struct LabelCheck {
 
 TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
   for (const engine::Vec2 size : {engine::Vec2{540, 960}, engine::Vec2{1280, 720}}) {
-    sdl_testing::DrawnSession d(size);
+    support::DrawnSession d(size);
     d.Frames(80);  // the menu's entrance
     engine::World& world = d.session->world();
     // Every screen and pop-up at once: each is checked on its own boxes.
@@ -114,7 +116,7 @@ TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
     world.root().Find("Canvas/LinkUI/Backdrop")->SetActive(true);
     d.session->game().SetTextLevel();
     platform::TtfLibrary ttf;
-    platform::FontLibrary fonts;
+    platform::FontconfigFontLibrary fonts;
     for (int i = 0; i < engine::kLanguageCount; ++i) {
       const auto language = static_cast<Language>(i);
       SCOPED_TRACE(std::string(engine::LanguageName(language)) + " at " + std::to_string(int(size.x)) + "x" +
@@ -135,3 +137,4 @@ TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
 }
 
 }  // namespace
+}  // namespace platform
