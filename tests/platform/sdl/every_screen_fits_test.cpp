@@ -21,6 +21,7 @@
 #include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_measure.hpp"
 #include "scene/board_state.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
 #include "support/render_fixture.hpp"
@@ -197,11 +198,11 @@ const Window kWindows[] = {
 // the hand still touches the lower rim. Run it with --gtest_also_run_disabled_tests.
 TEST(EveryScreenFits, DISABLED_EveryWindowTheOverlayAndTheBoardAtSixShapesInEveryLanguage) {
   engine::Log log;
-  platform::LabelMeasure text(log);
+  platform::LabelMeasure text(log, &Vessik::Duovex::MakeFontLibrary);
   for (const engine::Vec2 size : {engine::Vec2{390, 844}, engine::Vec2{360, 800}, engine::Vec2{412, 915},
                                   engine::Vec2{360, 840}, engine::Vec2{768, 1024}, engine::Vec2{1280, 720}}) {
-    sdl_testing::TempDir dir;
-    auto session = sdl_testing::MakeSession(log, dir.path(), size);
+    support::TempDir dir;
+    auto session = support::MakeSession(log, dir.path(), size);
     engine::World& world = session->world();
     for (int i = 0; i < 80; ++i) session->Frame(1.0f / 60.0f);  // the menu's entrance
     engine::Node& canvas = *world.root().Find("Canvas");
