@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "engine/core/data_file.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "game/level_data_check.hpp"
 #include "game/level_edit.hpp"

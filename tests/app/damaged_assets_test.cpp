@@ -33,7 +33,7 @@ std::vector<fs::path> TextAssets(const fs::path& assets) {
 class DamagedAssets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    temp_ = new duovex::testing::StoreTempDir();
+    temp_ = new support::StoreTempDir();
     fs::copy(DUOVEX_ASSETS_DIR, assets(), fs::copy_options::recursive);
   }
   static void TearDownTestSuite() {
@@ -61,10 +61,10 @@ class DamagedAssets : public ::testing::Test {
     return capture.errors().size();
   }
 
-  static duovex::testing::StoreTempDir* temp_;
+  static support::StoreTempDir* temp_;
 };
 
-duovex::testing::StoreTempDir* DamagedAssets::temp_ = nullptr;
+support::StoreTempDir* DamagedAssets::temp_ = nullptr;
 
 TEST_F(DamagedAssets, AValueOfTheWrongTypeIsOneLine) {
   std::ofstream(assets() / "maker_pages.json") << R"({"brelt": 12, "facebook": "https://example.org/"})";
@@ -91,7 +91,7 @@ TEST_F(DamagedAssets, AFolderOrAFifoInPlaceOfAnyTextFileStartsTheGameWithALineFo
 }
 
 TEST(DamagedDataFolder, AFifoNamedAsTheEventsFileDoesNotHoldTheStart) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   ASSERT_EQ(mkfifo((dir.path() / "events.jsonl").c_str(), 0644), 0);
   engine::Log log;
   engine::LogCapture capture(log);

@@ -30,7 +30,7 @@ int Prefs(const std::filesystem::path& dataDir, std::vector<std::string> args, s
           std::string& err) {
   std::ostringstream o;
   std::ostringstream e;
-  const int code = duovex::RunPrefsCommand(args, dataDir, o, e);
+  const int code = RunPrefsCommand(args, dataDir, o, e);
   out = o.str();
   err = e.str();
   return code;
@@ -48,7 +48,7 @@ void ClearLevels(GameSession& session, engine::Log& log, int levels) {
 }
 
 TEST(OneWriter, ASecondCopySaysSoWritesNothingAndTheReadersStillWork) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const auto data = dir.path() / "data";
   engine::Log log;
   std::string error;

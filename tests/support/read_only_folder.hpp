@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-namespace duovex::testing {
+namespace support {
 
 // A result of InReadOnlyFolder() starting with this means the folder could not be made read-only here.
 inline constexpr const char* kNoReadOnlyFolder = "no read-only folder here: ";
@@ -64,4 +64,4 @@ inline std::string InReadOnlyFolder(const std::filesystem::path& folder,
   return result;
 }
 
-}  // namespace duovex::testing
+}  // namespace support

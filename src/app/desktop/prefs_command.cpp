@@ -10,7 +10,7 @@
 #include "platform/local/data_folder_lock.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 
-namespace duovex {
+namespace Vessik::Duovex {
 namespace {
 
 constexpr int kExitOk = 0;
@@ -148,4 +148,4 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
   return Change(*request, *store);
 }
 
-}  // namespace duovex
+}  // namespace Vessik::Duovex

@@ -13,9 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DataFile, OnlyARegularFileWithinTheCapIsRead) {
-  duovex::testing::StoreTempDir dir;
-  duovex::testing::WriteFileBytes(dir.path() / "plain", "abc\ndef");
-  duovex::testing::WriteFileBytes(dir.path() / "large", std::string(100, 'x'));
+  support::StoreTempDir dir;
+  support::WriteFileBytes(dir.path() / "plain", "abc\ndef");
+  support::WriteFileBytes(dir.path() / "large", std::string(100, 'x'));
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
   fs::create_directory(dir.path() / "folder");
   struct Case {

@@ -17,7 +17,7 @@ using platform::DataFolderLock;
 using Outcome = platform::DataFolderLock::Outcome;
 
 TEST(DataFolderLock, IsHeldUntilItsHolderLetsGoAndTheSecondTakerIsToldWho) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const auto folder = dir.path() / "data";
   {
     const DataFolderLock first = DataFolderLock::Acquire(folder);
@@ -32,7 +32,7 @@ TEST(DataFolderLock, IsHeldUntilItsHolderLetsGoAndTheSecondTakerIsToldWho) {
 }
 
 TEST(DataFolderLock, AHolderThatIsKilledLetsGo) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
@@ -56,7 +56,7 @@ TEST(DataFolderLock, AHolderThatIsKilledLetsGo) {
 }
 
 TEST(DataFolderLock, ANonRegularFileOfItsNameIsReportedAtOnce) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const auto file = dir.path() / DataFolderLock::kFileName;
   ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
   const DataFolderLock fifo = DataFolderLock::Acquire(dir.path());

@@ -17,15 +17,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using duovex::testing::ReadFileBytes;
 using platform::DiskSpace;
 using platform::JsonlAnalytics;
+using support::ReadFileBytes;
 
 // Every line of the file is a whole event.
 void ExpectWholeLines(const fs::path& file) {
   const std::string text = ReadFileBytes(file);
   ASSERT_TRUE(text.empty() || text.back() == '\n') << file;
-  for (const std::string& line : duovex::testing::Lines(text))
+  for (const std::string& line : support::Lines(text))
     EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
 }
 
@@ -36,7 +36,7 @@ class EventBudget : public ::testing::Test {
   platform::DiskProbe Probe() {
     return [this](const fs::path&) { return std::optional<DiskSpace>(disk); };
   }
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const fs::path file = dir.path() / "events.jsonl";
   DiskSpace disk{400 * 1024, 100 << 20};
   engine::Log log;
@@ -80,15 +80,15 @@ TEST_F(EventBudget, EventsWaitWhileTheDiskIsShortAndSaySoOnce) {
   events.Flush();  // the events that waited are written
   EXPECT_TRUE(events.LogEvent("start100", "start", 1.0));
   events.Flush();
-  EXPECT_EQ(duovex::testing::Lines(ReadFileBytes(file)).size(), 101u);
+  EXPECT_EQ(support::Lines(ReadFileBytes(file)).size(), 101u);
   ASSERT_EQ(capture.errors().size(), 2u);
   EXPECT_NE(capture.errors().back().find("written again"), std::string::npos) << capture.errors().back();
 }
 
 TEST_F(EventBudget, TheOldestEventsMakeRoomForTheProgress) {
   for (int n = 1; n <= JsonlAnalytics::kKeptFiles; ++n)
-    duovex::testing::WriteFileBytes(file.string() + "." + std::to_string(n), "{}\n");
-  duovex::testing::WriteFileBytes(file, "{}\n");
+    support::WriteFileBytes(file.string() + "." + std::to_string(n), "{}\n");
+  support::WriteFileBytes(file, "{}\n");
   JsonlAnalytics events(file, &log, {}, Probe());
   for (int n = JsonlAnalytics::kKeptFiles; n >= 1; --n) {
     ASSERT_TRUE(events.DropOldestFile());
@@ -102,20 +102,20 @@ TEST_F(EventBudget, TheOldestEventsMakeRoomForTheProgress) {
 }
 
 TEST_F(EventBudget, ALineCutOffByACrashIsRemovedBeforeTheNextOne) {
-  duovex::testing::WriteFileBytes(file, "{\"event\":\"start1\"}\n{\"event\":\"lev");
+  support::WriteFileBytes(file, "{\"event\":\"start1\"}\n{\"event\":\"lev");
   {
     JsonlAnalytics events(file, &log, {}, Probe());
     ASSERT_TRUE(events.LogEvent("level1", "level", 1.0));
   }
   ExpectWholeLines(file);
-  EXPECT_EQ(duovex::testing::Lines(ReadFileBytes(file)).size(), 2u);
+  EXPECT_EQ(support::Lines(ReadFileBytes(file)).size(), 2u);
 }
 
 TEST_F(EventBudget, AWriteThatFailsLeavesNoCutOffLineAndSaysWhyOnce) {
-  duovex::testing::WriteFileBytes(file, "{\"event\":\"start1\"}\n");
+  support::WriteFileBytes(file, "{\"event\":\"start1\"}\n");
   JsonlAnalytics events(file, &log, {}, Probe());
   {
-    duovex::testing::FileSizeLimit full(1000);  // the file may not grow past 1000 bytes
+    support::FileSizeLimit full(1000);  // the file may not grow past 1000 bytes
     for (int i = 0; i < 50; ++i) events.LogEvent("level" + std::to_string(i), "level", 1.0);
     events.Flush();
     events.LogEvent("level50", "level", 1.0);
@@ -127,7 +127,7 @@ TEST_F(EventBudget, AWriteThatFailsLeavesNoCutOffLineAndSaysWhyOnce) {
   EXPECT_NE(capture.errors().front().find("File too large"), std::string::npos) << capture.errors().front();
   events.Flush();
   ExpectWholeLines(file);
-  EXPECT_EQ(duovex::testing::Lines(ReadFileBytes(file)).size(), 52u);
+  EXPECT_EQ(support::Lines(ReadFileBytes(file)).size(), 52u);
   EXPECT_EQ(capture.errors().size(), 2u);
 }
 

@@ -21,12 +21,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using duovex::testing::FileSizeLimit;
-using duovex::testing::InReadOnlyFolder;
-using duovex::testing::ReadFileBytes;
-using duovex::testing::StoreTempDir;
-using duovex::testing::WriteFileBytes;
 using platform::SqliteStore;
+using support::FileSizeLimit;
+using support::InReadOnlyFolder;
+using support::ReadFileBytes;
+using support::StoreTempDir;
+using support::WriteFileBytes;
 
 bool IsLevel(std::string_view key) { return key == "LEVEL"; }
 
@@ -154,7 +154,7 @@ TEST(UnwritableFolder, AReadOnlyFolderGivesItsProgressAndKeepsChangesInMemory) {
   StoreTempDir dir;
   WriteProgress(dir.path(), 8);
   const std::string outcome = InReadOnlyFolder(dir.path(), [&] { return ReadOnlyOutcome(dir.path(), 8); });
-  if (outcome.starts_with(duovex::testing::kNoReadOnlyFolder)) GTEST_SKIP() << outcome;
+  if (outcome.starts_with(support::kNoReadOnlyFolder)) GTEST_SKIP() << outcome;
   EXPECT_EQ(outcome, "");
 }
 
@@ -177,7 +177,7 @@ TEST(UnwritableFolder, AReadOnlyFolderWithTheJournalOfACrashGivesItsLastCommit) 
     fs::remove(file.string() + "-shm");
   }
   const std::string outcome = InReadOnlyFolder(dir.path(), [&] { return ReadOnlyOutcome(dir.path(), 9); });
-  if (outcome.starts_with(duovex::testing::kNoReadOnlyFolder)) GTEST_SKIP() << outcome;
+  if (outcome.starts_with(support::kNoReadOnlyFolder)) GTEST_SKIP() << outcome;
   EXPECT_EQ(outcome, "");
 }
 
