@@ -29,7 +29,8 @@ SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore* store
   engine::Node& caption = notice.CreateChild("Text");
   caption.AddComponent<engine::RectTransform>().Stretch();
   auto& label = caption.AddComponent<engine::Label>();
-  label.text = SaveNotice::kText;
+  label.text = SaveNotice::kText;  // until the texts are bound, and where they are missing
+  label.textKey = SaveNotice::kTextKey;
   label.fontSize = 34.0f;
   label.color = {1.0f, 1.0f, 1.0f, 1.0f};
   notice.SetActive(store == nullptr);

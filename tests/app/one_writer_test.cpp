@@ -11,6 +11,7 @@
 #include "app/desktop/prefs_command.hpp"
 #include "app/levels_replay.hpp"
 #include "engine/core/log.hpp"
+#include "scene/another_copy_notice.hpp"
 #include "scene/game_session.hpp"
 #include "support/store_temp_dir.hpp"
 
@@ -74,6 +75,22 @@ TEST(OneWriter, ASecondCopySaysSoWritesNothingAndTheReadersStillWork) {
   auto later = StartSession(data, log, error);
   ASSERT_NE(later, nullptr) << error;
   EXPECT_EQ(later->store().GetInt("LEVEL", 1), 7);
+}
+
+// The second copy's notice speaks the language the player last picked, else the desktop's, else English.
+TEST(OneWriter, TheSecondCopysNoticeSpeaksThePlayersLanguage) {
+  support::StoreTempDir dir;
+  const auto assets = std::filesystem::path(DUOVEX_ASSETS_DIR);
+  EXPECT_EQ(AnotherCopyNotice(assets, dir.path(), ""),
+            "Duovex is already running. This copy closes so that your progress stays safe.");
+  EXPECT_EQ(AnotherCopyNotice(assets, dir.path(), "French"),
+            "Duovex est déjà ouvert. Cette copie se ferme pour protéger votre progression.");
+  std::string out, err;
+  ASSERT_EQ(Prefs(dir.path(), {"set", "userlanguage", "German"}, out, err), 0) << err;
+  EXPECT_EQ(AnotherCopyNotice(assets, dir.path(), "French"),
+            "Duovex läuft bereits. Diese Kopie wird geschlossen, damit dein Fortschritt sicher bleibt.");
+  EXPECT_TRUE(IsAnotherCopyError("another copy of Duovex (process 12) is using /d; this copy quits"));
+  EXPECT_FALSE(IsAnotherCopyError("unknown scene value 'x'"));
 }
 
 }  // namespace

@@ -26,8 +26,22 @@ constexpr std::string_view kTextKeys[] = {
 };
 // Labels of the screens beyond that list: the settings panel's controls and the share panel's.
 constexpr std::string_view kScreenKeys[] = {
-    "BtnHome",    "BtnReplay", "TxtSound", "TxtMusic", "TxtOutcomeCue", "TxtReduceMotion", "TxtReminders",
-    "TxtWebsite", "TxtShare",  "BtnCopy",  "BtnSave",  "BtnEmail",      "TxtNoPicture",
+    "BtnHome",
+    "BtnReplay",
+    "TxtSound",
+    "TxtMusic",
+    "TxtOutcomeCue",
+    "TxtReduceMotion",
+    "TxtReminders",
+    "TxtWebsite",
+    "TxtShare",
+    "BtnCopy",
+    "BtnSave",
+    "BtnEmail",
+    "TxtNoPicture",
+    // The notices of progress that cannot be saved, and of a second copy of the game.
+    "TxtSaveFailed",
+    "TxtAlreadyRunning",
 };
 constexpr std::string_view kAssetKeys[] = {"Hello", "LocalizedSprite"};
 
