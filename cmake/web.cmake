@@ -43,12 +43,15 @@ function(duovex_web_page target)
   configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
   add_dependencies(${target} duovex_web_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
-                        LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts_dir}/.packed;${packed_assets}")
+                        LINK_DEPENDS
+                        "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/tab_lock.js;${fonts_dir}/.packed;${packed_assets}")
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts_dir}@/fonts"
     "SHELL:--exclude-file ${fonts_dir}/.packed"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    # The lock that keeps the saved progress to one tab: a start-up piece of its own.
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tab_lock.js"
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     # SDL's audio resumes the browser's audio context on the first touch, click or key with these; CMake
     # would mangle the '$' of their names on the command line.

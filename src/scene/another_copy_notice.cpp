@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kAnotherCopy = "another copy of Duovex";
 constexpr const char* kNoticeKey = "TxtAlreadyRunning";
 constexpr const char* kEnglishNotice =
-    "Duovex is already running. This copy closes so that your progress stays safe.";
+    "Duovex is already open. Your progress stays with that copy: close it to play here.";
 
 std::optional<engine::Language> StoredLanguage(const std::filesystem::path& dataDir, engine::Log& quiet) {
   if (dataDir.empty()) return std::nullopt;

@@ -82,13 +82,13 @@ TEST(OneWriter, TheSecondCopysNoticeSpeaksThePlayersLanguage) {
   support::StoreTempDir dir;
   const auto assets = std::filesystem::path(DUOVEX_ASSETS_DIR);
   EXPECT_EQ(AnotherCopyNotice(assets, dir.path(), ""),
-            "Duovex is already running. This copy closes so that your progress stays safe.");
+            "Duovex is already open. Your progress stays with that copy: close it to play here.");
   EXPECT_EQ(AnotherCopyNotice(assets, dir.path(), "French"),
-            "Duovex est déjà ouvert. Cette copie se ferme pour protéger votre progression.");
+            "Duovex est déjà ouvert. Votre progression reste dans cette copie : fermez-la pour jouer ici.");
   std::string out, err;
   ASSERT_EQ(Prefs(dir.path(), {"set", "userlanguage", "German"}, out, err), 0) << err;
   EXPECT_EQ(AnotherCopyNotice(assets, dir.path(), "French"),
-            "Duovex läuft bereits. Diese Kopie wird geschlossen, damit dein Fortschritt sicher bleibt.");
+            "Duovex ist bereits geöffnet. Dein Fortschritt bleibt dort: Schließe es, um hier zu spielen.");
   EXPECT_TRUE(IsAnotherCopyError("another copy of Duovex (process 12) is using /d; this copy quits"));
   EXPECT_FALSE(IsAnotherCopyError("unknown scene value 'x'"));
 }

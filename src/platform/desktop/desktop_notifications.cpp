@@ -315,31 +315,39 @@ std::vector<std::string> DesktopNotifications::TimerCommand(const Pending& p, in
   const long long stamp =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
-  return {"systemd-run",
-          "--user",
-          "--quiet",
-          "--collect",
-          "--unit=" + options_.unitPrefix + "-" + std::to_string(stamp) + "-" + std::to_string(index),
-          "--on-active=" + std::to_string(static_cast<long long>(std::ceil(std::max(1.0, seconds)))) + "s",
-          "--timer-property=AccuracySec=1s",
-          "gdbus",
-          "call",
-          "--session",
-          "--dest",
-          kService,
-          "--object-path",
-          kPath,
-          "--method",
-          std::string(kService) + ".Notify",
-          "--",  // the arguments follow, each read as a GVariant text; "-1" is one of them, not an option
-          GVariantString(options_.appName),
-          "0",
-          GVariantString(options_.icon),
-          GVariantString(p.notification.title),
-          GVariantString(p.notification.text),
-          "[]",
-          "{}",
-          "-1"};
+  std::vector<std::string> command{
+      "systemd-run",
+      "--user",
+      "--quiet",
+      "--collect",
+      "--unit=" + options_.unitPrefix + "-" + std::to_string(stamp) + "-" + std::to_string(index),
+      "--on-active=" + std::to_string(static_cast<long long>(std::ceil(std::max(1.0, seconds)))) + "s",
+      "--timer-property=AccuracySec=1s",
+      "gdbus",
+      "call",
+      "--session",
+      "--dest",
+      kService,
+      "--object-path",
+      kPath,
+      "--method",
+      std::string(kService) + ".Notify",
+      "--",  // the arguments follow, each read as a GVariant text; "-1" is one of them, not an option
+      GVariantString(options_.appName),
+      "0",
+      GVariantString(options_.icon),
+      GVariantString(p.notification.title),
+      GVariantString(p.notification.text),
+      "[]",
+      "{}",
+      "-1"};
+  // The service manager expands "$NAME" and "${NAME}" in the command it starts (a "%" is left as it is in a
+  // unit made over the bus): a "$" in a reminder's text is doubled, which the manager reads as one "$".
+  for (auto arg = std::find(command.begin(), command.end(), "gdbus"); arg != command.end(); ++arg) {
+    for (std::size_t at = arg->find('$'); at != std::string::npos; at = arg->find('$', at + 2))
+      arg->insert(at, 1, '$');
+  }
+  return command;
 }
 
 void DesktopNotifications::HandOverPending() {

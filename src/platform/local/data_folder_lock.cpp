@@ -15,6 +15,7 @@
 namespace platform {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The holder's process id as it wrote it: a decimal number and a line end; nothing for anything else.
 std::optional<long> ReadHolder(int fd) {
   std::array<char, 24> text{};
@@ -34,6 +35,7 @@ void WriteHolder(int fd) {
   if (::ftruncate(fd, 0) != 0) return;
   [[maybe_unused]] const ssize_t written = ::pwrite(fd, line.data(), line.size(), 0);
 }
+#endif
 
 }  // namespace
 

@@ -138,6 +138,41 @@ TEST_F(HandOver, TheTimersTextsSurviveQuotesAndNewlines) {
   EXPECT_EQ(parsed(a[method + 7]), n.text);
 }
 
+// The service manager expands $NAME and ${NAME} in a service's command line and reads "$$" as "$"; it leaves
+// "%" alone in a unit made over the bus. The texts reach the notification as they were written.
+TEST_F(HandOver, TheTimersTextsKeepDollarsAndPercentSignsFromTheServiceManager) {
+  DesktopNotifications reminders(log, Options());
+  engine::LocalNotification n;
+  n.delaySeconds = 60;
+  n.title = "$HOME";
+  n.text = "${HOME} $$ 50% %h $";
+  reminders.Send(n);
+  reminders.HandOverPending();
+  ASSERT_EQ(commands.size(), 1u);
+  const std::vector<std::string>& a = commands[0].argv;
+  const auto gdbus = std::find(a.begin(), a.end(), "gdbus");
+  ASSERT_NE(gdbus, a.end());
+  const auto asTheManagerStartsIt = [](std::string arg) {
+    for (std::size_t at = arg.find('$'); at != std::string::npos; at = arg.find('$', at + 1)) {
+      EXPECT_EQ(arg[at + 1], '$') << "a '$' the manager would expand in " << arg;
+      arg.erase(at, 1);
+    }
+    return arg;
+  };
+  std::vector<std::string> started;
+  for (auto arg = gdbus; arg != a.end(); ++arg) started.push_back(asTheManagerStartsIt(*arg));
+  const std::size_t method = std::find(started.begin(), started.end(), "--method") - started.begin();
+  ASSERT_LT(method + 7, started.size());
+  auto parsed = [](const std::string& text) {
+    GVariant* v = g_variant_parse(G_VARIANT_TYPE_STRING, text.c_str(), nullptr, nullptr, nullptr);
+    std::string out = v != nullptr ? g_variant_get_string(v, nullptr) : "<unparsable>";
+    if (v != nullptr) g_variant_unref(v);
+    return out;
+  };
+  EXPECT_EQ(parsed(started[method + 6]), n.title);
+  EXPECT_EQ(parsed(started[method + 7]), n.text);
+}
+
 TEST(ReminderCommands, TheRealRunnerReportsTheExitAndLeavesTheGamesFilesClosed) {
   const auto run = DesktopNotificationsOptions::FromEnvironment().runCommand;
   EXPECT_TRUE(run({"true"}, true));
