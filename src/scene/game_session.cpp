@@ -74,6 +74,7 @@ std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, en
                                               : platform::BackgroundStore::Writer::Caller;
     session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer,
                                                                 options.afterSave, &keys::GrowsOnly);
+    session->background_ = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
     auto events = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl", &log);
     session->events_ = events.get();
     session->analytics_ = std::move(events);
@@ -202,17 +203,25 @@ void GameSession::Quit() {
   // What is still to remind goes to the desktop's service manager: the game is gone.
   if (backends_->handOverReminders) backends_->handOverReminders();
   if (analytics_) analytics_->Flush();
+  // The last save must not be lost for want of room the events hold.
+  while (background_ != nullptr && !background_->WaitUntilWritten() && MakeRoomForProgress())
+    background_->Flush();
+}
+
+bool GameSession::MakeRoomForProgress() {
+  if (events_ == nullptr || background_ == nullptr || !background_->failing() || !events_->DiskIsShort())
+    return false;
+  return events_->DropOldestFile();
 }
 
 void GameSession::FlushIfDue() {
+  // Saved progress comes before analytics: while it cannot be saved for want of room, the oldest events make
+  // room for it, a file at a time, and the next save tries again.
+  MakeRoomForProgress();
   const auto now = std::chrono::steady_clock::now();
   if (now - lastFlush_ < std::chrono::seconds(1)) return;
   lastFlush_ = now;
   if (analytics_) analytics_->Flush();
-  // Saved progress comes before analytics: while it cannot be saved, the oldest events make room for it (one
-  // file a second, until saving works again or none is left).
-  const auto* background = dynamic_cast<const platform::BackgroundStore*>(store_.get());
-  if (events_ != nullptr && background != nullptr && background->failing()) events_->DropOldestFile();
 }
 
 }  // namespace Vessik::Duovex

@@ -23,6 +23,7 @@
 #include "scene/services_scene.hpp"
 
 namespace platform {
+class BackgroundStore;
 class DataFolderLock;
 class HouseAds;
 class JsonlAnalytics;
@@ -104,6 +105,8 @@ class GameSession {
   // Writes out buffered analytics when the last write is a second old, and lets the oldest events make room
   // while the progress cannot be saved; the runners call it every frame.
   void FlushIfDue();
+  // While the progress cannot be saved and the disk is short, removes the oldest events; true when it did.
+  bool MakeRoomForProgress();
 
  private:
   explicit GameSession(engine::Log& log);
@@ -115,8 +118,9 @@ class GameSession {
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
-  platform::JsonlAnalytics* events_ = nullptr;  // analytics_ as the event files it is, where it is
-  std::unique_ptr<platform::HouseAds> ads_;     // outlives the world: its ad objects call back into it
+  platform::JsonlAnalytics* events_ = nullptr;       // analytics_ as the event files it is, where it is
+  platform::BackgroundStore* background_ = nullptr;  // store_ as the file behind a writer, where it is
+  std::unique_ptr<platform::HouseAds> ads_;          // outlives the world: its ad objects call back into it
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<ServiceBackends> backends_;  // used by the world's components: goes after the world
   BoardScene scene_;

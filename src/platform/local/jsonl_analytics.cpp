@@ -215,6 +215,11 @@ void JsonlAnalytics::Flush() {
   }
 }
 
+bool JsonlAnalytics::DiskIsShort() {
+  const auto disk = probe_(file_.parent_path());
+  return disk && disk->available < budget_.reserveBytes;
+}
+
 bool JsonlAnalytics::DropOldestFile() {
   std::error_code ec;
   for (int n = kKeptFiles; n >= 1; --n) {

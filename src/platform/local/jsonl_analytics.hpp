@@ -59,7 +59,10 @@ class JsonlAnalytics : public engine::Analytics {
   // logged once): the event waits, or is dropped past kMaxWaitingBytes.
   bool LogEvent(std::string_view name, std::string_view parameter, double value) override;
   void Flush() override;
-  // Removes the oldest rotated file, for a store that cannot save for want of room; false when there is none.
+  // Whether the disk keeps less free than the saved progress's reserve.
+  bool DiskIsShort();
+  // Removes the oldest rotated file (or, the last, empties the current one), for a store that cannot save for
+  // want of room; false when there is nothing left to remove.
   bool DropOldestFile();
 
   bool isOpen() const { return fd_ >= 0; }
