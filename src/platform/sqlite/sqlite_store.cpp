@@ -199,7 +199,8 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOrExplain(const std::filesystem::p
   if (!corruptLine.empty()) log.WriteError(corruptLine);
   store->accessAtOpen_ = ProbeWriteAccess(store->db_.get());
   if (store->accessAtOpen_ == Access::ReadOnly) {
-    log.WriteError(LogPrefix(file) + "read-only; progress is kept in memory only until the game quits");
+    log.WriteError(LogPrefix(file) +
+                   "read-only; changes are kept in memory and saved once it can be written");
   } else if (store->accessAtOpen_ == Access::Locked) {
     log.WriteError(LogPrefix(file) + "locked by another process; changes are saved once it lets go");
   }

@@ -113,6 +113,14 @@ TEST_F(HandOver, AtQuitEveryPendingReminderBecomesATransientTimer) {
   EXPECT_TRUE(commands.empty());
 }
 
+// A Notify argument as gdbus reads it: a GVariant text.
+std::string GVariantText(const std::string& text) {
+  GVariant* v = g_variant_parse(G_VARIANT_TYPE_STRING, text.c_str(), nullptr, nullptr, nullptr);
+  std::string out = v != nullptr ? g_variant_get_string(v, nullptr) : "<unparsable>";
+  if (v != nullptr) g_variant_unref(v);
+  return out;
+}
+
 TEST_F(HandOver, TheTimersTextsSurviveQuotesAndNewlines) {
   DesktopNotifications reminders(log, Options());
   engine::LocalNotification n;
@@ -124,18 +132,12 @@ TEST_F(HandOver, TheTimersTextsSurviveQuotesAndNewlines) {
   ASSERT_EQ(commands.size(), 1u);
   const std::vector<std::string>& a = commands[0].argv;
   // The Notify arguments as gdbus reads them: GVariant texts.
-  auto parsed = [](const std::string& text) {
-    GVariant* v = g_variant_parse(G_VARIANT_TYPE_STRING, text.c_str(), nullptr, nullptr, nullptr);
-    std::string out = v != nullptr ? g_variant_get_string(v, nullptr) : "<unparsable>";
-    if (v != nullptr) g_variant_unref(v);
-    return out;
-  };
   const std::size_t method = std::find(a.begin(), a.end(), "--method") - a.begin();
   ASSERT_LT(method + 7, a.size());
   EXPECT_EQ(a[method + 2], "--");
-  EXPECT_EQ(parsed(a[method + 3]), "Duovex");
-  EXPECT_EQ(parsed(a[method + 6]), n.title);
-  EXPECT_EQ(parsed(a[method + 7]), n.text);
+  EXPECT_EQ(GVariantText(a[method + 3]), "Duovex");
+  EXPECT_EQ(GVariantText(a[method + 6]), n.title);
+  EXPECT_EQ(GVariantText(a[method + 7]), n.text);
 }
 
 // The service manager expands $NAME and ${NAME} in a service's command line and reads "$$" as "$"; it leaves
@@ -163,14 +165,8 @@ TEST_F(HandOver, TheTimersTextsKeepDollarsAndPercentSignsFromTheServiceManager) 
   for (auto arg = gdbus; arg != a.end(); ++arg) started.push_back(asTheManagerStartsIt(*arg));
   const std::size_t method = std::find(started.begin(), started.end(), "--method") - started.begin();
   ASSERT_LT(method + 7, started.size());
-  auto parsed = [](const std::string& text) {
-    GVariant* v = g_variant_parse(G_VARIANT_TYPE_STRING, text.c_str(), nullptr, nullptr, nullptr);
-    std::string out = v != nullptr ? g_variant_get_string(v, nullptr) : "<unparsable>";
-    if (v != nullptr) g_variant_unref(v);
-    return out;
-  };
-  EXPECT_EQ(parsed(started[method + 6]), n.title);
-  EXPECT_EQ(parsed(started[method + 7]), n.text);
+  EXPECT_EQ(GVariantText(started[method + 6]), n.title);
+  EXPECT_EQ(GVariantText(started[method + 7]), n.text);
 }
 
 TEST(ReminderCommands, TheRealRunnerReportsTheExitAndLeavesTheGamesFilesClosed) {
