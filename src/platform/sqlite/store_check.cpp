@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_handles.hpp"
 #include "platform/sqlite/stored_column.hpp"
 
@@ -123,7 +124,8 @@ Loaded LoadEntries(sqlite3* db) {
     const std::int64_t integer = kind == ColumnKind::Integer ? sqlite3_column_int64(select.get(), 1) : 0;
     const std::string_view text = kind == ColumnKind::Text ? ColumnText(select.get(), 1) : std::string_view();
     const DecodedColumn decoded = DecodeColumn(kind, integer, text);
-    if (!decoded.note.empty()) result.notes.push_back("value of \"" + key + "\" is " + decoded.note);
+    if (!decoded.note.empty())
+      result.notes.push_back("value of \"" + engine::Printable(key) + "\" is " + decoded.note);
     if (decoded.value) result.entries.emplace(std::move(key), *decoded.value);
   }
   if (code != SQLITE_DONE) {
