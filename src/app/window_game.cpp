@@ -164,7 +164,10 @@ bool WindowGame::HandleEvents(int waitMs) {
         session_->pointer().Release(world, e.position);
         break;
       case platform::WindowEvent::Kind::Move:
-        session_->pointer().Hover(world, e.position);
+        session_->pointer().Move(world, e.position);
+        break;
+      case platform::WindowEvent::Kind::Wheel:
+        session_->pointer().Wheel(world, e.position, e.notches);
         break;
       case platform::WindowEvent::Kind::Back:
         navigator_.Back(world.root(), world.uiOperations());

@@ -188,7 +188,7 @@ TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfThe
       for (int i = 0; i < n; ++i) world.Frame(world.time().fixedDeltaTime);
     };
     const auto placed = [&](const engine::Node& n) {
-      return engine::PlaceOnScreen(*n.GetComponent<engine::RectTransform>(), size).value().rect;
+      return engine::PlaceOnScreen(*n.GetComponent<engine::RectTransform>(), size).value().Visible();
     };
     const auto expectClear = [&](const PopUp& p) {
       SCOPED_TRACE(p.root);
@@ -207,6 +207,7 @@ TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfThe
         if (n->GetComponent<engine::Button>() == nullptr) continue;
         ++controls;
         const engine::Rect r = placed(*n);
+        if (r.w <= 0.0f || r.h <= 0.0f) continue;  // a row scrolled out of its list's view
         EXPECT_GE(r.y, -0.5f) << n->name() << " is cut by the top edge";
         EXPECT_LE(r.y + r.h, bannerTop + 0.5f) << n->name() << " is under the banner";
       }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/core/node.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
@@ -36,6 +37,9 @@ void ScriptPlayer::PressControl(const ScriptStep& step, GameSession& session) {
   engine::Button* button = session.FindControl(step.argument, error);
   if (button == nullptr) return fail(error);
   const engine::Vec2 screen = session.world().screenSize();
+  // A row of a scrolling list is scrolled into view first, as a player would.
+  if (engine::ScrollView* view = engine::EnclosingScrollView(button->node()))
+    view->ScrollToShow(button->node(), screen);
   const auto* rt = button->node().GetComponent<engine::RectTransform>();
   const auto at = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
   if (!at) return fail("'" + UiPath(button->node()) + "' has no place on the screen");

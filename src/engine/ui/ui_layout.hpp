@@ -15,6 +15,7 @@
 //   "button"    {"onClick": "Operation" | ["Op", ...], "interactable", "focusable"}: clicks run the named
 //               operations; "focusable": false keeps the keyboard focus off it
 //   "safeArea"  {"margin", "maxAspect"}: the node covers its parent's safe area (see SafeArea in ui.hpp)
+//   "scroll"    {"wheelStep"}: the node is a viewport over its children, which scroll (see ScrollView)
 //   "back"      an operation that the back control runs while this node is shown (the pop-up's close)
 //   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)
 //   "tags"      names that scene code looks nodes up by (FindTagged)
