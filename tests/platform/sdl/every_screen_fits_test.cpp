@@ -208,10 +208,7 @@ const Window kWindows[] = {
     {"save notice", {"Canvas/SaveNoticeWatcher/SaveNotice"}},
 };
 
-// Off until the rest of the layout holds: the language panel's close control still lies over the last row,
-// an interstitial that opens while a board is rebuilt is checked as part of the overlay, and at some shapes
-// the hand still touches the lower rim. Run it with --gtest_also_run_disabled_tests.
-TEST(EveryScreenFits, DISABLED_EveryWindowTheOverlayAndTheBoardAtSixShapesInEveryLanguage) {
+TEST(EveryScreenFits, EveryWindowTheOverlayAndTheBoardAtSixShapesInEveryLanguage) {
   engine::Log log;
   platform::LabelMeasure text(log, &Vessik::Duovex::MakeFontLibrary);
   for (const engine::Vec2 size : {engine::Vec2{390, 844}, engine::Vec2{360, 800}, engine::Vec2{412, 915},
@@ -235,9 +232,6 @@ TEST(EveryScreenFits, DISABLED_EveryWindowTheOverlayAndTheBoardAtSixShapesInEver
         for (auto it = banner.begin(); it != banner.end(); ++it) all[it.key()] = it.value();
       }
       const Json geometry = Vessik::Duovex::ScreenGeometryJson(session->game(), size);
-      if (getenv("DBG") && board && all.contains("GameUI/InterGameUI/Hint"))
-        printf("DBG %s %s %s\n", where.c_str(), all["GameUI/InterGameUI/Hint"].dump().c_str(),
-               geometry.dump().c_str());
       ScreenCheck c(where, size, scale);
       c.Run(all, board ? &geometry : nullptr);
       ExpectReadableText(root, where);
