@@ -85,6 +85,8 @@ TEST_F(ServicesWindows, TheInviteControlOpensTheSharePanelWithTheText) {
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnCopy"));
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnEmail"));
   EXPECT_NE(session->Press("ShareUI/BtnSave"), "") << "no picture to save";
+  EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave/Reason")) << "and it says so";
+  EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Picture")) << "the game's art instead of a gap";
   auto* preview =
       session->world().Find("Canvas/ShareUI/Backdrop/Window/Preview")->GetComponent<engine::Label>();
   EXPECT_TRUE(preview->text.starts_with(session->localization().GetText("ShareMsg") + "  Google Play  "));
@@ -103,6 +105,8 @@ TEST_F(ServicesWindows, TheSettingsShareControlSavesThePictureInsideTheDataFolde
   Frames(30);
   ASSERT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave"));
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Picture"));
+  EXPECT_FALSE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave/Reason"));
+  EXPECT_FALSE(Shown("Canvas/SettingUI/Backdrop")) << "the share panel replaces the settings panel";
   Press("ShareUI/BtnSave");
   EXPECT_TRUE(fs::exists(temp.path() / "pictures/Duovex.png"));
 }
