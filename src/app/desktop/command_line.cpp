@@ -77,7 +77,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "the --headless screen where taps land and the state file's places are (default 540x960)");
   app.add_option("--script", script,
                  "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
-                 "screen from its top-left corner, the middle by default), play, press NAME, background, "
+                 "screen from its top-left corner, the middle by default), play, press NAME, show PATH (a "
+                 "hidden window at rest), background, "
                  "foreground, quit; '#' starts a comment")
       ->check(CLI::ExistingFile);
   app.add_option("--state-out", stateOut, "Write the board's state as JSON at exit");

@@ -61,7 +61,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
     session->Frame(step);
   }
   world.SetDrawCallback(nullptr);
-  if (!drawn) renderer.Draw(world);  // no frame ran (or the script quit early): the scene as it stands
+  // Steps at the picture's own frame (--frames) act on the scene as the last frame left it and show in the
+  // picture: a window shown there stays, though the view that owns it would hide it in a frame.
+  const bool lastSteps = frame == options.frames && player.BeforeFrame(frame, *session);
+  if (!drawn || lastSteps) renderer.Draw(world);  // else no frame ran (or the script quit early)
   session->Quit();
 
   error = platform::SavePng(target->renderer(), options.file);

@@ -55,6 +55,21 @@ void ScriptPlayer::PressControl(const ScriptStep& step, GameSession& session) {
   PressAt(centre, session);
 }
 
+void ScriptPlayer::Show(const ScriptStep& step, GameSession& session) {
+  engine::Node* node = session.world().root().Find(step.argument);
+  if (node == nullptr) {
+    err_ << "script line " << step.line << ": show: no node '" << step.argument << "'\n";
+    return;
+  }
+  for (engine::Node* n = node; n != nullptr; n = n->parent()) n->SetActive(true);
+  // At rest, where its slide in ends.
+  for (const char* window : {"Backdrop/Window", "Window"}) {
+    if (engine::Node* w = node->Find(window)) {
+      if (auto* rt = w->GetComponent<engine::RectTransform>()) rt->anchoredPosition.x = 0.0f;
+    }
+  }
+}
+
 bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
   switch (step.action) {
     case ScriptAction::Tap: {
@@ -69,6 +84,9 @@ bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
       return true;
     case ScriptAction::Press:
       PressControl(step, session);
+      return true;
+    case ScriptAction::Show:
+      Show(step, session);
       return true;
     case ScriptAction::Background:
       session.Background();
