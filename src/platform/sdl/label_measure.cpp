@@ -38,7 +38,8 @@ FontLibrary* LabelMeasure::Fonts() {
   return fonts_.get();
 }
 
-std::optional<engine::Rect> LabelMeasure::TextBox(const engine::Label& label, const engine::ScreenPlacement& at,
+std::optional<engine::Rect> LabelMeasure::TextBox(const engine::Label& label,
+                                                  const engine::ScreenPlacement& at,
                                                   const std::string& language) {
   if (label.text.empty()) return std::nullopt;
   FontLibrary* fonts = Fonts();
