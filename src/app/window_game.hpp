@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/desktop/window_runner.hpp"
-#include "engine/ui/ui_navigation.hpp"
+#include "app/player_input.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
@@ -104,14 +104,13 @@ class WindowGame {
   std::unique_ptr<platform::LateAudio> audio_;
   std::unique_ptr<platform::SdlUrlOpener> urls_;
   std::unique_ptr<GameSession> session_;
+  std::unique_ptr<PlayerInput> input_;  // of the session
   std::unique_ptr<platform::SceneRenderer> renderer_;
   // The fonts, pictures and window icon, made ready on a worker from the second frame on (see Step).
   std::unique_ptr<platform::AssetPreload> preload_;
   bool preloadDue_ = true;  // the worker is still to be started or taken (WindowPlace::threads only)
   std::unique_ptr<Autoplay> bot_;
-  engine::UiNavigator navigator_;
   platform::FramePacer pacer_;
-  bool keyActivated_ = false;  // the key down went to a button: its key up is not a release
   bool screenshotAsked_ = false;
   bool stopped_ = false;
   long long presented_ = 0;

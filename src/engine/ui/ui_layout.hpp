@@ -11,8 +11,11 @@
 //   "label"     {"text" | "key", "size", "color", "align": "left|center|right", "wrap"}
 //   "icon"      an icon name of the theme, or {"name", "size", "color"}: a label drawn with the icon font
 //   "group"     {"alpha", "interactable", "blocksRaycasts"}: an opacity group
-//   "button"    {"onClick": "Operation" | ["Op", ...], "interactable"}: clicks run the named operations
-//   "back"      an operation that the back control runs while this node is shown (the pop-up's close)
+//   "button"    {"onClick": "Operation" | ["Op", ...], "interactable", "firstFocus"}: clicks run the named
+//               operations; "firstFocus": true makes it the control the keys' focus goes to first on its
+//               screen or pop-up (else that is its first control)
+//   "back"      an operation that the back control runs while this node is shown (the pop-up's close);
+//               with "playScreen": true the node is where play happens (see BackTarget)
 //   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)
 //   "tags"      names that scene code looks nodes up by (FindTagged)
 //   "children"  a list of node objects
