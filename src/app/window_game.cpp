@@ -42,10 +42,7 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
 
 // What the session reads before it builds anything (see GameSession::Read).
 SessionOptions ReadOptionsOf(const WindowOptions& options, const WindowPlace& place) {
-  SessionOptions so;
-  so.assetsDir = options.assetsDir;
-  so.dataDir = options.dataDir;
-  so.sceneOverrides = options.sceneValues;
+  SessionOptions so = SessionOptionsOf(options);
   so.storeOnThread = place.threads;
   so.afterSave = place.afterSave;
   return so;
@@ -204,6 +201,7 @@ bool WindowGame::Step(int waitMs) {
   engine::World& world = session_->world();
   const float realDelta = pacer_.Tick();
   if (window_.TakeContentsLost() || screenshotAsked_) renderer_->Invalidate();
+  if (beforeFrame_ && !beforeFrame_(presented_)) return false;
   if (bot_) bot_->BeforeFrame(presented_);
   session_->Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
   if (bot_) bot_->AfterFrame(presented_);

@@ -67,6 +67,9 @@ class WindowGame {
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
 
+  // Called before each frame the window runs, with the count of frames run before it (a script's inputs);
+  // returning false ends the run as closing the window does.
+  void BeforeEachFrame(std::function<bool(long long frame)> inputs) { beforeFrame_ = std::move(inputs); }
   // Takes the window's events (waiting up to `waitMs` for one when none is pending) and, unless the window
   // is minimised, runs and presents one frame. False once the player closed the window or the frame or
   // level limit of the options is reached: then call Stop().
@@ -110,6 +113,7 @@ class WindowGame {
   std::unique_ptr<platform::AssetPreload> preload_;
   bool preloadDue_ = true;  // the worker is still to be started or taken (WindowPlace::threads only)
   std::unique_ptr<Autoplay> bot_;
+  std::function<bool(long long)> beforeFrame_;
   platform::FramePacer pacer_;
   bool screenshotAsked_ = false;
   bool stopped_ = false;
