@@ -8,7 +8,6 @@
 #include "engine/core/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
-#include "platform/sdl/world_view.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
 
@@ -18,8 +17,9 @@ namespace {
 
 int Channel(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-nlohmann::json StartControl(GameSession& session, engine::Vec2 screen) {
-  const UiMatches found = FindUiNodes(session.world().root(), "MainUI/BtnStart");
+// The centre of the control `name`, and whether a press there reaches it now; null while it is not shown.
+nlohmann::json Control(GameSession& session, engine::Vec2 screen, const char* name) {
+  const UiMatches found = FindUiNodes(session.world().root(), name);
   if (found.shown.size() != 1) return nullptr;
   const auto* rt = found.shown.front()->GetComponent<engine::RectTransform>();
   const auto placed = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
@@ -42,17 +42,23 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
   std::vector<engine::Camera*> cameras;
   world.root().GetComponentsInChildren(cameras);
   if (!cameras.empty() && game.CircleCenterSprite != nullptr) {
-    const platform::WorldView view = platform::WorldView::Of(*cameras.front(), screenPixels);
+    const engine::Camera& camera = *cameras.front();
     const engine::Color c = game.CircleCenterSprite->color;
     for (const engine::Node* circle : {game.CircleTOP, game.CircleBOTTOM}) {
       if (circle == nullptr) continue;
-      const engine::Vec2 at = view.ToScreen(circle->position());
+      const engine::Vec2 at = camera.WorldToScreen(circle->position(), screenPixels);
       circles.push_back({{"x", at.x}, {"y", at.y}, {"rgb", {Channel(c.r), Channel(c.g), Channel(c.b)}}});
     }
   }
-  const nlohmann::json state = {{"screen", session.screen()}, {"level", game.levelPlayed()},
-                                {"time", world.time().time},  {"frames", frames},
-                                {"frameMs", frameMs},         {"start", StartControl(session, screenPixels)},
+  const nlohmann::json state = {{"screen", session.screen()},
+                                {"level", game.levelPlayed()},
+                                {"time", world.time().time},
+                                {"frames", frames},
+                                {"frameMs", frameMs},
+                                {"start", Control(session, screenPixels, "MainUI/BtnStart")},
+                                {"settings", Control(session, screenPixels, "GameUI/BtnSetting")},
+                                {"home", Control(session, screenPixels, "SettingUI/BtnHome")},
+                                {"queued", game.topNums + game.btmNums},
                                 {"circles", circles}};
   return state.dump();
 }

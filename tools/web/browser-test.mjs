@@ -1,7 +1,8 @@
 // The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
 // WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
 // tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
-// game starts at level 2, and the board's screenshot has the circles' colours at their places.
+// game starts at level 2, a touch on the settings control opens the panel without sending a pair, and the
+// board's screenshot has the circles' colours at their places.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
@@ -227,6 +228,44 @@ async function pixelsAt(points) {
   })`);
 }
 
+// A control's place once it has come to rest: shown, taking presses, still for a third of a second of game
+// time (a window's slide is over).
+async function settledControl(name) {
+  let last = null;
+  let since = 0;
+  for (;;) {
+    const s = await waitFor(name, (s) => s[name] && s[name].ready, 15);
+    const c = s[name];
+    if (!last || Math.abs(c.x - last.x) > 0.5 || Math.abs(c.y - last.y) > 0.5) {
+      last = c;
+      since = s.time;
+    } else if (s.time - since >= 0.3) {
+      return s;
+    }
+    await sleep(30);
+  }
+}
+
+// A touch on the settings control during play opens the panel and sends no pair: the board's tap test
+// never sees a touch that lands on a control. The panel closes with its home control, and a touch on the
+// board then shoots.
+async function touchTheSettingsControl(startX, startY) {
+  await tap(startX, startY);
+  await waitFor("play to start", (s) => s.screen === "playing", 15);
+  const before = await settledControl("settings");
+  await tap(before.settings.x, before.settings.y);
+  const open = await settledControl("home");
+  if (open.queued !== before.queued)
+    fail(`a touch on the settings control sent a pair (${before.queued} dots queued, then ${open.queued})`);
+  if (open.level !== before.level) fail(`a touch on the settings control ended level ${before.level}`);
+  if (shots) writeFileSync(join(shots, "settings-390x844.png"), await screenshot());
+  await tap(open.home.x, open.home.y);
+  await waitFor("the panel to close", (s) => !s.home, 5);
+  const board = await state();
+  await tap(195, 600);
+  await waitFor("a touch on the board to send a pair", (s) => s.queued < board.queued || s.level !== board.level, 5);
+}
+
 async function main() {
   const { targetId } = await send("Target.createTarget", { url: "about:blank" });
   ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
@@ -293,6 +332,10 @@ async function main() {
     frameMs = b.frameMs;
     framePeriodMs = ((b.time - a.time) * 1000) / (b.frames - a.frames);
   }
+  await viewport(390, 844, true);
+  await load();
+  const menuAgain = await settledMenu();
+  await touchTheSettingsControl(menuAgain.start.x, menuAgain.start.y);
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
   if (baseline) {
     await viewport(390, 844, true);
