@@ -13,8 +13,8 @@ namespace Vessik::Duovex {
 class GameSession;
 
 // One JSON object: {"screen", "level", "time", "frames", "frameMs", "start", "settings", "home" (each
-// {x, y, ready} or null), "queued", "circles": [{x, y, rgb}]}, positions in screen pixels (y down) of a screen of `screenPixels`; `frames` is
-// the count of presented frames, `frameMs` the work of one.
+// {x, y, ready} or null), "queued", "circles": [{x, y, rgb}]}, positions in screen pixels (y down) of a
+// screen of `screenPixels`; `frames` is the count of presented frames, `frameMs` the work of one.
 std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames,
                             double frameMs);
 
