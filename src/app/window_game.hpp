@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/window_runner.hpp"
 #include "app/player_input.hpp"
+#include "app/window_options.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"

@@ -73,8 +73,7 @@ ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& se
     engine::Node* reminders = builder.BuildFile(ui / "reminders_button.json", *extras);
     if (screens.toggles != nullptr) {
       screens.toggles->toggles.push_back(
-          {"Reminders", Plus::kRemindersKey, 1, reminders, builder.IconText("notifications_on"),
-           builder.IconText("notifications_off"), [notification = scene.notification](bool on) {
+          {"Reminders", Plus::kRemindersKey, 1, reminders, [notification = scene.notification](bool on) {
              // Nothing stays scheduled once reminders are off.
              if (!on) notification->CleanNotification();
            }});

@@ -11,6 +11,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
+#include "engine/ui/ui_operations.hpp"
 #include "game/game_manager.hpp"
 #include "scene/game_session.hpp"
 #include "support/store_temp_dir.hpp"
@@ -56,7 +57,7 @@ class Keys : public ::testing::Test {
   }
   GameManager& game() { return session->game(); }
 
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   engine::Log log;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<PlayerInput> input;
@@ -86,21 +87,15 @@ TEST_F(Keys, APopupTakesTheFocusOnItsFirstControlAndGivesItBackToTheBoardWhenItC
   input->Back();  // the settings panel
   Frames(1);
   ASSERT_TRUE(Shown("SettingUI"));
-  const engine::Button* home = FocusedIn(session->world().root());
-  ASSERT_NE(home, nullptr);
-  EXPECT_EQ(home->node().name(), "BtnHome");
-  EXPECT_TRUE(home->focusRing) << "opened by a key: the ring shows";
-  input->Navigate({1, 0});
-  EXPECT_EQ(Focused(), "BtnReplay");
-  input->PointerDown({1.0f, 1.0f});  // the pointer takes over: the ring hides, the focus stays
-  input->PointerUp({1.0f, 1.0f});
-  EXPECT_EQ(Focused(), "BtnReplay");
-  EXPECT_FALSE(FocusedIn(session->world().root())->focusRing);
-  input->Navigate({-1, 0});
-  input->Confirm(Middle());  // Home
+  const engine::Button* first = FocusedIn(session->world().root());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->node().name(), "BtnClose") << "its first control, in the window's corner";
+  EXPECT_TRUE(first->focusRing) << "opened by a key: the ring shows";
+  input->Confirm(Middle());
   Frames(1);
   EXPECT_FALSE(Shown("SettingUI"));
   EXPECT_EQ(Focused(), "");
+  EXPECT_EQ(game().topNums, 1) << "the key pressed the close control and sent no pair";
 
   // Once the missions window has been open and closed with Escape, Space shoots again.
   session->world().uiOperations().Invoke("GameUIManager.ShowMissionUI");

@@ -12,6 +12,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
+#include "engine/ui/ui_operations.hpp"
 #include "game/game_manager.hpp"
 #include "scene/game_session.hpp"
 #include "services/random_apps_manager.hpp"
@@ -130,7 +131,7 @@ class PlaySession : public ::testing::Test {
   }
   bool FullyHidden(const Window& w) { return !Anime(w).MainUI->activeInHierarchy(); }
 
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   engine::Log log;
   std::unique_ptr<GameSession> session;
 };

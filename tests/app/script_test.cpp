@@ -67,11 +67,11 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
 
 TEST(CommandLine, UnknownFlagsAndBadValuesAreErrors) {
   std::string out, err;
-  EXPECT_NE(testing::RunCli({"--headless", "--bogus"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--bogus"}, out, err), 0);
   EXPECT_NE((out + err).find("--bogus"), std::string::npos);
-  EXPECT_NE(testing::RunCli({"--headless", "--frames", "-5"}, out, err), 0);
-  EXPECT_NE(testing::RunCli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
-  EXPECT_NE(testing::RunCli({"--headless", "--frames"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--frames", "-5"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--frames"}, out, err), 0);
 }
 
 TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
@@ -91,7 +91,7 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[c.args.size() - 1]);
     std::string out, err;
-    EXPECT_EQ(testing::RunCli(c.args, out, err), 2);
+    EXPECT_EQ(support::RunCli(c.args, out, err), 2);
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_LT(err.find('\n'), 120u) << "the error is one short line: " << err;
   }
@@ -100,8 +100,8 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
 // The window plays a script on the frames it runs, its presses through the pointer (a press at the menu's
 // play control while the menu is still coming in finds it off the screen), and refuses a bad one at once.
 TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {
-  duovex::testing::StoreTempDir dir;
-  duovex::testing::ScopedEnvironment env;
+  support::StoreTempDir dir;
+  support::ScopedEnvironment env;
   env.Set("SDL_VIDEODRIVER", "dummy");
   env.Set("SDL_AUDIODRIVER", "dummy");
   const std::string bad = (dir.path() / "bad.txt").string();
@@ -111,18 +111,18 @@ TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {
   const std::string data = (dir.path() / "data").string();
   const std::string log = (dir.path() / "log.txt").string();
   std::string out, err;
-  EXPECT_EQ(testing::RunCli({"--script", bad, "--data-dir", data, "--log", log}, out, err), 2);
+  EXPECT_EQ(support::RunCli({"--script", bad, "--data-dir", data, "--log", log}, out, err), 2);
   EXPECT_NE(err.find("bad.txt:2: unknown action 'jump'"), std::string::npos) << err;
-  ASSERT_EQ(testing::RunCli({"--script", good, "--data-dir", data, "--log", log}, out, err), 0) << err;
+  ASSERT_EQ(support::RunCli({"--script", good, "--data-dir", data, "--log", log}, out, err), 0) << err;
   EXPECT_NE(err.find("script line 1: press: 'MainUI/Bottom/SlotStart/BtnStart' is off the screen"),
             std::string::npos)
       << err;
-  EXPECT_NE(duovex::testing::ReadFileBytes(log).find("first frame presented"), std::string::npos);
+  EXPECT_NE(support::ReadFileBytes(log).find("first frame presented"), std::string::npos);
 }
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
   std::string out, err;
-  ASSERT_EQ(testing::RunCli({"--help"}, out, err), 0);
+  ASSERT_EQ(support::RunCli({"--help"}, out, err), 0);
   for (const char* word :
        {"--headless", "--data-dir",    "--seed",         "--frames",   "--script", "--state-out",
         "--log",      "--scene-value", "--trace",        "--assets",   "prefs",    "tap",
@@ -130,7 +130,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
         "tmp_level",  "Level",         "Effects.enabled"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }
-  ASSERT_EQ(testing::RunCli({"prefs", "--help"}, out, err), 0);
+  ASSERT_EQ(support::RunCli({"prefs", "--help"}, out, err), 0);
   for (const char* word : {"list", "get KEY", "set", "--text", "unset KEY"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }

@@ -6,6 +6,7 @@
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "scene/fonts.hpp"
 
 namespace Vessik::Duovex {
 
@@ -21,7 +22,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
   }
   GameSession& session = run->session();
   engine::World& world = session.world();
-  platform::SceneRenderer renderer(target->renderer(), options.assetsDir, run->log());
+  platform::SceneRenderer renderer(target->renderer(), options.assetsDir, run->log(), &MakeFontLibrary);
   world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
 
   // Exactly the headless loop: one physics step per frame. Only the last frame is drawn, in its own

@@ -4,20 +4,9 @@
 
 #include <iosfwd>
 
-#include "app/session_options.hpp"
+#include "app/window_options.hpp"
 
 namespace Vessik::Duovex {
-
-// With no `logFile`, every line goes to this run's log in the state folder and only errors to stderr (all
-// of them with `verbose`). A script is played on the frames the window presents.
-struct WindowOptions : RunOptions {
-  bool verbose = false;
-  long long frames = -1;  // quit after this many presented frames; -1: run until closed
-  // The bot plays: every presented frame is then exactly one physics step (real time at 60 Hz), so its
-  // taps land on the frames the solver planned.
-  bool autoplay = false;
-  int autoplayLevels = 0;  // with autoplay: quit after clearing this many levels; 0: never
-};
 
 // Returns the process exit code. Without a display it prints one line naming --headless and --screenshot
 // and returns 2.

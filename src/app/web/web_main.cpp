@@ -65,7 +65,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state(void* handle) {
 
 int main() {
   Page* page = new Page();
-  platform::web::LogToConsole(page->log);
+  platform::LogToConsole(page->log);
   // Keys reach the game only while its canvas has the focus: the page's own keys (reload, zoom) still work.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   page->video = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -78,11 +78,11 @@ int main() {
   }
   Vessik::Duovex::WindowOptions options;
   options.assetsDir = "/assets";
-  options.dataDir = std::string(platform::web::kSavesDir);
+  options.dataDir = std::string(platform::kSavesDir);
   Vessik::Duovex::WindowPlace place;
   place.threads = false;
   place.desktop = false;
-  place.afterSave = [] { platform::web::PersistSaves(); };
+  place.afterSave = [] { platform::PersistSaves(); };
   page->game = WindowGame::Start(options, place, page->log, page->sinks, *page->window, error);
   if (!page->game) {
     page->log.WriteError("duovex: " + error);

@@ -35,10 +35,12 @@ bool Interactable(const Button& b) {
   return true;
 }
 
-// Shown controls under `n` in tree order; only those that can be pressed unless `all`.
+// Shown controls the focus may take under `n`, in tree order; only those that can be pressed now unless
+// `all`.
 void CollectButtons(Node& n, std::vector<Button*>& out, bool all = false) {
   if (!n.activeSelf() || n.isDestroyed()) return;
-  if (auto* b = n.GetComponent<Button>(); b != nullptr && b->enabled && (all || Interactable(*b)))
+  if (auto* b = n.GetComponent<Button>();
+      b != nullptr && b->enabled && b->focusable && (all || Interactable(*b)))
     out.push_back(b);
   for (std::size_t i = 0; i < n.childCount(); ++i) CollectButtons(*n.GetChild(i), out, all);
 }

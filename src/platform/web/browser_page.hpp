@@ -8,7 +8,7 @@ namespace engine {
 class Log;
 }
 
-namespace platform::web {
+namespace platform {
 
 // Where the page mounts the folder kept in IndexedDB.
 inline constexpr std::string_view kSavesDir = "/data";
@@ -20,4 +20,4 @@ int LogToConsole(engine::Log& log);
 // after it, so the last write always reaches IndexedDB.
 void PersistSaves();
 
-}  // namespace platform::web
+}  // namespace platform

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/ui/ui.hpp"
@@ -261,6 +262,10 @@ TEST(UiNavigator, ThePopupOnTopTakesTheFocusAndAPlayScreenKeepsNone) {
   popup->Find("Close")->GetComponent<Button>()->interactable = true;
   nav.Follow(f.world.root());
   EXPECT_TRUE(focused("Popup/Close"));
+  EXPECT_TRUE(popup->Find("Close")->GetComponent<Button>()->focusRing) << "the keys were used";
+  nav.PointerPressed(f.world.root());
+  EXPECT_TRUE(focused("Popup/Close")) << "the pointer leaves the focus for the next key";
+  EXPECT_FALSE(popup->Find("Close")->GetComponent<Button>()->focusRing) << "and hides its ring";
   popup->SetActive(false);
   nav.Follow(f.world.root());
   EXPECT_FALSE(focused("Popup/Close")) << "the focus goes back to the play";

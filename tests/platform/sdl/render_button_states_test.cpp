@@ -9,12 +9,13 @@
 #include "engine/ui/ui.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 int Brightness(SDL_Color c) { return c.r + c.g + c.b; }
 
 TEST(RenderButtonStates, EachStateChangesTheFace) {
-  sdl_testing::DrawnSession d({540.0f, 960.0f});
+  support::DrawnSession d({540.0f, 960.0f});
   d.Frames(80);  // the menu's entrance is over
   engine::Node* node = d.session->world().Find("BtnStart");
   ASSERT_NE(node, nullptr);
@@ -53,7 +54,7 @@ TEST(RenderButtonStates, EachStateChangesTheFace) {
 // The banner is white and spans the screen: its ring comes inside it at the screen's edges, white with a
 // dark edge, and so shows there.
 TEST(RenderButtonStates, TheFocusRingShowsOnTheWhiteBanner) {
-  sdl_testing::DrawnSession d({540.0f, 960.0f});
+  support::DrawnSession d({540.0f, 960.0f});
   d.Frames(80);
   engine::Node* banner = d.session->world().Find("AdBanner");
   ASSERT_NE(banner, nullptr);
@@ -74,3 +75,4 @@ TEST(RenderButtonStates, TheFocusRingShowsOnTheWhiteBanner) {
 }
 
 }  // namespace
+}  // namespace platform
