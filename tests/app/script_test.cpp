@@ -103,7 +103,7 @@ TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {
   support::StoreTempDir dir;
   support::ScopedEnvironment env;
   env.Set("SDL_VIDEODRIVER", "dummy");
-  env.Set("SDL_AUDIODRIVER", "dummy");
+  env.Set("SDL_AUDIODRIVER", "none");  // no device: the window leaves none open for the exit (see MixerAudio)
   const std::string bad = (dir.path() / "bad.txt").string();
   std::ofstream(bad) << "0 play\n5 jump\n";
   const std::string good = (dir.path() / "good.txt").string();
