@@ -29,7 +29,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # The page: the game's module with its packed data (the assets under /assets, the bundled fonts under
-# /fonts), IndexedDB for the saves, and web/index.html beside it, all in the build folder.
+# /fonts) and IndexedDB for the saves, linked into the build folder; then the page to publish made of it in
+# build/web/page (tools/web/stage-page.py: the files named by their contents, web/index.html with its
+# loader, the service worker, the manifest and icons, each compressed beside it).
 function(duovex_web_page target)
   set(fonts_dir "${CMAKE_BINARY_DIR}/fonts")
   file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
@@ -40,8 +42,18 @@ function(duovex_web_page target)
     DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" ${packed_assets}
     COMMENT "Cutting the fonts down for the web")
   add_custom_target(duovex_web_fonts DEPENDS "${fonts_dir}/.packed")
-  configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
   add_dependencies(${target} duovex_web_fonts)
+  set(page_sources index.html loader.js sw.js manifest.webmanifest icons/icon-192.png icons/icon-512.png
+                   icons/icon-maskable-512.png)
+  list(TRANSFORM page_sources PREPEND "${CMAKE_SOURCE_DIR}/web/")
+  add_custom_command(
+    OUTPUT "${CMAKE_BINARY_DIR}/page/index.html"
+    COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/stage-page.py" "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}"
+            "${CMAKE_BINARY_DIR}/page" > "${CMAKE_BINARY_DIR}/page-files.txt"
+    DEPENDS ${target} "$<TARGET_FILE:${target}>" "${CMAKE_SOURCE_DIR}/tools/web/stage-page.py" ${page_sources}
+            "${CMAKE_SOURCE_DIR}/assets/texts.tsv"
+    COMMENT "Making the page to publish (build/web/page)")
+  add_custom_target(duovex_web_page ALL DEPENDS "${CMAKE_BINARY_DIR}/page/index.html")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
                         LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts_dir}/.packed;${packed_assets}")
   target_link_options(${target} PRIVATE

@@ -36,7 +36,7 @@ const profile = mkdtempSync(join(tmpdir(), "duovex-chromium-"));
 const browser = spawn(
   chromium,
   ["--headless", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`,
+   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profile}`,
    ...(lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [])],
   { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 const toBrowser = browser.stdio[3];
