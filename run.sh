@@ -42,7 +42,7 @@ bench_packages=(xvfb xauth xdotool time)
 # The sanitizer build (its tests and the fuzz targets) needs clang and its sanitizer and libFuzzer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
 # The WebAssembly build: Debian's emscripten, and what building the libraries from Debian's sources needs.
-web_packages=(emscripten cmake make pkg-config tcl dpkg-dev brotli
+web_packages=(emscripten cmake make pkg-config tcl dpkg-dev brotli sox libsox-fmt-base
   fonttools fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont python3)
 # The browser test: Debian's Chromium, driven from node over its DevTools pipe.
 web_test_packages=(chromium nodejs)
