@@ -86,3 +86,14 @@ Module.duovexSaves = {
 Module.duovexState = function () {
   return Module.duovexPage ? JSON.parse(UTF8ToString(Module._duovex_state(Module.duovexPage))) : null;
 };
+// The shown control at a path (as a script's press names it): {x, y, ready} in screen pixels, or null.
+Module.duovexControl = function (path) {
+  if (!Module.duovexPage) return null;
+  var text = withStackSave(function () {
+    var size = lengthBytesUTF8(path) + 1;
+    var text = stackAlloc(size);
+    stringToUTF8(path, text, size);
+    return UTF8ToString(Module._duovex_control(Module.duovexPage, text));
+  });
+  return JSON.parse(text);
+};

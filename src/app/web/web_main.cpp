@@ -74,6 +74,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state(void* handle) {
   return page->stateText.c_str();
 }
 
+// Where the shown control at `path` is (Module.duovexControl(path) in web/pre.js); the text lives until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_control(void* handle, const char* path) {
+  Page* page = static_cast<Page*>(handle);
+  page->stateText =
+      page->game ? Vessik::Duovex::DescribeControl(page->game->session(), path, page->window->pixelSize())
+                 : "null";
+  return page->stateText.c_str();
+}
+
 // What the page calls as it may be about to go (hidden, or left): the store's changes are written at once,
 // and with them the copy to IndexedDB begins.
 extern "C" EMSCRIPTEN_KEEPALIVE void duovex_flush(void* handle) {
