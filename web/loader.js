@@ -96,6 +96,8 @@
     onRuntimeInitialized: function () { Module.canvas.focus(); },
     // Called by the game once its first frame is on screen.
     duovexShown: function () {
+      sendSafeInsets();
+      window.addEventListener("resize", sendSafeInsets);
       loading.classList.add("gone");
       setTimeout(function () { loading.style.display = "none"; }, 300);
       registerOfflineCopy();
@@ -109,6 +111,20 @@
     script.src = URL.createObjectURL(new Blob([got[1]], { type: "text/javascript" }));
     document.body.appendChild(script);
   }).catch(function (e) { fail(e.message || String(e)); });
+
+  // The safe area (viewport-fit=cover puts the canvas under a notch): the insets the browser gives, in the
+  // canvas's pixels, keep the game's controls clear of it.
+  var insetProbe = document.createElement("div");
+  insetProbe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+    "top:env(safe-area-inset-top);bottom:env(safe-area-inset-bottom);left:0;width:1px";
+  document.body.appendChild(insetProbe);
+  function sendSafeInsets() {
+    if (!Module.duovexPage || !Module._duovex_safe_insets) return;
+    var probe = getComputedStyle(insetProbe);
+    var scale = Module.canvas.height / Math.max(1, Module.canvas.clientHeight);
+    Module._duovex_safe_insets(Module.duovexPage, (parseFloat(probe.top) || 0) * scale,
+                               (parseFloat(probe.bottom) || 0) * scale);
+  }
 
   // Sound: browsers start an audio context only inside a handler of an event they count as the user's
   // gesture, and a touch's start is none of them. Each such event resumes a suspended context; a hidden

@@ -16,6 +16,7 @@
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/text/font_library.hpp"
 #include "platform/sdl/window.hpp"
+#include "scene/fonts.hpp"
 
 namespace Vessik::Duovex {
 
@@ -105,7 +106,8 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   so.afterSave = place.afterSave;
   game->session_ = GameSession::Build(std::move(read), so);
   engine::World& world = game->session_->world();
-  game->renderer_ = std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log);
+  game->renderer_ =
+      std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log, &MakeFontLibrary);
   game->preloadDue_ = place.threads;
   platform::SceneRenderer& renderer = *game->renderer_;
   if (place.threads) {
@@ -116,7 +118,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
     std::unique_ptr<platform::FontLibrary> fonts;
     std::string fontError;
     try {
-      fonts = std::make_unique<platform::FontLibrary>();
+      fonts = MakeFontLibrary();
     } catch (const std::runtime_error& e) {
       fontError = e.what();
     }
@@ -243,7 +245,7 @@ void WindowGame::WaitForNextFrame() {
 
 void WindowGame::StartPreload() {
   if (!preloadDue_ || preload_) return;
-  preload_ = std::make_unique<platform::AssetPreload>(options_.assetsDir);
+  preload_ = std::make_unique<platform::AssetPreload>(options_.assetsDir, &MakeFontLibrary);
   std::vector<std::string> pictures = platform::PicturesUnder(session_->world().root());
   pictures.emplace_back(kIconPicture);
   preload_->Decode(std::move(pictures));

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/window_runner.hpp"
+#include "app/window_options.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"

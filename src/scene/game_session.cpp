@@ -1,5 +1,6 @@
 #include "scene/game_session.hpp"
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"

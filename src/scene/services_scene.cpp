@@ -66,8 +66,7 @@ void BuildHaptics(engine::World& world, engine::UiLayoutBuilder& builder, const 
       world.CreateNode("Haptics").AddComponentWith<Haptics>([&](Haptics& h) { h.vibrator = &vibrator; });
   if (extras != nullptr && screens.toggles != nullptr) {
     engine::Node* button = builder.BuildFile(ui / "haptics_button.json", *extras);
-    screens.toggles->toggles.push_back({"Haptics", kHapticsKey, 1, button, builder.IconText("vibration_on"),
-                                        builder.IconText("vibration_off"), nullptr});
+    screens.toggles->toggles.push_back({"Haptics", kHapticsKey, 1, button, nullptr});
   }
   if (board.gameManager == nullptr) return;
   BoardHooks& hooks = board.gameManager->hooks;
@@ -104,8 +103,7 @@ ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& se
     engine::Node* reminders = builder.BuildFile(ui / "reminders_button.json", *extras);
     if (screens.toggles != nullptr) {
       screens.toggles->toggles.push_back(
-          {"Reminders", Plus::kRemindersKey, 1, reminders, builder.IconText("notifications_on"),
-           builder.IconText("notifications_off"), [notification = scene.notification](bool on) {
+          {"Reminders", Plus::kRemindersKey, 1, reminders, [notification = scene.notification](bool on) {
              // Nothing stays scheduled once reminders are off.
              if (!on) notification->CleanNotification();
            }});

@@ -64,11 +64,11 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
 
 TEST(CommandLine, UnknownFlagsAndBadValuesAreErrors) {
   std::string out, err;
-  EXPECT_NE(testing::RunCli({"--headless", "--bogus"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--bogus"}, out, err), 0);
   EXPECT_NE((out + err).find("--bogus"), std::string::npos);
-  EXPECT_NE(testing::RunCli({"--headless", "--frames", "-5"}, out, err), 0);
-  EXPECT_NE(testing::RunCli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
-  EXPECT_NE(testing::RunCli({"--headless", "--frames"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--frames", "-5"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--frames"}, out, err), 0);
 }
 
 TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
@@ -88,7 +88,7 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[c.args.size() - 1]);
     std::string out, err;
-    EXPECT_EQ(testing::RunCli(c.args, out, err), 2);
+    EXPECT_EQ(support::RunCli(c.args, out, err), 2);
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_LT(err.find('\n'), 120u) << "the error is one short line: " << err;
   }
@@ -96,7 +96,7 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
   std::string out, err;
-  ASSERT_EQ(testing::RunCli({"--help"}, out, err), 0);
+  ASSERT_EQ(support::RunCli({"--help"}, out, err), 0);
   for (const char* word :
        {"--headless", "--data-dir",    "--seed",         "--frames",   "--script", "--state-out",
         "--log",      "--scene-value", "--trace",        "--assets",   "prefs",    "tap",
@@ -104,7 +104,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
         "tmp_level",  "Level",         "Effects.enabled"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }
-  ASSERT_EQ(testing::RunCli({"prefs", "--help"}, out, err), 0);
+  ASSERT_EQ(support::RunCli({"prefs", "--help"}, out, err), 0);
   for (const char* word : {"list", "get KEY", "set", "--text", "unset KEY"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }

@@ -132,7 +132,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     }
     const std::filesystem::path dir = ResolveDataDir(dataDir, err);
     if (dir.empty()) return 2;
-    return duovex::RunPrefsCommand(args, dir, out, err);
+    return RunPrefsCommand(args, dir, out, err);
   }
 
   if (levels->parsed())

@@ -14,6 +14,7 @@
 #include "platform/sdl/label_measure.hpp"
 #include "scene/ads_driver.hpp"
 #include "scene/board_state.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
 
@@ -90,7 +91,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     nlohmann::json state = ToJson(CaptureBoardState(session->game()));
     engine::World& world = session->world();
     state["screen"] = session->screen();
-    platform::LabelMeasure text(log);
+    platform::LabelMeasure text(log, &MakeFontLibrary);
     const std::string language = platform::LabelLanguage(world);
     state["ui"] = UiState(world.root(), world.screenSize(),
                           [&](const engine::Label& label, const engine::ScreenPlacement& at) {

@@ -9,6 +9,7 @@
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 
 namespace Vessik::Duovex {
@@ -41,7 +42,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
     return 2;
   }
   engine::World& world = session->world();
-  platform::SceneRenderer renderer(target->renderer(), options.assetsDir, log);
+  platform::SceneRenderer renderer(target->renderer(), options.assetsDir, log, &MakeFontLibrary);
   world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
 
   // Exactly the headless loop: one physics step per frame. Only the last frame is drawn, in its own

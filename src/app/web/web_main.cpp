@@ -7,13 +7,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/log_sinks.hpp"
 #include "app/page_state.hpp"
 #include "app/window_game.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
+#include "engine/ui/ui.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/web/browser_page.hpp"
@@ -91,6 +94,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duovex_flush(void* handle) {
   if (page->game) page->game->session().world().store().Flush();
 }
 
+// The browser's safe-area insets (a notch, a home indicator) in screen pixels: the screens keep their
+// controls inside them.
+extern "C" EMSCRIPTEN_KEEPALIVE void duovex_safe_insets(void* handle, float top, float bottom) {
+  Page* page = static_cast<Page*>(handle);
+  if (!page->game) return;
+  std::vector<engine::Canvas*> canvases;
+  page->game->session().world().root().GetComponentsInChildren(canvases);
+  for (engine::Canvas* canvas : canvases) {
+    canvas->safeInsetTop = top;
+    canvas->safeInsetBottom = bottom;
+  }
+}
+
 // The browser's Back button, as Escape.
 extern "C" EMSCRIPTEN_KEEPALIVE void duovex_back(void* handle) {
   Page* page = static_cast<Page*>(handle);
@@ -99,7 +115,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duovex_back(void* handle) {
 
 int main() {
   Page* page = new Page();
-  platform::web::LogToConsole(page->log);
+  platform::LogToConsole(page->log);
   // Keys reach the game only while its canvas has the focus: the page's own keys (reload, zoom) still work.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   page->video = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -112,11 +128,11 @@ int main() {
   }
   Vessik::Duovex::WindowOptions options;
   options.assetsDir = "/assets";
-  options.dataDir = std::string(platform::web::kSavesDir);
+  options.dataDir = std::string(platform::kSavesDir);
   Vessik::Duovex::WindowPlace place;
   place.threads = false;
   place.desktop = false;
-  place.afterSave = [] { platform::web::PersistSaves(); };
+  place.afterSave = [] { platform::PersistSaves(); };
   page->game = WindowGame::Start(options, place, page->log, page->sinks, *page->window, error);
   if (!page->game) {
     page->log.WriteError("duovex: " + error);

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-LabelMeasure::LabelMeasure(engine::Log& log) : log_(log) {}
+LabelMeasure::LabelMeasure(engine::Log& log, FontLibraryMaker makeFonts) : log_(log), makeFonts_(makeFonts) {}
 
 // The fonts go before SDL_ttf.
 LabelMeasure::~LabelMeasure() {
@@ -30,7 +30,8 @@ FontLibrary* LabelMeasure::Fonts() {
     return nullptr;
   }
   try {
-    fonts_ = std::make_unique<FontLibrary>();
+    if (makeFonts_ != nullptr) fonts_ = makeFonts_();
+    if (!fonts_) failed_ = true;
   } catch (const std::runtime_error& e) {
     log_.WriteError(std::string("no fonts, no text is measured: ") + e.what());
     failed_ = true;
@@ -38,7 +39,8 @@ FontLibrary* LabelMeasure::Fonts() {
   return fonts_.get();
 }
 
-std::optional<engine::Rect> LabelMeasure::TextBox(const engine::Label& label, const engine::ScreenPlacement& at,
+std::optional<engine::Rect> LabelMeasure::TextBox(const engine::Label& label,
+                                                  const engine::ScreenPlacement& at,
                                                   const std::string& language) {
   if (label.text.empty()) return std::nullopt;
   FontLibrary* fonts = Fonts();
@@ -46,7 +48,7 @@ std::optional<engine::Rect> LabelMeasure::TextBox(const engine::Label& label, co
   const auto set = SetLabelText(label, at, language, [&](const TextStyle& style) {
     // As drawn: the drawing of a layout is at least one pixel each way.
     const TextLayout layout = LayOutText(*fonts, label.text, style);
-    return SDL_Point{std::max(1, layout.width), std::max(1, layout.height)};
+    return MeasuredText{std::max(1, layout.width), std::max(1, layout.height), layout.brokeWord};
   });
   if (!set) return std::nullopt;
   return set->box;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui/ui.hpp"
+#include "platform/sdl/text/font_library.hpp"
 
 namespace engine {
 class Log;
@@ -14,12 +15,12 @@ class Log;
 
 namespace platform {
 
-class FontLibrary;
 class TtfLibrary;
 
 class LabelMeasure {
  public:
-  explicit LabelMeasure(engine::Log& log);
+  // `makeFonts` makes the font library at the first label.
+  LabelMeasure(engine::Log& log, FontLibraryMaker makeFonts);
   ~LabelMeasure();
   LabelMeasure(const LabelMeasure&) = delete;
   LabelMeasure& operator=(const LabelMeasure&) = delete;
@@ -33,6 +34,7 @@ class LabelMeasure {
   FontLibrary* Fonts();
 
   engine::Log& log_;
+  FontLibraryMaker makeFonts_;
   std::unique_ptr<TtfLibrary> ttf_;
   std::unique_ptr<FontLibrary> fonts_;
   bool failed_ = false;

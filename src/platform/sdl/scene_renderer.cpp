@@ -18,10 +18,11 @@ engine::Vec2 OutputSize(SDL_Renderer* renderer) {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log,
+                             FontLibraryMaker makeFonts)
     : renderer_(renderer),
       textures_(renderer, assetsDir, log),
-      labels_(renderer, log),
+      labels_(renderer, log, makeFonts),
       frame_(renderer),
       shown_(renderer) {}
 

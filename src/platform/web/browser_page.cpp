@@ -23,7 +23,7 @@ EM_JS(void, duovex_persist_saves, (), {
 
 }  // namespace
 
-namespace platform::web {
+namespace platform {
 
 int LogToConsole(engine::Log& log) {
   return log.AddSink([](engine::LogLevel level, std::string_view line) {
@@ -34,4 +34,4 @@ int LogToConsole(engine::Log& log) {
 
 void PersistSaves() { duovex_persist_saves(); }
 
-}  // namespace platform::web
+}  // namespace platform

@@ -8,7 +8,7 @@ namespace engine {
 class Log;
 }
 
-namespace platform::web {
+namespace platform {
 
 // Where the page mounts the folder kept in IndexedDB.
 inline constexpr std::string_view kSavesDir = "/data";
@@ -21,4 +21,4 @@ int LogToConsole(engine::Log& log);
 // transaction is opened before this returns, so a copy asked for as the page goes is already on its way.
 void PersistSaves();
 
-}  // namespace platform::web
+}  // namespace platform

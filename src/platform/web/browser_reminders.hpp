@@ -8,7 +8,7 @@ namespace engine {
 class Log;
 }
 
-namespace platform::web {
+namespace platform {
 
 class BrowserReminders : public engine::LocalNotifications {
  public:
@@ -22,4 +22,4 @@ class BrowserReminders : public engine::LocalNotifications {
   bool told_ = false;
 };
 
-}  // namespace platform::web
+}  // namespace platform

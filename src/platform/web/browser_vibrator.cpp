@@ -20,7 +20,7 @@ EM_JS(void, duovex_vibrate, (const int* pattern, int count), {
 
 }  // namespace
 
-namespace platform::web {
+namespace platform {
 
 std::unique_ptr<BrowserVibrator> BrowserVibrator::IfAvailable() {
   return duovex_can_vibrate() != 0 ? std::make_unique<BrowserVibrator>() : nullptr;
@@ -30,4 +30,4 @@ void BrowserVibrator::Vibrate(std::span<const int> patternMs) {
   duovex_vibrate(patternMs.data(), static_cast<int>(patternMs.size()));
 }
 
-}  // namespace platform::web
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "engine/services/vibrator.hpp"
 
-namespace platform::web {
+namespace platform {
 
 class BrowserVibrator : public engine::Vibrator {
  public:
@@ -15,4 +15,4 @@ class BrowserVibrator : public engine::Vibrator {
   void Vibrate(std::span<const int> patternMs) override;
 };
 
-}  // namespace platform::web
+}  // namespace platform

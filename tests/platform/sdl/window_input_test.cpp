@@ -13,6 +13,7 @@
 #include "platform/sdl/window.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 using platform::WindowEvent;
@@ -27,7 +28,7 @@ class WindowInputTest : public testing::Test {
     std::string error;
     window = platform::Window::Create("test", error);
     ASSERT_NE(window, nullptr) << error;
-    session = sdl_testing::MakeSession(log, dir.path(), platform::OutputSize(window->renderer()));
+    session = support::MakeSession(log, dir.path(), platform::OutputSize(window->renderer()));
     window->Poll();  // the window's own start-up events
   }
   void TearDown() override {
@@ -82,7 +83,7 @@ class WindowInputTest : public testing::Test {
   Vessik::Duovex::GameManager& game() { return session->game(); }
 
   engine::Log log;
-  sdl_testing::TempDir dir;
+  support::TempDir dir;
   std::unique_ptr<platform::SdlSubsystem> video;
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<Vessik::Duovex::GameSession> session;
@@ -233,3 +234,4 @@ TEST_F(WindowInputTest, ContentsAreLostWhenShownUncoveredOrResized) {
 }
 
 }  // namespace
+}  // namespace platform
