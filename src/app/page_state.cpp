@@ -6,6 +6,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/sprite.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "scene/game_session.hpp"
@@ -17,9 +18,8 @@ namespace {
 
 int Channel(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// The centre of the control `name`, and whether a press there reaches it now; null while it is not shown.
-nlohmann::json Control(GameSession& session, engine::Vec2 screen, const char* name) {
-  const UiMatches found = FindUiNodes(session.world().root(), name);
+nlohmann::json Control(GameSession& session, std::string_view path, engine::Vec2 screen) {
+  const UiMatches found = FindUiNodes(session.world().root(), std::string(path));
   if (found.shown.size() != 1) return nullptr;
   const auto* rt = found.shown.front()->GetComponent<engine::RectTransform>();
   const auto placed = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
@@ -50,17 +50,23 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
       circles.push_back({{"x", at.x}, {"y", at.y}, {"rgb", {Channel(c.r), Channel(c.g), Channel(c.b)}}});
     }
   }
-  const nlohmann::json state = {{"screen", session.screen()},
-                                {"level", game.levelPlayed()},
-                                {"time", world.time().time},
-                                {"frames", frames},
-                                {"frameMs", frameMs},
-                                {"start", Control(session, screenPixels, "MainUI/BtnStart")},
-                                {"settings", Control(session, screenPixels, "GameUI/BtnSetting")},
-                                {"home", Control(session, screenPixels, "SettingUI/BtnHome")},
-                                {"queued", game.topNums + game.btmNums},
-                                {"circles", circles}};
+  const nlohmann::json state = {
+      {"screen", session.screen()},
+      {"level", game.levelPlayed()},
+      {"language", world.localization() != nullptr
+                       ? std::string(engine::LanguageName(world.localization()->CurrentLanguage()))
+                       : std::string()},
+      {"time", world.time().time},
+      {"frames", frames},
+      {"frameMs", frameMs},
+      {"start", Control(session, "MainUI/BtnStart", screenPixels)},
+      {"queued", game.topNums + game.btmNums},
+      {"circles", circles}};
   return state.dump();
+}
+
+std::string DescribeControl(GameSession& session, std::string_view path, engine::Vec2 screenPixels) {
+  return Control(session, path, screenPixels).dump();
 }
 
 }  // namespace Vessik::Duovex

@@ -159,7 +159,7 @@ bool WindowGame::HandleEvents(int waitMs) {
         input_->PointerMove(e.position);
         break;
       case platform::WindowEvent::Kind::Back:
-        input_->Back();
+        Back();
         break;
       case platform::WindowEvent::Kind::Navigate:
         input_->Navigate(e.position);
@@ -182,6 +182,8 @@ bool WindowGame::HandleEvents(int waitMs) {
   }
   return true;
 }
+
+void WindowGame::Back() { input_->Back(); }
 
 int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWaitMs : 0; }
 
