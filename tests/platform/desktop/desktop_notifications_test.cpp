@@ -23,7 +23,7 @@
 #include "services/notification.hpp"
 #include "support/recording_notification_server.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -155,7 +155,7 @@ TEST(ReminderCommands, TheRealRunnerReportsTheExitAndLeavesTheGamesFilesClosed) 
 }
 
 TEST(ReminderCommands, ACommandNotWaitedForRunsOnAfterTheCall) {
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const std::filesystem::path done = temp.path() / "done";
   const auto run = DesktopNotificationsOptions::FromEnvironment().runCommand;
   ASSERT_TRUE(run({"sh", "-c", "sleep 0.2; touch '" + done.string() + "'"}, false));
@@ -166,7 +166,7 @@ TEST(ReminderCommands, ACommandNotWaitedForRunsOnAfterTheCall) {
 }
 
 TEST(ReminderCommands, AUserServiceManagerNeedsItsSocketAndSystemdRunOnThePath) {
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const std::filesystem::path runtime = temp.path() / "runtime", bin = temp.path() / "bin";
   std::filesystem::create_directories(runtime / "systemd");
   std::filesystem::create_directories(bin);

@@ -17,7 +17,8 @@
 #include "platform/local/jsonl_analytics.hpp"
 #include "platform/local/store_link_opener.hpp"
 #include "platform/local/store_review.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/service_doubles.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -30,7 +31,7 @@ class DesktopWorld : public ::testing::Test {
  protected:
   void Frame() { world.Frame(1.0f / 60.0f); }
 
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const fs::path& dir = temp.path();
   engine::Log log;
   engine::MemoryStore store;
@@ -189,10 +190,7 @@ TEST_F(DeviceIdentity, AMachineIdFileGivesItsAppSpecificId) {
 }
 
 TEST(DesktopStoreLinks, AStoreAppLinkOpensTheStoresWebPage) {
-  struct Recorder : engine::UrlOpener {
-    std::vector<std::string> opened;
-    void Open(std::string_view address) override { opened.emplace_back(address); }
-  } desktop;
+  support::RecordingUrlOpener desktop;
   StoreLinkOpener opener(desktop, "https://play.google.com/store/apps/details?id=");
   opener.Open("market://details?id=com.brelt.duovex");
   opener.Open("https://example.org/x");
