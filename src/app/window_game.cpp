@@ -154,17 +154,17 @@ bool WindowGame::HandleEvents(int waitMs) {
           break;
         }
         if (!e.fromKey) navigator_.ClearFocus(world.root());
-        pointer_.Press(world, e.position);
+        session_->pointer().Press(world, e.position);
         break;
       case platform::WindowEvent::Kind::Release:
         if (e.fromKey && keyActivated_) {
           keyActivated_ = false;
           break;
         }
-        pointer_.Release(world, e.position);
+        session_->pointer().Release(world, e.position);
         break;
       case platform::WindowEvent::Kind::Move:
-        pointer_.Hover(world, e.position);
+        session_->pointer().Hover(world, e.position);
         break;
       case platform::WindowEvent::Kind::Back:
         navigator_.Back(world.root(), world.uiOperations());
@@ -212,9 +212,8 @@ bool WindowGame::Step(int waitMs) {
   const float realDelta = pacer_.Tick();
   if (window_.TakeContentsLost() || screenshotAsked_) renderer_->Invalidate();
   if (bot_) bot_->BeforeFrame(presented_);
-  world.Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
+  session_->Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
   if (bot_) bot_->AfterFrame(presented_);
-  pointer_.DeliverClicks(world);
   session_->FlushIfDue();
   sinks_.FlushIfDue();
   if (screenshotAsked_) SaveScreenshot();

@@ -13,7 +13,6 @@
 #include "engine/ui/ui_navigation.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
-#include "platform/sdl/pointer.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
 #include "scene/game_session.hpp"
 
@@ -110,7 +109,6 @@ class WindowGame {
   std::unique_ptr<platform::AssetPreload> preload_;
   bool preloadDue_ = true;  // the worker is still to be started or taken (WindowPlace::threads only)
   std::unique_ptr<Autoplay> bot_;
-  platform::PointerRouter pointer_;
   engine::UiNavigator navigator_;
   platform::FramePacer pacer_;
   bool keyActivated_ = false;  // the key down went to a button: its key up is not a release

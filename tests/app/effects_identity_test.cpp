@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ Outputs Play(const support::TempDir& dir, const std::string& name, const std::ve
   return {support::ReadFileBytes(state), support::ReadFileBytes(log)};
 }
 
+// The state file without the places of the UI's nodes.
+nlohmann::json WithoutUiPlaces(const std::string& state) {
+  nlohmann::json j = nlohmann::json::parse(state);
+  for (auto& [path, entry] : j["ui"].items()) {
+    entry.erase("rect");
+    entry.erase("textRect");
+  }
+  return j;
+}
+
 TEST(EffectsIdentity, StateAndLogAreTheSameWithEffectsOnAndOff) {
   support::TempDir dir;
   // A script of taps every 23 frames hits dots now and then; the bot clears level after level.
@@ -64,7 +75,8 @@ TEST(EffectsIdentity, StateAndLogAreTheSameWithEffectsOnAndOff) {
     }
     EXPECT_EQ(on.state, none.state);
     EXPECT_EQ(on.log, none.log);
-    EXPECT_EQ(calm.state, none.state);
+    // Reduced motion stills the missions control's marker: only where the UI's nodes stand may differ.
+    EXPECT_EQ(WithoutUiPlaces(calm.state), WithoutUiPlaces(none.state));
     EXPECT_EQ(calm.log, none.log);
   }
 }

@@ -41,12 +41,13 @@ class SkipRun : public ::testing::Test {
   }
 
   // Plays from the menu and taps every frame until the fifth loss of level 7 (frames 46, 96, 146, 196 and
-  // 246), then asks for the skip at the sixth board (built at frame 287); `frames` in all.
+  // 246), then asks for the skip at the sixth board (built at frame 287) and presses the watch button once
+  // the skip window has slid in; `frames` in all.
   int Run(long long frames, std::vector<std::string> sceneValues, std::string& err) {
     std::ostringstream script;
     script << "0 play\n";
     for (int f = 1; f <= 270; ++f) script << f << " tap\n";
-    script << "300 press GameUI/LockBtn\n310 press UnlockUI/BtnWatch\n";
+    script << "300 press GameUI/LockBtn\n330 press UnlockUI/BtnWatch\n";
     std::ofstream(dir / "script.txt") << script.str();
     HeadlessOptions o;
     o.assetsDir = dir / "assets";
@@ -68,7 +69,7 @@ class SkipRun : public ::testing::Test {
 
 TEST_F(SkipRun, FiveLossesThenAVideoSkipsLevelSeven) {
   std::string err;
-  ASSERT_EQ(Run(310 + 16 * 60, {}, err), 0);
+  ASSERT_EQ(Run(330 + 16 * 60, {}, err), 0);
   EXPECT_EQ(err, "") << "both buttons were there to press";
   const std::string log = support::ReadFileBytes(dir / "log.txt");
   EXPECT_NE(log.find("关卡胜利7"), std::string::npos);

@@ -82,11 +82,7 @@ void WorldAnchor::Place() {
   const Vec2 screen = world().screenSize();
   const auto frame = PlaceOnScreen(*parentRt, screen);
   if (!frame || frame->scale <= 0.0f) return;
-  const float halfHeight = camera->orthographicSize > 0.0f ? camera->orthographicSize : 1.0f;
-  const float pixelsPerUnit = screen.y / (2.0f * halfHeight);
-  const Vec3 c = camera->node().position();
-  const Vec2 pixel{screen.x * 0.5f + (worldPoint.x - c.x) * pixelsPerUnit,
-                   screen.y * 0.5f - (worldPoint.y - c.y) * pixelsPerUnit};
+  const Vec2 pixel = camera->WorldToScreen(worldPoint, screen);
   const Vec2 middle{frame->rect.x + frame->rect.w * 0.5f, frame->rect.y + frame->rect.h * 0.5f};
   rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
   rt->anchoredPosition = {(pixel.x - middle.x) / frame->scale, (middle.y - pixel.y) / frame->scale};

@@ -14,14 +14,6 @@
 
 namespace platform {
 
-int FitPixelSize(int pixelSize, int textWidth, float boxWidth) {
-  if (textWidth <= 0 || static_cast<float>(textWidth) <= boxWidth) return pixelSize;
-  // One size below the proportional one: glyph advances are rounded per glyph and hinted, so a text does not
-  // shrink exactly in proportion, and the proportional size can still overflow by a pixel or two.
-  const int proportional = static_cast<int>(std::floor(static_cast<float>(pixelSize) * boxWidth / textWidth));
-  return std::max(1, proportional - 1);
-}
-
 SDL_Rect InkBounds(SDL_Surface* surface) {
   if (surface->format->Amask == 0) return {0, 0, surface->w, surface->h};
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {0, 0, surface->w, surface->h};

@@ -25,10 +25,6 @@ namespace platform {
 
 class TtfLibrary;
 
-// A label that does not wrap is drawn smaller when its text is wider than its box (a long word of some
-// language): the pixel size that makes `textWidth` (drawn at `pixelSize`) fit `boxWidth`, never below 1.
-int FitPixelSize(int pixelSize, int textWidth, float boxWidth);
-
 // The smallest rectangle holding every pixel of `surface` that is not fully transparent; empty (zero width)
 // when there is none. A surface without alpha is all ink.
 SDL_Rect InkBounds(SDL_Surface* surface);

@@ -13,6 +13,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "platform/desktop/fontconfig_font_library.hpp"
+#include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/text/glyph_coverage.hpp"
