@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
