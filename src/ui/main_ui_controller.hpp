@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): DOAnimIN, DOAnimOUT, toAnimateHorizontaly.
 // The two top-level screens: the main menu, shown when the app opens, with its entrance and exit
 // choreography, and the in-game overlay that replaces it when play starts. Elements of `toAnimateFromTop`
 // drop in from above and leave upwards; those of `toAnimateHorizontaly` come from and leave to the left
