@@ -167,7 +167,7 @@ bool WindowGame::HandleEvents(int waitMs) {
         session_->pointer().Hover(world, e.position);
         break;
       case platform::WindowEvent::Kind::Back:
-        navigator_.Back(world.root(), world.uiOperations());
+        Back();
         break;
       case platform::WindowEvent::Kind::Navigate:
         navigator_.Move(world.root(), e.position, world.screenSize());
@@ -189,6 +189,11 @@ bool WindowGame::HandleEvents(int waitMs) {
     }
   }
   return true;
+}
+
+void WindowGame::Back() {
+  engine::World& world = session_->world();
+  navigator_.Back(world.root(), world.uiOperations());
 }
 
 int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWaitMs : 0; }

@@ -71,6 +71,8 @@ class WindowGame {
   // is minimised, runs and presents one frame. False once the player closed the window or the frame or
   // level limit of the options is reached: then call Stop().
   bool Step(int waitMs = 0);
+  // What Escape or a gamepad's B does: the top pop-up's back operation (a browser's Back button too).
+  void Back();
   // The longest the next Step may wait for events: a minimised window has nothing to draw.
   int IdleWaitMs() const;
   // Waits, on a desktop, until the next frame is due at the game's target rate (vsync paces the frames

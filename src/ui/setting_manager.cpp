@@ -77,6 +77,8 @@ void SettingManager::OpenTrans() {
 }
 
 void SettingManager::invite() {
+  // The invitation's panel takes the settings panel's place rather than opening over it.
+  if (shown()) UIHide();
   if (world().uiOperations().Has(kInvite)) world().uiOperations().Invoke(kInvite);
 }
 

@@ -155,14 +155,16 @@ TEST(Effects, TheHandHintsOnTheFirstLevelsUntilTheFirstTap) {
              LevelBuilder().Number(3).Top(2, 0).Bottom(2, 0).Shared(),
              LevelBuilder().Number(4).Top(2, 0).Bottom(2, 0).Shared()},
             [level](engine::MemoryStore& s) { s.SetInt("LEVEL_PLAYED", level); });
+    const engine::Node* hint = b.world->root().Find("Canvas/InterGameUI/Hint");
+    ASSERT_NE(hint, nullptr);
     b.Frames(2);
-    EXPECT_EQ(CountShapes(b, Kind::Picture), 0) << "not before play starts";
+    EXPECT_FALSE(hint->activeSelf()) << "not before play starts";
     b.Play();
     b.Frames(2);
-    EXPECT_EQ(CountShapes(b, Kind::Picture), level <= 3 ? 1 : 0);
+    EXPECT_EQ(hint->activeSelf(), level <= 3);
     b.ShootAndWait();
     b.Frame();
-    EXPECT_EQ(CountShapes(b, Kind::Picture), 0) << "gone after the first tap";
+    EXPECT_FALSE(hint->activeSelf()) << "gone after the first tap";
   }
 }
 

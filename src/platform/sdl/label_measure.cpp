@@ -48,7 +48,7 @@ std::optional<engine::Rect> LabelMeasure::TextBox(const engine::Label& label,
   const auto set = SetLabelText(label, at, language, [&](const TextStyle& style) {
     // As drawn: the drawing of a layout is at least one pixel each way.
     const TextLayout layout = LayOutText(*fonts, label.text, style);
-    return SDL_Point{std::max(1, layout.width), std::max(1, layout.height)};
+    return MeasuredText{std::max(1, layout.width), std::max(1, layout.height), layout.brokeWord};
   });
   if (!set) return std::nullopt;
   return set->box;

@@ -120,7 +120,8 @@ const LabelTextures::Text& LabelTextures::Get(const std::string& utf8, const Tex
           e.owned.reset(InkTexture(renderer_, rendered.surface.get(), ink));
           if (e.owned) {
             SDL_SetTextureBlendMode(e.owned.get(), SDL_BLENDMODE_BLEND);
-            e.text = {e.owned.get(), rendered.surface->w, rendered.surface->h, ink};
+            e.text = {e.owned.get(), rendered.surface->w, rendered.surface->h, ink,
+                      rendered.layout.brokeWord};
           }
         }
       }

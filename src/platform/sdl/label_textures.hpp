@@ -44,6 +44,7 @@ class LabelTextures {
     // The texture holds only the part with ink, at `ink` within the laid-out text: a software renderer
     // shades every pixel of a copy, and most of a line's box is empty.
     SDL_Rect ink{};
+    bool brokeWord = false;  // a word was wider than the wrap width and was cut
   };
   const Text& Get(const std::string& utf8, const TextStyle& style);
 

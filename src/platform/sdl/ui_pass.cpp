@@ -103,7 +103,7 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
     TextStyle coloured = style;
     coloured.color = ToSdlColor(label.color);
     drawn = &ctx.labels->Get(label.text, coloured);
-    return SDL_Point{drawn->width, drawn->height};
+    return MeasuredText{drawn->width, drawn->height, drawn->brokeWord};
   });
   if (!set || drawn == nullptr || drawn->texture == nullptr) return;
   const SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),

@@ -17,6 +17,7 @@
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/text/glyph_coverage.hpp"
+#include "platform/sdl/text/label_fit.hpp"
 #include "platform/sdl/text/text_layout.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
 #include "support/render_fixture.hpp"
@@ -64,11 +65,16 @@ struct LabelCheck {
     style.pixelSize = static_cast<int>(std::lround(label.fontSize * at->scale));
     style.maxWidth = label.wrap ? static_cast<int>(std::floor(at->rect.w)) : 0;
     style.language = HanTag(language);
+    // Drawn smaller to fit, as the UI pass does, down to the label's floor.
+    const int floor = std::min(style.pixelSize, static_cast<int>(std::lround(label.minFontSize * at->scale)));
+    style.pixelSize =
+        platform::FitLabelSize(style.pixelSize, floor, at->rect.w, at->rect.h, label.wrap, [&](int size) {
+          platform::TextStyle tried = style;
+          tried.pixelSize = size;
+          const auto l = platform::LayOutText(fonts, label.text, tried);
+          return platform::MeasuredText{l.width, l.height, l.brokeWord};
+        });
     platform::TextLayout layout = platform::LayOutText(fonts, label.text, style);
-    if (!label.wrap && layout.width > at->rect.w + 1.0f) {  // drawn smaller to fit, as the UI pass does
-      style.pixelSize = platform::FitPixelSize(style.pixelSize, layout.width, at->rect.w);
-      layout = platform::LayOutText(fonts, label.text, style);
-    }
     ++labels;
     const std::string where =
         std::string(engine::LanguageName(language)) + " " + path + " \"" + label.text + "\"";
