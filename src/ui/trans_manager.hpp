@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): TransManager (language panel), UserTransManager, Flag.
 // Language selection. TransManager is the language panel; it and UserTransManager both apply the start-up
 // language when they start: the stored "userlanguage", else the device's language when the panel lists
 // it, else English. A stored value that is no language counts as nothing stored. A language is stored by the

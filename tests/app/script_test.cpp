@@ -11,7 +11,7 @@
 #include "app/desktop/command_line.hpp"
 #include "support/run_cli.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -103,7 +103,7 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
 // The window plays a script on the frames it runs, its presses through the pointer (a press at the menu's
 // play control while the menu is still coming in finds it off the screen), and refuses a bad one at once.
 TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   support::ScopedEnvironment env;
   env.Set("SDL_VIDEODRIVER", "dummy");
   env.Set("SDL_AUDIODRIVER", "none");  // no device: the window leaves none open for the exit (see MixerAudio)

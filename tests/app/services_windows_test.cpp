@@ -16,7 +16,7 @@
 #include "scene/game_session.hpp"
 #include "services/notification.hpp"
 #include "services/rate_us_manger.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -42,7 +42,7 @@ class ServicesWindows : public ::testing::Test {
   }
   void Press(const std::string& name) { ASSERT_EQ(session->Press(name), "") << name; }
 
-  support::StoreTempDir temp;
+  support::TempDir temp;
   engine::Log log;
   std::unique_ptr<GameSession> session;
 };
@@ -178,7 +178,7 @@ TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfThe
   for (const engine::Vec2 size :
        {engine::Vec2{768, 1024}, engine::Vec2{1280, 720}, engine::Vec2{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    support::StoreTempDir temp;
+    support::TempDir temp;
     engine::Log log;
     SessionOptions options;
     options.assetsDir = DUOVEX_ASSETS_DIR;
