@@ -26,10 +26,11 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
       "\t60   press  Btn_Settings\n"
       "120 background\n"
       "121 foreground\n"
-      "500 quit",
+      "500 quit\n"
+      "600 show Canvas/UnlockUI/Backdrop",
       "s.txt");
   ASSERT_EQ(p.error, "");
-  ASSERT_EQ(p.steps.size(), 7u);
+  ASSERT_EQ(p.steps.size(), 8u);
   EXPECT_EQ(p.steps[0].action, ScriptAction::Play);
   EXPECT_EQ(p.steps[0].line, 5);
   EXPECT_EQ(p.steps[1].action, ScriptAction::Press);
@@ -42,6 +43,8 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
   EXPECT_EQ(p.steps[5].y, 0.04f);
   EXPECT_EQ(p.steps[6].action, ScriptAction::Quit);
   EXPECT_EQ(p.steps[6].frame, 500);
+  EXPECT_EQ(p.steps[7].action, ScriptAction::Show);
+  EXPECT_EQ(p.steps[7].argument, "Canvas/UnlockUI/Backdrop");
   EXPECT_TRUE(ParseScript("", "empty").steps.empty());
 }
 
@@ -53,9 +56,9 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
   for (const Case c :
        {Case{"x tap", "'x'"}, Case{"-1 tap", "'-1'"}, Case{"12", "needs an action"},
         Case{"12 jump", "'jump'"}, Case{"12 press", "press"}, Case{"12 press A B", "press"},
-        Case{"12 tap twice", "tap"}, Case{"12 tap 0.5", "tap"}, Case{"12 tap 1.5 0.5", "0 to 1"},
-        Case{"12 tap 0.5 -0.1", "0 to 1"}, Case{"12 tap x 0.5", "0 to 1"}, Case{"1.5 tap", "'1.5'"},
-        Case{"99999999999999999999 tap", "frame"}}) {
+        Case{"12 show", "show"}, Case{"12 tap twice", "tap"}, Case{"12 tap 0.5", "tap"},
+        Case{"12 tap 1.5 0.5", "0 to 1"}, Case{"12 tap 0.5 -0.1", "0 to 1"}, Case{"12 tap x 0.5", "0 to 1"},
+        Case{"1.5 tap", "'1.5'"}, Case{"99999999999999999999 tap", "frame"}}) {
     SCOPED_TRACE(c.line);
     const ScriptParse p = ParseScript(std::string("0 play\n10 tap\n") + c.line + "\n20 tap\n", "play.txt");
     EXPECT_TRUE(p.steps.empty());
