@@ -6,9 +6,9 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/sprite.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
-#include "platform/sdl/world_view.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
 
@@ -18,8 +18,8 @@ namespace {
 
 int Channel(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-nlohmann::json StartControl(GameSession& session, engine::Vec2 screen) {
-  const UiMatches found = FindUiNodes(session.world().root(), "MainUI/BtnStart");
+nlohmann::json Control(GameSession& session, std::string_view path, engine::Vec2 screen) {
+  const UiMatches found = FindUiNodes(session.world().root(), std::string(path));
   if (found.shown.size() != 1) return nullptr;
   const auto* rt = found.shown.front()->GetComponent<engine::RectTransform>();
   const auto placed = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
@@ -42,19 +42,31 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
   std::vector<engine::Camera*> cameras;
   world.root().GetComponentsInChildren(cameras);
   if (!cameras.empty() && game.CircleCenterSprite != nullptr) {
-    const platform::WorldView view = platform::WorldView::Of(*cameras.front(), screenPixels);
+    const engine::Camera& camera = *cameras.front();
     const engine::Color c = game.CircleCenterSprite->color;
     for (const engine::Node* circle : {game.CircleTOP, game.CircleBOTTOM}) {
       if (circle == nullptr) continue;
-      const engine::Vec2 at = view.ToScreen(circle->position());
+      const engine::Vec2 at = camera.WorldToScreen(circle->position(), screenPixels);
       circles.push_back({{"x", at.x}, {"y", at.y}, {"rgb", {Channel(c.r), Channel(c.g), Channel(c.b)}}});
     }
   }
-  const nlohmann::json state = {{"screen", session.screen()}, {"level", game.levelPlayed()},
-                                {"time", world.time().time},  {"frames", frames},
-                                {"frameMs", frameMs},         {"start", StartControl(session, screenPixels)},
-                                {"circles", circles}};
+  const nlohmann::json state = {
+      {"screen", session.screen()},
+      {"level", game.levelPlayed()},
+      {"language", world.localization() != nullptr
+                       ? std::string(engine::LanguageName(world.localization()->CurrentLanguage()))
+                       : std::string()},
+      {"time", world.time().time},
+      {"frames", frames},
+      {"frameMs", frameMs},
+      {"start", Control(session, "MainUI/BtnStart", screenPixels)},
+      {"queued", game.topNums + game.btmNums},
+      {"circles", circles}};
   return state.dump();
+}
+
+std::string DescribeControl(GameSession& session, std::string_view path, engine::Vec2 screenPixels) {
+  return Control(session, path, screenPixels).dump();
 }
 
 }  // namespace Vessik::Duovex

@@ -13,7 +13,7 @@
 #include "engine/core/log.hpp"
 #include "scene/another_copy_notice.hpp"
 #include "scene/game_session.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -49,7 +49,7 @@ void ClearLevels(GameSession& session, engine::Log& log, int levels) {
 }
 
 TEST(OneWriter, ASecondCopySaysSoWritesNothingAndTheReadersStillWork) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const auto data = dir.path() / "data";
   engine::Log log;
   std::string error;
@@ -79,7 +79,7 @@ TEST(OneWriter, ASecondCopySaysSoWritesNothingAndTheReadersStillWork) {
 
 // The second copy's notice speaks the language the player last picked, else the desktop's, else English.
 TEST(OneWriter, TheSecondCopysNoticeSpeaksThePlayersLanguage) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const auto assets = std::filesystem::path(DUOVEX_ASSETS_DIR);
   EXPECT_EQ(AnotherCopyNotice(assets, dir.path(), ""),
             "Duovex is already open. Your progress stays with that copy: close it to play here.");

@@ -1,8 +1,10 @@
 // The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
 // WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
 // tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
-// game starts at level 2, a second tab holds back with a notice while the first plays, and the board's
-// screenshot has the circles' colours at their places.
+// game starts at level 2, a second tab holds back with a notice while the first plays, a touch on the
+// settings control opens the panel without sending a pair, and the board's screenshot has the circles'
+// colours at their places; and the phone page's checks (tools/web/phone-checks.mjs), with their figures
+// printed.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
@@ -16,6 +18,7 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import * as phone from "./phone-checks.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -37,7 +40,7 @@ const profile = mkdtempSync(join(tmpdir(), "duovex-chromium-"));
 const browser = spawn(
   chromium,
   ["--headless", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`,
+   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profile}`,
    ...(lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [])],
   { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 const toBrowser = browser.stdio[3];
@@ -86,7 +89,7 @@ let finishing = false;
 browser.on("exit", (code, signal) => {
   if (!finishing) {
     console.error(`web test: the browser quit during the test (${signal ?? code})`);
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     process.exit(1);
   }
 });
@@ -94,7 +97,7 @@ browser.on("exit", (code, signal) => {
 function finish(code) {
   finishing = true;
   browser.once("exit", () => {
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     process.exit(code);
   });
   browser.kill();
@@ -236,7 +239,7 @@ async function secondTab() {
   await send("Runtime.enable", {}, other);
   await send("Page.navigate", { url }, other);
   const probe = "typeof Module === 'undefined' ? null : ({ lock: Module.duovexTabLock ?? null, " +
-                "game: !!Module.duovexPage, status: document.getElementById('status').textContent })";
+                "game: !!Module.duovexPage, status: document.getElementById('label').textContent })";
   const until = Date.now() + 60000;
   let seen = null;
   for (;;) {
@@ -262,6 +265,52 @@ async function secondTab() {
   if (own !== "held") fail(`the first tab's lock is '${own}', not 'held'`);
 }
 
+// Where the shown control `path` is, once it takes presses and has come to rest: still for a third of a
+// second of game time (a window's slide is over).
+async function settledControl(path) {
+  let last = null;
+  let since = 0;
+  for (;;) {
+    const s = await state();
+    const c = await evaluate(`Module.duovexControl(${JSON.stringify(path)})`);
+    if (!c || !c.ready || !s || !last || Math.abs(c.x - last.x) > 0.5 || Math.abs(c.y - last.y) > 0.5) {
+      last = c && c.ready ? c : null;
+      since = s ? s.time : 0;
+    } else if (s.time - since >= 0.3) {
+      return { control: c, state: s };
+    }
+    if (consoleErrors.length) fail(`console error while waiting for ${path}: ${consoleErrors.join(" | ")}`);
+    await sleep(30);
+  }
+}
+
+// A touch on the settings control during play opens the panel and sends no pair: the board's tap test
+// never sees a touch that lands on a control. The panel closes with its home control, and a touch on the
+// board then shoots.
+async function touchTheSettingsControl(startX, startY) {
+  await tap(startX, startY);
+  await waitFor("play to start", (s) => s.screen === "playing", 15);
+  const gear = await settledControl("GameUI/BtnSetting");
+  await tap(gear.control.x, gear.control.y);
+  const home = await settledControl("SettingUI/BtnHome");
+  if (home.state.queued !== gear.state.queued)
+    fail(`a touch on the settings control sent a pair (${gear.state.queued} dots queued, then ${home.state.queued})`);
+  if (home.state.level !== gear.state.level) fail(`a touch on the settings control ended level ${gear.state.level}`);
+  if (shots) writeFileSync(join(shots, "settings-390x844.png"), await screenshot());
+  await tap(home.control.x, home.control.y);
+  const until = Date.now() + 5000;
+  while (await evaluate("(Module.duovexControl('SettingUI/BtnHome') || {}).ready === true")) {
+    if (Date.now() > until) fail("the settings panel did not close");
+    await sleep(30);
+  }
+  const board = await state();
+  await tap(195, 600);
+  await waitFor("a touch on the board to send a pair", (s) => s.queued < board.queued || s.level !== board.level, 5);
+}
+
+// What the phone page's checks drive the page with.
+const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url };
+
 async function main() {
   const { targetId } = await send("Target.createTarget", { url: "about:blank" });
   ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
@@ -269,12 +318,14 @@ async function main() {
   await send("Log.enable", {}, session);
   await send("Page.enable", {}, session);
   await viewport(390, 844, true);
+  const consoleCounts = await phone.setUp(page);
 
   const first = await load();
   const menu = await settledMenu();
   if (menu.level !== 1) fail(`a fresh page starts at level ${menu.level}, not 1`);
   if (shots) writeFileSync(join(shots, "menu-390x844.png"), await screenshot());
 
+  await phone.checkUntouched(page, consoleCounts);
   const audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
   const silent = await evaluate(audio);
   await tap(menu.start.x, menu.start.y);
@@ -306,12 +357,28 @@ async function main() {
     await sleep(20);
   }
   const cleared = Date.now() - tapped;
+  const vibrations = await phone.checkHaptics(page);
+  await phone.checkBack(page);
 
   const again = await load();
   const back = await settledMenu();
   if (back.level !== 2) fail(`after the reload the game is at level ${back.level}, not 2`);
   await secondTab();
   if ((await state()).level !== 2) fail("the first tab left level 2 while a second one opened");
+
+  // The phone page: a language kept across a reload made at once, installable, offline, and one cold
+  // load on a phone's network.
+  await phone.checkLanguageKept(page, settledMenu);
+  await phone.checkInstallable(page);
+  await phone.checkOffline(page, settledMenu);
+  const cold = await phone.coldLoad(page);
+  console.log(`phone page: sound 'suspended' before the first touch, 'running' after it; vibrations ${vibrations}; ` +
+              "Back closes the settings panel; Japanese kept across an immediate reload; installable; offline reload reaches play");
+  console.log(`phone network (9 Mbit/s, 170 ms): first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
+              `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +
+              `(goal ${phone.LIMITS.tappableMs})`);
+  if (cold.bytes > phone.LIMITS.downloadBytes) fail(`the first download is ${cold.bytes} bytes`);
+  if (cold.tappableMs > 2 * phone.LIMITS.tappableMs) fail(`Start took ${cold.tappableMs} ms to take a touch on a phone network`);
 
   // Frame time of the board: the game's own mean work per frame, and the time between frames.
   let frameMs = 0;
@@ -330,6 +397,10 @@ async function main() {
     frameMs = b.frameMs;
     framePeriodMs = ((b.time - a.time) * 1000) / (b.frames - a.frames);
   }
+  await viewport(390, 844, true);
+  await load();
+  const menuAgain = await settledMenu();
+  await touchTheSettingsControl(menuAgain.start.x, menuAgain.start.y);
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
   if (baseline) {
     await viewport(390, 844, true);

@@ -12,14 +12,13 @@ bool AnotherTabHoldsTheSaves() {
 
 void ShowPageNotice(std::string_view text) {
   const std::string line(text);
-  // The status line keeps the notice: the page's loader clears its status just after main() has run.
   EM_ASM(
       {
         const text = UTF8ToString($0);
-        const show = Module.setStatus;
-        if (!show) return console.warn(text);
-        Module.setStatus = function() { show(text); };
-        show(text);
+        if (Module.duovexNotice)
+          Module.duovexNotice(text);
+        else
+          console.warn(text);
       },
       line.c_str());
 }

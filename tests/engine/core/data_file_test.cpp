@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(DataFile, OnlyARegularFileWithinTheCapIsRead) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   support::WriteFileBytes(dir.path() / "plain", "abc\ndef");
   support::WriteFileBytes(dir.path() / "large", std::string(100, 'x'));
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);

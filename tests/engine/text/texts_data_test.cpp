@@ -24,24 +24,14 @@ constexpr std::string_view kTextKeys[] = {
     "TxtOpenLink",  "TxtRateUs",    "TxtSetting",   "TxtUnlockDetail", "TitleMission", "TxtMission01",
     "TxtMission02", "TxtMission03", "TxtMission04", "TxtMission05",    "TxtMission06",
 };
-// Labels of the screens beyond that list: the settings panel's controls and the share panel's.
+// Labels of the screens beyond that list: the settings panel's controls and the share panel's, and the
+// web page's loading screen.
 constexpr std::string_view kScreenKeys[] = {
-    "BtnHome",
-    "BtnReplay",
-    "TxtSound",
-    "TxtMusic",
-    "TxtOutcomeCue",
-    "TxtReduceMotion",
-    "TxtReminders",
-    "TxtWebsite",
-    "TxtShare",
-    "BtnCopy",
-    "BtnSave",
-    "BtnEmail",
-    "TxtNoPicture",
+    "BtnHome",         "BtnReplay",    "TxtSound",     "TxtMusic",     "TxtOutcomeCue",
+    "TxtReduceMotion", "TxtReminders", "TxtWebsite",   "TxtShare",     "BtnCopy",
+    "BtnSave",         "BtnEmail",     "TxtNoPicture", "TxtVibration", "TxtLoading",
     // The notices of progress that cannot be saved, and of a second copy of the game.
-    "TxtSaveFailed",
-    "TxtAlreadyRunning",
+    "TxtSaveFailed", "TxtAlreadyRunning",
 };
 constexpr std::string_view kAssetKeys[] = {"Hello", "LocalizedSprite"};
 

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ using platform::DataFolderLock;
 using Outcome = platform::DataFolderLock::Outcome;
 
 TEST(DataFolderLock, IsHeldUntilItsHolderLetsGoAndTheSecondTakerIsToldWho) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const auto folder = dir.path() / "data";
   {
     const DataFolderLock first = DataFolderLock::Acquire(folder);
@@ -32,7 +32,7 @@ TEST(DataFolderLock, IsHeldUntilItsHolderLetsGoAndTheSecondTakerIsToldWho) {
 }
 
 TEST(DataFolderLock, AHolderThatIsKilledLetsGo) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
@@ -56,7 +56,7 @@ TEST(DataFolderLock, AHolderThatIsKilledLetsGo) {
 }
 
 TEST(DataFolderLock, ANonRegularFileOfItsNameIsReportedAtOnce) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const auto file = dir.path() / DataFolderLock::kFileName;
   ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
   const DataFolderLock fifo = DataFolderLock::Acquire(dir.path());

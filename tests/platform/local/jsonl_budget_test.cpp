@@ -12,7 +12,7 @@
 #include "engine/core/log.hpp"
 #include "platform/local/jsonl_analytics.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -36,7 +36,7 @@ class EventBudget : public ::testing::Test {
   platform::DiskProbe Probe() {
     return [this](const fs::path&) { return std::optional<DiskSpace>(disk); };
   }
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const fs::path file = dir.path() / "events.jsonl";
   DiskSpace disk{400 * 1024, 100 << 20};
   engine::Log log;

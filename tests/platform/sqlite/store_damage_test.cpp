@@ -16,7 +16,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/read_only_folder.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -25,7 +25,7 @@ using platform::SqliteStore;
 using support::FileSizeLimit;
 using support::InReadOnlyFolder;
 using support::ReadFileBytes;
-using support::StoreTempDir;
+using support::TempDir;
 using support::WriteFileBytes;
 
 bool IsLevel(std::string_view key) { return key == "LEVEL"; }
@@ -78,7 +78,7 @@ class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 // A damaged letter in the table's definition ("typeof" read as an unknown function), and two keys' bytes
 // swapped so that the rows are out of key order (the quick check passes it, the full one does not).
 TEST_P(DamagedFile, IsMovedAsideWithItsProgressKeptAndEveryKeyWrittenOnce) {
-  StoreTempDir dir;
+  TempDir dir;
   WriteProgress(dir.path(), 41);
   const fs::path file = dir.path() / SqliteStore::kFileName;
   ReplaceBytes(file, GetParam().from, GetParam().to);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, DamagedFile,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedFile, TwoRowsOfACounterThatOnlyGrowsKeepTheLarger) {
-  StoreTempDir dir;
+  TempDir dir;
   {
     engine::Log log;
     auto store = SqliteStore::Open(dir.path(), log);
@@ -151,7 +151,7 @@ std::string ReadOnlyOutcome(const fs::path& dir, int expectedLevel) {
 }
 
 TEST(UnwritableFolder, AReadOnlyFolderGivesItsProgressAndKeepsChangesInMemory) {
-  StoreTempDir dir;
+  TempDir dir;
   WriteProgress(dir.path(), 8);
   const std::string outcome = InReadOnlyFolder(dir.path(), [&] { return ReadOnlyOutcome(dir.path(), 8); });
   if (outcome.starts_with(support::kNoReadOnlyFolder)) GTEST_SKIP() << outcome;
@@ -159,7 +159,7 @@ TEST(UnwritableFolder, AReadOnlyFolderGivesItsProgressAndKeepsChangesInMemory) {
 }
 
 TEST(UnwritableFolder, AReadOnlyFolderWithTheJournalOfACrashGivesItsLastCommit) {
-  StoreTempDir dir;
+  TempDir dir;
   WriteProgress(dir.path(), 8);
   const fs::path file = dir.path() / SqliteStore::kFileName;
   {
@@ -182,7 +182,7 @@ TEST(UnwritableFolder, AReadOnlyFolderWithTheJournalOfACrashGivesItsLastCommit) 
 }
 
 TEST(UnwritableFolder, AFullDiskGivesItsProgressLeavesNothingBehindAndSavesOnceThereIsRoom) {
-  StoreTempDir dir;
+  TempDir dir;
   WriteProgress(dir.path(), 11);
   const std::set<std::string> before = FileNames(dir.path());
   engine::Log log;
@@ -207,7 +207,7 @@ TEST(UnwritableFolder, AFullDiskGivesItsProgressLeavesNothingBehindAndSavesOnceT
 }
 
 TEST(GrowOnlyKeys, AWriterThatKnewLessNeverLowersACounter) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   auto first = SqliteStore::Open(dir.path(), log, &IsLevel);
   auto second = SqliteStore::Open(dir.path(), log, &IsLevel);  // opened while the first still had level 1
