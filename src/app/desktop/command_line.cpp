@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/desktop/cli_checks.hpp"
+#include "app/desktop/daily_command.hpp"
 #include "app/desktop/headless_runner.hpp"
 #include "app/desktop/levels_command.hpp"
 #include "app/desktop/prefs_command.hpp"
@@ -56,8 +57,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "Draw the game offscreen after --frames frames of the headless loop and write FILE.png");
   app.add_option("--size", screenSize, "Picture size WIDTHxHEIGHT of --screenshot (default 1080x1920)");
   app.add_option("--script", script,
-                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap, play, press NAME, background, "
-                 "foreground, quit; '#' starts a comment")
+                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap, play, press NAME, daily, "
+                 "background, foreground, quit; '#' starts a comment")
       ->check(CLI::ExistingFile);
   app.add_option("--state-out", stateOut, "Write the board's state as JSON at exit");
   app.add_option("--log", logFile,
@@ -66,8 +67,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option("--scene-value", headless.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
                  "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
-                 "LevelEdit.DoReset, "
-                 "LevelEdit.DataText); repeatable");
+                 "LevelEdit.DoReset, LevelEdit.DataText, Daily.date=YYYY-MM-DD); repeatable");
   bool verbose = false;
   app.add_flag("--verbose", verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
@@ -90,6 +90,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
   levels->prefix_command();
   levels->set_help_flag();  // "levels --help" goes to the levels command's own help
+  CLI::App* daily = app.add_subcommand("daily", "The daily challenge's level of a day and the days after it");
+  daily->prefix_command();
+  daily->set_help_flag();
 
   try {
     app.parse(argc, argv);
@@ -116,6 +119,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   if (levels->parsed())
     return RunLevelsCommand(levels->remaining(), {assetsDir, headless.sceneValues}, out, err);
+  if (daily->parsed())
+    return RunDailyCommand(daily->remaining(), {assetsDir, headless.sceneValues}, out, err);
 
   headless.assetsDir = assetsDir;
   headless.dataDir = dataDir;

@@ -30,6 +30,7 @@ constexpr ActionName kActions[] = {
     {"tap", ScriptAction::Tap, false},
     {"play", ScriptAction::Play, false},
     {"press", ScriptAction::Press, true},
+    {"daily", ScriptAction::Daily, false},
     {"background", ScriptAction::Background, false},
     {"foreground", ScriptAction::Foreground, false},
     {"quit", ScriptAction::Quit, false},
@@ -71,7 +72,7 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
                                      [&](const ActionName& a) { return a.name == words[1]; });
     if (found == std::end(kActions)) {
       return fail("unknown action '" + std::string(words[1]) +
-                  "' (known: tap, play, press NAME, background, foreground, quit)");
+                  "' (known: tap, play, press NAME, daily, background, foreground, quit)");
     }
     step.action = found->action;
     if (found->takesArgument) {

@@ -10,7 +10,7 @@
 
 namespace Vessik::Duovex {
 
-enum class ScriptAction { Tap, Play, Press, Background, Foreground, Quit };
+enum class ScriptAction { Tap, Play, Press, Daily, Background, Foreground, Quit };
 
 struct ScriptStep {
   long long frame = 0;

@@ -20,6 +20,10 @@ bool Apply(const ScriptStep& step, GameSession& session, std::ostream& err) {
       if (!session.PressPlay())
         err << "script line " << step.line << ": play: the menu's play control is not shown\n";
       return true;
+    case ScriptAction::Daily:
+      if (!session.PressDaily())
+        err << "script line " << step.line << ": daily: the menu's daily control is not shown\n";
+      return true;
     case ScriptAction::Press:
       if (const std::string error = session.Press(step.argument); !error.empty())
         err << "script line " << step.line << ": press: " << error << "\n";

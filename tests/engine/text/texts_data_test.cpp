@@ -24,6 +24,13 @@ constexpr std::string_view kTextKeys[] = {
     "TxtOpenLink",  "TxtRateUs",    "TxtSetting",   "TxtUnlockDetail", "TitleMission", "TxtMission01",
     "TxtMission02", "TxtMission03", "TxtMission04", "TxtMission05",    "TxtMission06",
 };
+// The daily challenge's texts, beyond the list above.
+constexpr std::string_view kDailyKeys[] = {
+    "TxtDaily",       "TxtDailyCaption", "TxtDailyDate", "TxtMonth01",       "TxtMonth02",    "TxtMonth03",
+    "TxtMonth04",     "TxtMonth05",      "TxtMonth06",   "TxtMonth07",       "TxtMonth08",    "TxtMonth09",
+    "TxtMonth10",     "TxtMonth11",      "TxtMonth12",   "TitleDailyResult", "TxtDailyTries", "TxtDailyTime",
+    "TxtDailyStreak", "TxtDailyBest",    "BtnShare",     "TxtDailyShare",
+};
 constexpr std::string_view kAssetKeys[] = {"Hello", "LocalizedSprite"};
 
 const std::filesystem::path kTextsFile = std::filesystem::path(DUOVEX_ASSETS_DIR) / "texts.tsv";
@@ -53,6 +60,10 @@ TEST_F(TextsDataTest, EveryLanguageHasEveryKeyWithText) {
       EXPECT_FALSE(l10n_.GetTextIn(language, key).empty())
           << LanguageName(language) << " has no text for " << key;
     }
+    for (std::string_view key : kDailyKeys) {
+      EXPECT_FALSE(l10n_.GetTextIn(language, key).empty())
+          << LanguageName(language) << " has no text for " << key;
+    }
     for (std::string_view key : kAssetKeys) {
       EXPECT_FALSE(l10n_.GetTextIn(language, key).empty())
           << LanguageName(language) << " has no asset for " << key;
@@ -62,6 +73,7 @@ TEST_F(TextsDataTest, EveryLanguageHasEveryKeyWithText) {
 
 TEST_F(TextsDataTest, HoldsNoKeyOutsideTheKnownList) {
   std::set<std::string_view> known(std::begin(kTextKeys), std::end(kTextKeys));
+  known.insert(std::begin(kDailyKeys), std::end(kDailyKeys));
   known.insert(std::begin(kAssetKeys), std::end(kAssetKeys));
   l10n_.ForEachText([&](Language language, std::string_view key, std::string_view) {
     EXPECT_TRUE(known.contains(key)) << LanguageName(language) << " has an unknown key " << key;
