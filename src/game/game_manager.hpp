@@ -100,7 +100,7 @@ class GameManager : public engine::Component {
   void SetLevelPlayed(int value);
   int level() const;
   void SetLevel(int value);
-  // The level number the board was built for, after wrapping and override.
+  // The level number the board was built for, after wrapping and override; 0 for a side level.
   int tableLevel() const { return tableLevel_; }
 
   void Awake() override;

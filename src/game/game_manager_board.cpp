@@ -104,6 +104,7 @@ void GameManager::CreateGame() {
 
   std::shared_ptr<const ::Vessik::Duovex::Level> L;
   if (side_) {
+    tableLevel_ = 0;  // no level of the table
     L = std::make_shared<const ::Vessik::Duovex::Level>(side_->level);
   } else {
     int n = tmp_level;

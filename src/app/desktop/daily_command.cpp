@@ -1,10 +1,12 @@
 #include "app/desktop/daily_command.hpp"
 
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <ostream>
 
 #include "app/desktop/cli_checks.hpp"
 #include "app/desktop/daily_check.hpp"
+#include "app/desktop/levels_script.hpp"
 #include "game/daily/daily_date.hpp"
 
 namespace Vessik::Duovex {
@@ -18,6 +20,9 @@ int RunDailyCommand(const std::vector<std::string>& args, const LevelsContext& c
   app.add_option("--date", date, "The first day, YYYY-MM-DD (default: today in UTC)");
   app.add_option("--days", days, "Days from it (default 1)")->check(CLI::Range(1, 100000));
   app.add_option("--scene-value", overrides, "Override a scene value NAME=VALUE; repeatable");
+  std::string scriptFile;
+  app.add_option("--script", scriptFile,
+                 "Also write a headless script that plays the first day's level with the solver's taps");
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -50,6 +55,16 @@ int RunDailyCommand(const std::vector<std::string>& args, const LevelsContext& c
     }
   }
   if (checks.size() > 1) out << "# " << DailySummary(checks) << "\n";
+  if (!scriptFile.empty()) {
+    std::string error;
+    const std::optional<int> playStarts = FirstFrameOfPlay(context.assetsDir, error);
+    std::ofstream script(scriptFile, std::ios::trunc);
+    if (!playStarts || !(script << DailyScript(DayText(first), checks.front().daily.assessment.solution.taps,
+                                               *playStarts))) {
+      err << "duovex: cannot write " << scriptFile << (error.empty() ? "" : ": " + error) << "\n";
+      return 2;
+    }
+  }
   return allInBand ? 0 : 1;
 }
 

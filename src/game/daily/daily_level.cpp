@@ -63,6 +63,7 @@ DailyLevel MakeDailyLevel(const BoardGeometry& geometry, int day, const DailyRul
   SolveOptions solve;
   solve.maxFrames = rules.maxClearFrames;
   solve.budget = rules.searchBudget;
+  solve.waitFrames = rules.longestWait;
   const int n = rules.levelNumber;
   double closest = 1e300;
   for (int c = 0; c < rules.candidates; ++c) {

@@ -37,7 +37,8 @@ struct DailyRules {
   int quickerTurns = 6;            // ... at most this many times
   int candidates = 400;            // drawn at most; then the fair one closest to the band is taken
   long long searchBudget = 10000;  // the solver gives up on a candidate after this much search
-  int maxClearFrames = 45 * 60;
+  int maxClearFrames = 25 * 60;    // cleared within 25 seconds, ...
+  int longestWait = 5 * 60;        // ... no tap waiting more than 5 seconds past the earliest it could come
   float maxDegreesPerSecond = 360.0f;
 };
 
