@@ -12,9 +12,14 @@ namespace Vessik::Duovex {
 class GameSession;
 
 // One JSON object: {"screen", "level", "time", "frames", "frameMs", "start": {x, y, ready} or null,
-// "circles": [{x, y, rgb}]}, positions in screen pixels (y down) of a screen of `screenPixels`; `frames` is
-// the count of presented frames, `frameMs` the work of one.
+// "circles": [{x, y, rgb}], "dailyControl": {x, y, ready} or null, "daily": {"date", "running", "line"}},
+// positions in screen pixels (y down) of a screen of `screenPixels`; `frames` is the count of presented
+// frames, `frameMs` the work of one; the daily's "line" is its level's (daily_level.hpp) while it runs.
 std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames,
                             double frameMs);
+
+// The daily challenge's level line of a date on the session's board, as "duovex daily --date" prints it;
+// "no such day" for a date that is not one.
+std::string DailyLevelLineFor(GameSession& session, int year, int month, int day);
 
 }  // namespace Vessik::Duovex

@@ -78,6 +78,7 @@ void DailyUI::Open() {
     return;
   }
   DailyChallenge* challenge = daily;
+  daily->Prepare();  // made while the menu leaves
   menu->LeaveFor([challenge] { challenge->Begin(); });
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/page_state.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/daily/daily_challenge.hpp"
@@ -226,6 +227,20 @@ TEST_F(DailySession, ADayClearedShowsItsResultAndTheNextDayItsOwnControl) {
   EXPECT_EQ(Text("MainUI/BtnDaily/Date"), "Jan 6");
   EXPECT_EQ(Text("MainUI/BtnDaily/Streak/Count"), "0");
   EXPECT_FALSE(Shown("MainUI/BtnDaily/Done"));
+}
+
+// The browser's page asks the game for a day's level line to hold against the native "duovex daily": the
+// session makes it as the command does.
+TEST_F(DailySession, ThePageGetsADaysLineAsTheCommandPrintsIt) {
+  Open();
+  EXPECT_EQ(DailyLevelLineFor(*session, 2027, 1, 4),
+            "2027-01-04\t1150\t0.3\t4.75\t1\t1\t1\t0.75\t10\t7\t8\t6\t51\t73.1\t4\t0.3044\t3.285");
+  EXPECT_EQ(DailyLevelLineFor(*session, 2027, 2, 29), "no such day");
+  EXPECT_EQ(DailyLevelLineFor(*session, 1969, 12, 31), "no such day");
+  const nlohmann::json page = nlohmann::json::parse(DescribeForPage(*session, {390, 844}, 1, 1.0));
+  EXPECT_EQ(page["daily"]["date"], "2027-01-04");
+  EXPECT_EQ(page["daily"]["running"], false);
+  EXPECT_TRUE(page["daily"]["line"].is_null());
 }
 
 }  // namespace

@@ -134,6 +134,21 @@ TEST_P(LayoutCheck, TheMenuAndTheOverlayKeepClearOfTheBoardAtEveryLevel) {
   }
 }
 
+// The menu shows over the board of whatever level the player has reached (and comes back over it after a
+// daily challenge): its controls, the daily control among them, keep clear of every level's board.
+TEST_P(LayoutCheck, TheMenuKeepsClearOfTheBoardOfEveryLevel) {
+  Frames(90);
+  GameManager& g = *board.gameManager;
+  engine::Node& menu = *world->Find("Canvas/MainUI");
+  for (int n = 1; n <= 1200 && !HasFailure(); ++n) {
+    g.SetLevelPlayed(n);
+    g.CleanDots();
+    g.CreateGame();
+    Frames(1);
+    ExpectClear(menu, "menu over level " + std::to_string(n));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutCheck,
                          ::testing::Values(engine::Vec2{1080, 2520}, engine::Vec2{1080, 2340},
                                            engine::Vec2{1080, 1920}, engine::Vec2{1536, 2048},

@@ -1,5 +1,6 @@
 #include "game/daily/daily_challenge.hpp"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -27,17 +28,42 @@ void DailyChallenge::Start() {
 
 void DailyChallenge::ReadDay() {
   const int day = fixedDay ? *fixedDay : (clock ? clock() : TodayByClock());
-  if (day != today_ || !level_) world().log().Write("daily challenge: today is " + DayText(day));
+  if (!dayRead_ || day != today_) world().log().Write("daily challenge: today is " + DayText(day));
   today_ = day;
+  dayRead_ = true;
   if (changed) changed();
+}
+
+void DailyChallenge::Prepare() {
+  if ((level_ && level_->day == today_) || (search_ && search_->level().day == today_)) return;
+  search_.emplace(geometry, today_);
+}
+
+void DailyChallenge::Update() {
+  if (!search_) return;
+  // A few milliseconds a frame, so that the frames on screen meanwhile keep their pace.
+  constexpr auto kBudget = std::chrono::milliseconds(6);
+  const auto started = std::chrono::steady_clock::now();
+  while (!search_->Step()) {
+    if (std::chrono::steady_clock::now() - started >= kBudget) return;
+  }
+  KeepSearched();
+}
+
+void DailyChallenge::KeepSearched() {
+  level_ = search_->level();
+  search_.reset();
+  if (!level_->inBand)
+    world().log().WriteError("daily challenge: no candidate of " + DayText(level_->day) +
+                             " met the target band; playing the closest fair one");
 }
 
 const DailyLevel& DailyChallenge::LevelOf(int day) {
   if (!level_ || level_->day != day) {
-    level_ = MakeDailyLevel(geometry, day);
-    if (!level_->inBand)
-      world().log().WriteError("daily challenge: no candidate of " + DayText(day) +
-                               " met the target band; playing the closest fair one");
+    if (!search_ || search_->level().day != day) search_.emplace(geometry, day);
+    while (!search_->Step()) {
+    }
+    KeepSearched();
   }
   return *level_;
 }

@@ -38,8 +38,11 @@ class DailyChallenge : public engine::Component {
   bool running() const { return runDay_.has_value(); }
   int runDay() const { return runDay_.value_or(today_); }
 
-  // The day's level, made the first time it is asked for (tens of milliseconds).
+  // The day's level, made the first time it is asked for (tens of milliseconds, more in a browser).
   const DailyLevel& LevelOf(int day);
+  // Starts making today's level a few milliseconds a frame (the menu's exit runs meanwhile); LevelOf
+  // finishes what is left.
+  void Prepare();
 
   // Plays today's level on the board, at once. The screens around the board are the caller's.
   void Begin();
@@ -48,6 +51,7 @@ class DailyChallenge : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -60,10 +64,13 @@ class DailyChallenge : public engine::Component {
   // Adds the time since the try began (or since the last count) and saves the record.
   void CountTime();
   void Event(const char* name);
+  void KeepSearched();
 
   int today_ = 0;
+  bool dayRead_ = false;
   DailyRecord record_;
   std::optional<DailyLevel> level_;
+  std::optional<DailySearch> search_;  // today's level in the making
   std::optional<int> runDay_;
   bool tryRunning_ = false;
   double countedFrom_ = 0.0;  // scaled time up to which the try's time is counted

@@ -6,7 +6,6 @@
 #include "game/daily/daily_date.hpp"
 #include "game/solver/level_generator.hpp"
 #include "game/solver/level_table_writer.hpp"
-#include "game/solver/split_mix.hpp"
 
 namespace Vessik::Duovex {
 
@@ -55,49 +54,54 @@ double OffBand(const LevelAssessment& a, const DailyRules& rules) {
 
 }  // namespace
 
-DailyLevel MakeDailyLevel(const BoardGeometry& geometry, int day, const DailyRules& rules) {
-  DailyLevel daily;
-  daily.day = day;
-  SplitMix rng(kDailySalt ^
-               (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(static_cast<std::int64_t>(day))));
-  SolveOptions solve;
-  solve.maxFrames = rules.maxClearFrames;
-  solve.budget = rules.searchBudget;
-  solve.waitFrames = rules.longestWait;
-  const int n = rules.levelNumber;
-  double closest = 1e300;
-  for (int c = 0; c < rules.candidates; ++c) {
-    const double knob = rng.Uniform(rules.lowestKnob, rules.highestKnob);
-    Level level = DrawCandidateLevel(rng, n, knob);
-    for (int turn = 0; turn <= rules.quickerTurns; ++turn) {
-      if (turn > 0) level.rotateDelay = TableFloat(level.rotateDelay * rules.quickerTurn, 0.05);
-      const LevelAssessment a = AssessLevel(geometry, level, n, solve, false, OddsFor::DefaultPlayer);
-      if (!Playable(a, rules) || !a.odds.exact) break;
-      const bool inBand = InBand(a, rules) && SameWithReach(geometry, level, a, -rules.reachShift, rules) &&
-                          SameWithReach(geometry, level, a, rules.reachShift, rules);
-      if (inBand) {
-        daily.candidate = c;
-        daily.inBand = true;
-        daily.level = level;
-        daily.assessment = a;
-        return daily;
-      }
-      if (const double off = OffBand(a, rules); off < closest) {
-        closest = off;
-        daily.candidate = c;
-        daily.level = level;
-        daily.assessment = a;
-      }
-      if (a.odds.clear[kDefaultPlayer] < rules.highestClear) break;  // harder would only take it further
+DailySearch::DailySearch(const BoardGeometry& geometry, int day, const DailyRules& rules)
+    : geometry_(geometry),
+      rules_(rules),
+      rng_(kDailySalt ^
+           (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(static_cast<std::int64_t>(day)))) {
+  level_.day = day;
+  solve_.maxFrames = rules.maxClearFrames;
+  solve_.budget = rules.searchBudget;
+  solve_.waitFrames = rules.longestWait;
+}
+
+bool DailySearch::Step() {
+  if (done_) return true;
+  const int n = rules_.levelNumber;
+  const int c = tried_++;
+  const double knob = rng_.Uniform(rules_.lowestKnob, rules_.highestKnob);
+  Level level = DrawCandidateLevel(rng_, n, knob);
+  for (int turn = 0; turn <= rules_.quickerTurns; ++turn) {
+    if (turn > 0) level.rotateDelay = TableFloat(level.rotateDelay * rules_.quickerTurn, 0.05);
+    const LevelAssessment a = AssessLevel(geometry_, level, n, solve_, false, OddsFor::DefaultPlayer);
+    if (!Playable(a, rules_) || !a.odds.exact) break;
+    const bool inBand = InBand(a, rules_) && SameWithReach(geometry_, level, a, -rules_.reachShift, rules_) &&
+                        SameWithReach(geometry_, level, a, rules_.reachShift, rules_);
+    if (inBand || OffBand(a, rules_) < closest_) {
+      closest_ = OffBand(a, rules_);
+      level_.candidate = c;
+      level_.inBand = inBand;
+      level_.level = level;
+      level_.assessment = a;
     }
+    if (inBand) return done_ = true;
+    if (a.odds.clear[kDefaultPlayer] < rules_.highestClear) break;  // harder would only take it further
   }
-  if (daily.candidate < 0) {
+  if (tried_ < rules_.candidates) return false;
+  if (level_.candidate < 0) {
     // Nothing the solver could prove fair: the generator's own level, which always is.
-    const GeneratedLevel fallback = GenerateLevel(geometry, n, GeneratorOptions{});
-    daily.level = fallback.level;
-    daily.assessment = fallback.assessment;
+    const GeneratedLevel fallback = GenerateLevel(geometry_, n, GeneratorOptions{});
+    level_.level = fallback.level;
+    level_.assessment = fallback.assessment;
   }
-  return daily;
+  return done_ = true;
+}
+
+DailyLevel MakeDailyLevel(const BoardGeometry& geometry, int day, const DailyRules& rules) {
+  DailySearch search(geometry, day, rules);
+  while (!search.Step()) {
+  }
+  return search.level();
 }
 
 std::string DailyLevelHeader() {

@@ -17,6 +17,7 @@
 #include "game/level.hpp"
 #include "game/solver/assessment.hpp"
 #include "game/solver/board_geometry.hpp"
+#include "game/solver/split_mix.hpp"
 
 namespace Vessik::Duovex {
 
@@ -54,6 +55,26 @@ struct DailyLevel {
 };
 
 DailyLevel MakeDailyLevel(const BoardGeometry& geometry, int day, const DailyRules& rules = {});
+
+// The same search a candidate at a time, so that a game can spread it over frames.
+class DailySearch {
+ public:
+  DailySearch(const BoardGeometry& geometry, int day, const DailyRules& rules = {});
+  // Tries the next candidate; true once the day's level is found (or the last candidate was tried).
+  bool Step();
+  bool done() const { return done_; }
+  const DailyLevel& level() const { return level_; }  // the day's level once done
+
+ private:
+  BoardGeometry geometry_;
+  DailyRules rules_;
+  SplitMix rng_;
+  SolveOptions solve_;
+  DailyLevel level_;
+  double closest_ = 1e300;  // how far the closest fair candidate so far lies outside the band
+  int tried_ = 0;
+  bool done_ = false;
+};
 
 // The columns of DailyLevelLine, tab-separated.
 std::string DailyLevelHeader();
