@@ -18,6 +18,9 @@
 #include "engine/services/kv_store.hpp"
 
 #include "allocation_counter.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace {
 

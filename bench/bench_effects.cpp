@@ -21,6 +21,7 @@
 #include "game/game_manager.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 
 #include "allocation_counter.hpp"
@@ -45,7 +46,8 @@ struct DrawnBoard {
     std::string error;
     session = Vessik::Duovex::GameSession::Create(so, log, error);
     target = platform::OffscreenTarget::Create(540, 960, error);
-    renderer = std::make_unique<platform::SceneRenderer>(target->renderer(), DUOVEX_ASSETS_DIR, log);
+    renderer = std::make_unique<platform::SceneRenderer>(target->renderer(), DUOVEX_ASSETS_DIR, log,
+                                                         &Vessik::Duovex::MakeFontLibrary);
     session->world().SetDrawCallback([this] {
       const long long before = bench::AllocationsSoFar();
       renderer->Draw(session->world());

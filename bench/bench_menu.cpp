@@ -12,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 #include "ui/main_ui_controller.hpp"
 
@@ -38,7 +39,8 @@ void BM_MenuEntranceFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log);
+  platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log,
+                                   &Vessik::Duovex::MakeFontLibrary);
   engine::World& world = session->world();
   if (state.range(0) == 1) world.SetDrawCallback([&] { renderer.Draw(world); });
   for (int i = 0; i < kEntranceFrames + 2; ++i) world.Frame(1.0f / 60.0f);  // the first run

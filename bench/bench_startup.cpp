@@ -11,12 +11,13 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/image_library.hpp"
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/sdl_init.hpp"
-#include "platform/sdl/text/font_library.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 
 #include "temp_dir.hpp"
@@ -87,7 +88,7 @@ BENCHMARK(BM_SessionBuild)->Unit(benchmark::kMillisecond);
 void BM_FontsAndFirstLabel(benchmark::State& state) {
   platform::TtfLibrary ttf;
   for (auto _ : state) {
-    platform::FontLibrary fonts;
+    platform::FontconfigFontLibrary fonts;
     platform::TextStyle style;
     style.pixelSize = 42;
     auto text = platform::RenderText(fonts, "Start", style);
@@ -123,7 +124,8 @@ void BM_FirstFrameOffscreen(benchmark::State& state) {
   for (auto _ : state) {
     auto session = MakeSession(log, dir.path, kWindow);
     auto target = platform::OffscreenTarget::Create(540, 960, error);
-    platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log);
+    platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log,
+                                     &Vessik::Duovex::MakeFontLibrary);
     session->world().SetDrawCallback([&] { renderer.Draw(session->world()); });
     session->world().Frame(1.0f / 60.0f);
     session->world().SetDrawCallback(nullptr);
@@ -138,7 +140,8 @@ void BM_PlayingFrame(benchmark::State& state) {
   std::string error;
   auto session = MakeSession(log, dir.path, kWindow);
   auto target = platform::OffscreenTarget::Create(540, 960, error);
-  platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log);
+  platform::SceneRenderer renderer(target->renderer(), DUOVEX_ASSETS_DIR, log,
+                                   &Vessik::Duovex::MakeFontLibrary);
   if (state.range(0) == 1) session->world().SetDrawCallback([&] { renderer.Draw(session->world()); });
   session->StartPlay();
   long long frame = 0;

@@ -1,6 +1,7 @@
 // Cost of laying out and drawing UI labels, with fonts already open (the steady state of a running game) and
 // from a cold library (first label after start or after a language change).
 
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
 
@@ -35,7 +36,7 @@ platform::TextStyle StyleOf(const Sample& sample) {
 
 void BM_Measure(benchmark::State& state) {
   platform::TtfLibrary ttf;
-  platform::FontLibrary fonts;
+  platform::FontconfigFontLibrary fonts;
   const Sample& sample = kSamples[state.range(0)];
   const platform::TextStyle style = StyleOf(sample);
   for (auto _ : state) benchmark::DoNotOptimize(platform::LayOutText(fonts, sample.text, style));
@@ -44,7 +45,7 @@ void BM_Measure(benchmark::State& state) {
 
 void BM_Render(benchmark::State& state) {
   platform::TtfLibrary ttf;
-  platform::FontLibrary fonts;
+  platform::FontconfigFontLibrary fonts;
   const Sample& sample = kSamples[state.range(0)];
   const platform::TextStyle style = StyleOf(sample);
   for (auto _ : state) benchmark::DoNotOptimize(platform::RenderText(fonts, sample.text, style));
@@ -57,7 +58,7 @@ void BM_RenderCold(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
   const platform::TextStyle style = StyleOf(sample);
   for (auto _ : state) {
-    platform::FontLibrary fonts;
+    platform::FontconfigFontLibrary fonts;
     benchmark::DoNotOptimize(platform::RenderText(fonts, sample.text, style));
   }
   state.SetLabel(sample.name);

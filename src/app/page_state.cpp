@@ -6,6 +6,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/sprite.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/daily/daily_challenge.hpp"
 #include "game/daily/daily_date.hpp"
@@ -20,8 +21,8 @@ namespace {
 
 int Channel(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-nlohmann::json Control(GameSession& session, engine::Vec2 screen, const char* path) {
-  const UiMatches found = FindUiNodes(session.world().root(), path);
+nlohmann::json Control(GameSession& session, std::string_view path, engine::Vec2 screen) {
+  const UiMatches found = FindUiNodes(session.world().root(), std::string(path));
   if (found.shown.size() != 1) return nullptr;
   const auto* rt = found.shown.front()->GetComponent<engine::RectTransform>();
   const auto placed = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
@@ -71,12 +72,22 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
     }
   }
   const nlohmann::json state = {
-      {"screen", session.screen()}, {"level", game.levelPlayed()},
-      {"time", world.time().time},  {"frames", frames},
-      {"frameMs", frameMs},         {"start", Control(session, screenPixels, "MainUI/BtnStart")},
-      {"circles", circles},         {"dailyControl", Control(session, screenPixels, "MainUI/BtnDaily")},
+      {"screen", session.screen()},
+      {"level", game.levelPlayed()},
+      {"language", world.localization() != nullptr
+                       ? std::string(engine::LanguageName(world.localization()->CurrentLanguage()))
+                       : std::string()},
+      {"time", world.time().time},
+      {"frames", frames},
+      {"frameMs", frameMs},
+      {"start", Control(session, "MainUI/BtnStart", screenPixels)},
+      {"circles", circles},
       {"daily", Daily(session)}};
   return state.dump();
+}
+
+std::string DescribeControl(GameSession& session, std::string_view path, engine::Vec2 screenPixels) {
+  return Control(session, path, screenPixels).dump();
 }
 
 }  // namespace Vessik::Duovex

@@ -11,12 +11,17 @@ namespace Vessik::Duovex {
 
 class GameSession;
 
-// One JSON object: {"screen", "level", "time", "frames", "frameMs", "start": {x, y, ready} or null,
-// "circles": [{x, y, rgb}], "dailyControl": {x, y, ready} or null, "daily": {"date", "running", "line"}},
-// positions in screen pixels (y down) of a screen of `screenPixels`; `frames` is the count of presented
-// frames, `frameMs` the work of one; the daily's "line" is its level's (daily_level.hpp) while it runs.
+// One JSON object: {"screen", "level", "language", "time", "frames", "frameMs", "start": {x, y, ready} or
+// null, "circles": [{x, y, rgb}], "daily": {"date", "running", "line"}}, positions in screen pixels (y
+// down) of a screen of `screenPixels`; `frames` is the count of presented frames, `frameMs` the work of
+// one; the daily's "line" is its level's (daily_level.hpp) while it runs.
 std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames,
                             double frameMs);
+
+// The shown control at `path` (a node name or a path of names, as a script's press) as {x, y, ready}: its
+// centre in screen pixels, and whether a press there reaches it and it takes presses now; "null" when no
+// one such control shows.
+std::string DescribeControl(GameSession& session, std::string_view path, engine::Vec2 screenPixels);
 
 // The daily challenge's level line of a date on the session's board, as "duovex daily --date" prints it;
 // "no such day" for a date that is not one.

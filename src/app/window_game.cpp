@@ -16,6 +16,7 @@
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/text/font_library.hpp"
 #include "platform/sdl/window.hpp"
+#include "scene/fonts.hpp"
 
 namespace Vessik::Duovex {
 
@@ -105,7 +106,8 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   so.afterSave = place.afterSave;
   game->session_ = GameSession::Build(std::move(read), so);
   engine::World& world = game->session_->world();
-  game->renderer_ = std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log);
+  game->renderer_ =
+      std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log, &MakeFontLibrary);
   game->preloadDue_ = place.threads;
   platform::SceneRenderer& renderer = *game->renderer_;
   if (place.threads) {
@@ -116,7 +118,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
     std::unique_ptr<platform::FontLibrary> fonts;
     std::string fontError;
     try {
-      fonts = std::make_unique<platform::FontLibrary>();
+      fonts = MakeFontLibrary();
     } catch (const std::runtime_error& e) {
       fontError = e.what();
     }
@@ -152,20 +154,20 @@ bool WindowGame::HandleEvents(int waitMs) {
           break;
         }
         if (!e.fromKey) navigator_.ClearFocus(world.root());
-        pointer_.Press(world, e.position);
+        session_->pointer().Press(world, e.position);
         break;
       case platform::WindowEvent::Kind::Release:
         if (e.fromKey && keyActivated_) {
           keyActivated_ = false;
           break;
         }
-        pointer_.Release(world, e.position);
+        session_->pointer().Release(world, e.position);
         break;
       case platform::WindowEvent::Kind::Move:
-        pointer_.Hover(world, e.position);
+        session_->pointer().Hover(world, e.position);
         break;
       case platform::WindowEvent::Kind::Back:
-        navigator_.Back(world.root(), world.uiOperations());
+        Back();
         break;
       case platform::WindowEvent::Kind::Navigate:
         navigator_.Move(world.root(), e.position, world.screenSize());
@@ -189,6 +191,11 @@ bool WindowGame::HandleEvents(int waitMs) {
   return true;
 }
 
+void WindowGame::Back() {
+  engine::World& world = session_->world();
+  navigator_.Back(world.root(), world.uiOperations());
+}
+
 int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWaitMs : 0; }
 
 bool WindowGame::Step(int waitMs) {
@@ -210,9 +217,8 @@ bool WindowGame::Step(int waitMs) {
   const float realDelta = pacer_.Tick();
   if (window_.TakeContentsLost() || screenshotAsked_) renderer_->Invalidate();
   if (bot_) bot_->BeforeFrame(presented_);
-  world.Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
+  session_->Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
   if (bot_) bot_->AfterFrame(presented_);
-  pointer_.DeliverClicks(world);
   session_->FlushIfDue();
   sinks_.FlushIfDue();
   if (screenshotAsked_) SaveScreenshot();
@@ -239,7 +245,7 @@ void WindowGame::WaitForNextFrame() {
 
 void WindowGame::StartPreload() {
   if (!preloadDue_ || preload_) return;
-  preload_ = std::make_unique<platform::AssetPreload>(options_.assetsDir);
+  preload_ = std::make_unique<platform::AssetPreload>(options_.assetsDir, &MakeFontLibrary);
   std::vector<std::string> pictures = platform::PicturesUnder(session_->world().root());
   pictures.emplace_back(kIconPicture);
   preload_->Decode(std::move(pictures));

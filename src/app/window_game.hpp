@@ -9,11 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/window_runner.hpp"
+#include "app/window_options.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
-#include "platform/sdl/pointer.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
 #include "scene/game_session.hpp"
 
@@ -72,6 +71,8 @@ class WindowGame {
   // is minimised, runs and presents one frame. False once the player closed the window or the frame or
   // level limit of the options is reached: then call Stop().
   bool Step(int waitMs = 0);
+  // What Escape or a gamepad's B does: the top pop-up's back operation (a browser's Back button too).
+  void Back();
   // The longest the next Step may wait for events: a minimised window has nothing to draw.
   int IdleWaitMs() const;
   // Waits, on a desktop, until the next frame is due at the game's target rate (vsync paces the frames
@@ -110,7 +111,6 @@ class WindowGame {
   std::unique_ptr<platform::AssetPreload> preload_;
   bool preloadDue_ = true;  // the worker is still to be started or taken (WindowPlace::threads only)
   std::unique_ptr<Autoplay> bot_;
-  platform::PointerRouter pointer_;
   engine::UiNavigator navigator_;
   platform::FramePacer pacer_;
   bool keyActivated_ = false;  // the key down went to a button: its key up is not a release

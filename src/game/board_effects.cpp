@@ -246,6 +246,7 @@ void BoardEffects::Update() {
   if (!world().unseen()) AdvanceShapes(dt);  // what only the drawing shows
   AdvanceClocks(dt);
   AnimateCaption();
+  ShowHint();
   PlaceView();
   if (!world().unseen()) Emit();  // the shapes are only drawn
 }
@@ -394,7 +395,6 @@ void BoardEffects::Emit() {
     s.color = WithAlpha(p.color, 1.0f - t * t);
   }
   EmitMarks();
-  EmitHint();
 }
 
 void BoardEffects::EmitMarks() {
@@ -449,36 +449,18 @@ void BoardEffects::EmitMarks() {
   }
 }
 
-void BoardEffects::EmitHint() {
-  if (hintAge_ < 0.0f || game == nullptr || !game->isGaming || game->isGameOver ||
-      game->CircleBOTTOM == nullptr)
-    return;
-  std::vector<engine::DrawnShape>& out = layer->shapes;
-  if (out.size() + 2 > out.capacity()) return;
-  const engine::Vec2 tip{0.0f, game->CircleBOTTOM->position().y - rimRadius - 2.4f};
+void BoardEffects::ShowHint() {
+  if (hint == nullptr) return;
+  const bool shown = hintAge_ >= 0.0f && game != nullptr && game->isGaming && !game->isGameOver;
+  if (hint->activeSelf() != shown) hint->SetActive(shown);
+  if (!shown) return;
   const float phase = std::fmod(hintAge_, kHintPeriod) / kHintPeriod;
-  // The hand comes down in the first fifth of the period, rests, and lifts; a ring spreads from the tap.
+  // The hand comes down in the first fifth of the period, rests, and lifts; it fades in at first.
   const float press = reduceMotion_ ? 0.0f : std::sin(kPi * Clamp01(phase / 0.3f));
-  const float appear = Clamp01(hintAge_ / 0.3f);
-  if (!reduceMotion_ && phase > 0.15f) {
-    const float t = Clamp01((phase - 0.15f) / 0.6f);
-    engine::DrawnShape ring;
-    ring.kind = engine::DrawnShape::Kind::Ring;
-    ring.a = tip;
-    ring.radius = 0.4f + 1.5f * EaseOutCubic(t);
-    ring.width = 0.12f;
-    ring.color = WithAlpha(markColor, 0.7f * (1.0f - t) * appear);
-    out.push_back(ring);
-  }
-  engine::DrawnShape hand;
-  hand.kind = engine::DrawnShape::Kind::Picture;
-  hand.picture = &handPicture;
-  const float size = 2.1f * (1.0f - 0.08f * press);
-  // The picture's fingertip sits a little right of its middle and near its top.
-  hand.a = {tip.x + 0.25f * size, tip.y - 0.62f * size + 0.25f * press};
-  hand.radius = size;
-  hand.color = WithAlpha(markColor, 0.92f * appear);
-  out.push_back(hand);
+  const float size = 1.0f - 0.08f * press;
+  hint->SetLocalScale({size, size, 1.0f});
+  if (auto* image = hint->GetComponent<engine::Image>())
+    image->color = WithAlpha(markColor, 0.92f * Clamp01(hintAge_ / 0.3f));
 }
 
 }  // namespace Vessik::Duovex

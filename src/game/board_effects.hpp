@@ -36,7 +36,8 @@ class BoardEffects : public engine::Component {
   engine::Color rimColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color markColor{1.0f, 1.0f, 1.0f, 1.0f};  // the check, the cross, the rings round touched dots
   engine::Color markShadow{0.0f, 0.0f, 0.0f, 0.55f};
-  std::string handPicture;
+  // The tapping hand of the first levels: a UI node below the lower circle, shown until the first tap.
+  engine::Node* hint = nullptr;
 
   // The board's visual notices (the scene connects the board's hooks to these).
   void OnDotsLaunched(DotManager* bottom, DotManager* top);
@@ -100,7 +101,7 @@ class BoardEffects : public engine::Component {
   void AdvanceClocks(float dt);
   void Emit();
   void EmitMarks();
-  void EmitHint();
+  void ShowHint();
   void AnimateCaption();
   void PlaceView();
   float NextRandom();  // [0, 1), the effects' own generator

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/analytics.hpp"
 

@@ -2,6 +2,7 @@
 // The board controller: builds the board of the level being played, runs the shots, ends levels with a
 // flash and starts the next board. One per scene.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/world.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/board_hooks.hpp"
 #include "game/level.hpp"
 
@@ -91,6 +93,11 @@ class GameManager : public engine::Component {
   // Scene value: the largest half-height to which the camera widens its view at a build so that the whole
   // board is on a narrow screen (0: the camera keeps its half-height).
   float cameraFitHalfHeight = 0.0f;
+  // The part of the screen the board may take (pixels, y down from the top-left): the screen less the bands
+  // that the screens' controls, the caption and the banner keep. When it gives a rect, the camera shows the
+  // whole board as large as that rect holds it, centred in it; unset (or nullopt), the board keeps the
+  // camera's half-height and only moves up by the banner's strip. Set by the scene.
+  std::function<std::optional<engine::Rect>()> boardArea;
 
   BoardHooks hooks;
 

@@ -4,6 +4,7 @@
 #include "engine/core/sprite.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/board_view.hpp"
 #include "game/dot_manager.hpp"
@@ -265,10 +266,27 @@ void GameManager::PositioningCamera() {
   const float s = world().screenSize().y;
   const float a = kBannerStripPixels;
   const engine::Vec3 p = cam->node().position();
+  const float attachDistance =
+      positionTouchBorderTOP < centerCircle ? centerCircle - positionTouchBorderTOP : 0.0f;
+  const int longestQueue = std::max(DotsToTopList, DotsToBtmList);
+  if (const std::optional<engine::Rect> area = boardArea ? boardArea() : std::nullopt;
+      area && area->w > 0.0f && area->h > 0.0f && s > 0.0f) {
+    // The rims with their dots, and the longer queue, with half a dot to spare all round.
+    const float halfWidth = BoardHalfWidth(longestQueue, sizeDot, attachDistance);
+    const float halfHeight = centerCircle + attachDistance + sizeDot;
+    const float pixelsPerUnit = std::min(area->w / (2.0f * halfWidth), area->h / (2.0f * halfHeight));
+    if (pixelsPerUnit > 0.0f) {
+      cam->orthographicSize = s / (2.0f * pixelsPerUnit);
+      // The world's middle goes to the middle of the area.
+      const engine::Vec2 screen = world().screenSize();
+      cam->node().SetPosition({(screen.x * 0.5f - (area->x + area->w * 0.5f)) / pixelsPerUnit,
+                               (area->y + area->h * 0.5f - s * 0.5f) / pixelsPerUnit, p.z});
+      return;
+    }
+  }
   // Fitted to the board, the view is taller by the same factor, and so is the banner's strip in world units.
-  const float attach = positionTouchBorderTOP < centerCircle ? centerCircle - positionTouchBorderTOP : 0.0f;
   const float fitted =
-      FitHalfHeight(BoardHalfWidth(std::max(DotsToTopList, DotsToBtmList), sizeDot, attach),
+      FitHalfHeight(BoardHalfWidth(longestQueue, sizeDot, attachDistance),
                     s > 0.0f ? world().screenSize().x / s : 0.0f, cam->orthographicSize, cameraFitHalfHeight);
   const float view = fitted == cam->orthographicSize ? height : height * (fitted / cam->orthographicSize);
   cam->orthographicSize = fitted;

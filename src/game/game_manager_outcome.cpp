@@ -1,7 +1,10 @@
 // The end of a level, the flashes, the restart, and the application's lifecycle.
 #include <algorithm>
 
+#include "engine/core/node.hpp"
 #include "engine/core/sprite.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/tween/tween.hpp"
 #include "game/data_manager.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"

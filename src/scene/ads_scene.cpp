@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -138,7 +139,8 @@ AdsScene BuildAdsScene(engine::World& world, const BoardScene& board, const Scre
     v.rewarded = build("ad_rewarded.json", canvas);
     // The pop-ups too: a window centred on the whole screen would have its bottom controls (the language
     // panel's close) under a tablet's or a landscape screen's taller banner.
-    v.keptAboveBanner = {canvas.Find("MainUI"),
+    v.keptAboveBanner = {canvas.Find("BoardArea"),
+                         canvas.Find("MainUI"),
                          band,
                          canvas.Find("SettingUI"),
                          canvas.Find("TransUI"),

@@ -130,13 +130,30 @@ void BuildAudioPlayers(engine::World& world) {
 
 // The board's visual effects, drawn in their own layer above the board; connected to the board's visual
 // notices.
-void BuildEffects(engine::World& world, const SceneValues& v, GameManager& g) {
+// The hand of the first levels' hint: its fingertip (the picture's top) just below the lower circle's rim.
+engine::Node& BuildHint(engine::Node& overlay, const SceneValues& v) {
+  engine::Node& hint = overlay.CreateChild("Hint");
+  auto& rt = hint.AddComponent<engine::RectTransform>();
+  rt.pivot = {0.5f, 1.0f};
+  rt.sizeDelta = {112.0f, 112.0f};
+  auto& image = hint.AddComponent<engine::Image>();
+  image.picture = v.handPicture;
+  image.raycastTarget = false;
+  const float centre = 2.0f * v.cameraHalfHeight / 4.5f;  // the board's circles sit this far from the middle
+  hint.AddComponent<engine::WorldAnchor>().worldPoint = {0.0f, -(centre + v.attachDistance + v.dotSize),
+                                                         0.0f};
+  hint.SetActive(false);
+  return hint;
+}
+
+void BuildEffects(engine::World& world, const SceneValues& v, GameManager& g, engine::Node& hint) {
   engine::Node& node = world.CreateNode("Effects");
   auto& layer = node.AddComponent<engine::ShapeLayer>();
   layer.sortingOrder = kEffects;
   auto& fx = node.AddComponentWith<BoardEffects>([&](BoardEffects& e) {
     e.game = &g;
     e.layer = &layer;
+    e.hint = &hint;
     e.enabled = v.effectsEnabled;
     e.dotRadius = 0.5f * v.dotSize;
     e.rimRadius = 0.5f * v.rimWidth;
@@ -145,7 +162,6 @@ void BuildEffects(engine::World& world, const SceneValues& v, GameManager& g) {
                   v.rimShade.b * v.BackgroundColor.b, 1.0f};
     e.markShadow = {v.backdropShade.r * v.BackgroundColor.r, v.backdropShade.g * v.BackgroundColor.g,
                     v.backdropShade.b * v.BackgroundColor.b, 0.6f};
-    e.handPicture = v.handPicture;
   });
   g.hooks.dotsLaunched = [&fx](DotManager* b, DotManager* t) { fx.OnDotsLaunched(b, t); };
   g.hooks.dotsLanded = [&fx](DotManager* b, DotManager* t) { fx.OnDotsLanded(b, t); };
@@ -184,16 +200,20 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
   overlay.SetActive(false);
   engine::Label& caption =
       AddLabel(overlay, "LevelText", {0.5f, 1.0f}, {0.0f, -66.0f}, {440.0f, 80.0f}, 56.0f, v.TextColor);
-  // Each counter by its own queue's front, on the side its queue leaves free (the top queue runs right,
-  // the bottom one left) and a row away from both queues, so that no queued or flying dot is under it.
-  engine::Label& topCount =
-      AddLabel(overlay, "DotsTopNum", {0.5f, 0.5f}, {}, {110.0f, 56.0f}, 40.0f, v.TextColor);
-  topCount.node().AddComponent<engine::WorldAnchor>().worldPoint = {-1.9f * v.dotSize, 1.75f * v.dotSize,
-                                                                    0.0f};
-  engine::Label& bottomCount =
-      AddLabel(overlay, "DotsBtmNum", {0.5f, 0.5f}, {}, {110.0f, 56.0f}, 40.0f, v.TextColor);
-  bottomCount.node().AddComponent<engine::WorldAnchor>().worldPoint = {1.9f * v.dotSize, -1.75f * v.dotSize,
-                                                                       0.0f};
+  // Each counter beside its own queue's front dot, on that row and on the side the row leaves free (the top
+  // queue runs right from the middle line, the bottom one left), so no queued or flying dot is under it.
+  const auto counter = [&](const char* name, float side) -> engine::Label& {
+    engine::Label& label = AddLabel(overlay, name, {0.5f, 0.5f}, {}, {110.0f, 44.0f}, 38.0f, v.TextColor);
+    label.alignment = side < 0.0f ? engine::TextAlign::Right : engine::TextAlign::Left;
+    // The box's edge toward the other row is at the middle line, just clear of the other queue's dots.
+    label.node().GetComponent<engine::RectTransform>()->pivot = {side < 0.0f ? 1.0f : 0.0f,
+                                                                 side < 0.0f ? 0.0f : 1.0f};
+    label.node().AddComponent<engine::WorldAnchor>().worldPoint = {side * 0.8f * v.dotSize,
+                                                                   side * 0.08f * v.dotSize, 0.0f};
+    return label;
+  };
+  engine::Label& topCount = counter("DotsTopNum", -1.0f);
+  engine::Label& bottomCount = counter("DotsBtmNum", 1.0f);
 
   engine::Node& controller = world.CreateNode("GameManager");
   auto& levelManager = controller.AddComponent<LevelManager>();
@@ -230,7 +250,7 @@ BoardScene BuildBoardScene(engine::World& world, const SceneValues& v,
     if (Sound::instance != nullptr) Sound::instance->PlayFailSound();
   };
   BuildAudioPlayers(world);
-  BuildEffects(world, v, g);
+  BuildEffects(world, v, g, BuildHint(overlay, v));
 
   scene.gameManager = &g;
   scene.levelManager = &levelManager;

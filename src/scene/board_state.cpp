@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/node.hpp"
+#include "engine/core/sprite.hpp"
+#include "game/dot_manager.hpp"
 #include "game/game_manager.hpp"
 
 namespace Vessik::Duovex {
@@ -31,6 +33,20 @@ RimState CaptureRim(const engine::Node* circle, const engine::Node* rim, float a
     state.dotAngles.push_back(degrees);
   }
   return state;
+}
+
+// A circle on the screen; null when there is no camera to see it through.
+nlohmann::json ScreenCircle(const engine::Camera* camera, engine::Vec2 screen, engine::Vec3 centre,
+                            float worldRadius) {
+  const engine::Vec2 at = camera->WorldToScreen(centre, screen);
+  const auto px = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+  return {{"x", px(at.x)}, {"y", px(at.y)}, {"r", px(worldRadius * camera->PixelsPerUnit(screen))}};
+}
+
+// Half the width of the sprite on `n`, in world units: a disc's or a ring's radius.
+float SpriteRadius(const engine::Node& n) {
+  const auto* sprite = n.GetComponent<engine::SpriteRenderer>();
+  return sprite != nullptr ? 0.5f * sprite->size.x * std::fabs(n.lossyScale().x) : 0.0f;
 }
 
 }  // namespace
@@ -61,6 +77,30 @@ nlohmann::json ToJson(const BoardState& s) {
           {"failCount", s.failCount},     {"isGameOver", s.isGameOver}, {"canShoot", s.canShoot},
           {"isGaming", s.isGaming},       {"success", s.success},       {"topNums", s.topNums},
           {"btmNums", s.btmNums},         {"top", rim(s.top)},          {"bottom", rim(s.bottom)}};
+}
+
+nlohmann::json ScreenGeometryJson(const GameManager& g, engine::Vec2 screen) {
+  nlohmann::json geometry{{"rims", nlohmann::json::array()}, {"dots", nlohmann::json::array()}};
+  const engine::Camera* camera = g.cam;
+  if (camera == nullptr) return geometry;
+  const auto addDot = [&](const engine::Node& dot) {
+    if (dot.isDestroyed() || !dot.activeInHierarchy()) return;
+    geometry["dots"].push_back(ScreenCircle(camera, screen, dot.position(), SpriteRadius(dot)));
+  };
+  for (const engine::Node* rim : {g.CircleBorderTOP, g.CircleBorderBOTTOM}) {
+    if (rim == nullptr) continue;
+    geometry["rims"].push_back(ScreenCircle(camera, screen, rim->position(), SpriteRadius(*rim)));
+    for (std::size_t i = 0; i < rim->childCount(); ++i) addDot(*rim->GetChild(i));
+  }
+  for (const auto* queue : {&g.DotsTop, &g.DotsBottom})
+    for (const DotManager* d : *queue) addDot(d->node());
+  // The pair of the latest shot, while it flies: in no queue and on no rim yet.
+  for (const DotManager* d : {g.lastShootTop, g.lastShootBottom}) {
+    if (d == nullptr) continue;
+    const engine::Node* parent = d->node().parent();
+    if (parent != g.CircleBorderTOP && parent != g.CircleBorderBOTTOM) addDot(d->node());
+  }
+  return geometry;
 }
 
 }  // namespace Vessik::Duovex

@@ -5,6 +5,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "engine/core/math.hpp"
+
 namespace Vessik::Duovex {
 
 class GameManager;
@@ -31,5 +33,10 @@ struct BoardState {
 
 BoardState CaptureBoardState(const GameManager& game);
 nlohmann::json ToJson(const BoardState& state);
+
+// Where the board is on a screen of `screen` pixels (y down from the top-left), as the main camera shows
+// it: {"rims": [{"x", "y", "r"}, ...], "dots": [{"x", "y", "r"}, ...]}, each rim's centre and radius (TOP
+// first) and every dot's centre and radius: on the rims, in the queues and in flight.
+nlohmann::json ScreenGeometryJson(const GameManager& game, engine::Vec2 screen);
 
 }  // namespace Vessik::Duovex

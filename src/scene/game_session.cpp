@@ -1,5 +1,6 @@
 #include "scene/game_session.hpp"
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "game/daily/daily_challenge.hpp"
@@ -142,22 +143,45 @@ std::string GameSession::screen() const {
   return "playing";
 }
 
-std::string GameSession::Press(const std::string& name) {
+engine::Button* GameSession::FindControl(const std::string& name, std::string& error) {
   const UiMatches found = FindUiNodes(world_->root(), name);
-  if (found.all.empty()) return "no node is named '" + name + "'";
+  if (found.all.empty()) {
+    error = "no node is named '" + name + "'";
+    return nullptr;
+  }
   if (found.shown.size() > 1) {
     std::string list;
     for (const engine::Node* n : found.shown) list += (list.empty() ? "" : ", ") + UiPath(*n);
-    return "'" + name + "' is ambiguous: " + list;
+    error = "'" + name + "' is ambiguous: " + list;
+    return nullptr;
   }
-  if (found.shown.empty())
-    return "'" + name + "' is not shown (" + UiPath(*found.all.front()) + " is inactive)";
+  if (found.shown.empty()) {
+    error = "'" + name + "' is not shown (" + UiPath(*found.all.front()) + " is inactive)";
+    return nullptr;
+  }
   engine::Node& node = *found.shown.front();
   auto* button = node.GetComponent<engine::Button>();
-  if (button == nullptr || !button->enabled) return "'" + UiPath(node) + "' is not a button";
-  if (!IsInteractable(*button)) return "'" + UiPath(node) + "' is not interactable";
-  button->Click();
-  return {};
+  if (button == nullptr || !button->enabled) {
+    error = "'" + UiPath(node) + "' is not a button";
+    return nullptr;
+  }
+  if (!IsInteractable(*button)) {
+    error = "'" + UiPath(node) + "' is not interactable";
+    return nullptr;
+  }
+  return button;
+}
+
+std::string GameSession::Press(const std::string& name) {
+  std::string error;
+  engine::Button* button = FindControl(name, error);
+  if (button != nullptr) button->Click();
+  return error;
+}
+
+void GameSession::Frame(float realDeltaSeconds) {
+  world_->Frame(realDeltaSeconds);
+  pointer_.DeliverClicks(*world_);
 }
 
 void GameSession::Background() {

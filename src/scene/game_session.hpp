@@ -16,6 +16,7 @@
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/ui/pointer_router.hpp"
 #include "scene/ads_scene.hpp"
 #include "scene/board_scene.hpp"
 #include "scene/daily_scene.hpp"
@@ -83,10 +84,17 @@ class GameSession {
   // Play at once, as at the end of the menu's exit: the menu hides, the overlay shows, taps reach the board
   // and the rims start turning. For tools and tests that skip the menu.
   void StartPlay();
-  // Clicks the button found by `name`: a node name, or a path whose parts name the node and ancestors of it
-  // in order ("SettingUI/BtnRate"). Returns an error text, empty when it clicked: the name is absent,
-  // ambiguous (more than one shown node matches), inactive, or the control is not interactable.
+  // The control found by `name`: a node name, or a path whose parts name the node and ancestors of it in
+  // order ("SettingUI/BtnRate"). Null with `error` set when the name is absent, ambiguous (more than one
+  // shown node matches), inactive, or names no interactable control.
+  engine::Button* FindControl(const std::string& name, std::string& error);
+  // Clicks the control FindControl finds, at once and wherever it is (tools and tests; scripts press
+  // through the pointer). Returns the error text, empty when it clicked.
   std::string Press(const std::string& name);
+  // The primary pointer of this game: the window's mouse and touch, and scripts, press through it.
+  engine::PointerRouter& pointer() { return pointer_; }
+  // Runs one frame of `realDeltaSeconds`, then clicks the control a release of this frame let go over.
+  void Frame(float realDeltaSeconds);
   const ScreensScene& screens() const { return screens_; }
   // "menu", "leaving", "playing", or "daily" while the daily challenge is on the board.
   std::string screen() const;
@@ -115,6 +123,7 @@ class GameSession {
   AdsScene adsScene_;
   DailyScene daily_;
   SceneValues values_;
+  engine::PointerRouter pointer_;
   // Read, and handed to the scene by Build.
   std::optional<std::string> appList_;
   std::vector<std::shared_ptr<Level>> levels_;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "game/level_data_check.hpp"
 #include "game/level_edit.hpp"

@@ -9,6 +9,8 @@
 #include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"
 #include "game/missions/game_ui_manager.hpp"
+#include "ui/board_fit.hpp"
+#include "ui/canvas_direction.hpp"
 #include "ui/canvas_fit.hpp"
 #include "ui/link_manager.hpp"
 #include "ui/main_ui_controller.hpp"
@@ -65,20 +67,21 @@ void BuildToggles(SettingToggles& t, engine::Node& settingUI, const engine::UiLa
   };
   t.onColor = b.ThemeColor("toggleOn", t.onColor);
   t.offColor = b.ThemeColor("toggleOff", t.offColor);
+  t.onMarkColor = b.ThemeColor("buttonText", t.onMarkColor);
+  t.offMarkColor = b.ThemeColor("text", t.offMarkColor);
   t.toggles = {
-      {"Sound", kSoundKey, 1, find("BtnSound"), b.IconText("sound_on"), b.IconText("sound_off"),
+      {"Sound", kSoundKey, 1, find("BtnSound"),
        [](bool on) {
          if (Sound::instance == nullptr) return;
          on ? Sound::instance->UnMute() : Sound::instance->Mute();
        }},
-      {"Music", kMusicKey, 1, find("BtnMusic"), b.IconText("music_on"), b.IconText("music_off"),
+      {"Music", kMusicKey, 1, find("BtnMusic"),
        [](bool on) {
          if (Music::instance == nullptr) return;
          on ? Music::instance->UnMute() : Music::instance->Mute();
        }},
-      {"Cue", kOutcomeCueKey, 1, find("BtnCue"), b.IconText("cue_on"), b.IconText("cue_off"), nullptr},
-      {"Motion", kReduceMotionKey, 0, find("BtnMotion"), b.IconText("motion_off"), b.IconText("motion_on"),
-       nullptr},
+      {"Cue", kOutcomeCueKey, 1, find("BtnCue"), nullptr},
+      {"Motion", kReduceMotionKey, 0, find("BtnMotion"), nullptr},
   };
 }
 
@@ -93,6 +96,8 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
   b.ReadAheadFrom(options.layouts);
   b.LoadTheme(dir / "theme.json");
 
+  // First, beneath everything: the part of the screen the board takes.
+  engine::Node* boardArea = b.BuildFile(dir / "board_area.json", canvas);
   engine::Node& gameUI = Built(b.BuildFile(dir / "game_ui.json", canvas), canvas, "GameUI");
   engine::Node& mainUI = Built(b.BuildFile(dir / "main_menu.json", canvas), canvas, "MainUI");
   engine::Node& settingUI = Built(b.BuildFile(dir / "setting_ui.json", canvas), canvas, "SettingUI");
@@ -103,6 +108,13 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
   if (mainUI.GetComponent<engine::CanvasGroup>() == nullptr) mainUI.AddComponent<engine::CanvasGroup>();
 
   canvas.AddComponent<CanvasFit>();
+  canvas.AddComponent<CanvasDirection>();
+  if (boardArea != nullptr && board.gameManager != nullptr) {
+    boardArea->AddComponentWith<BoardFit>([&](BoardFit& f) {
+      f.area = boardArea;
+      f.game = board.gameManager;
+    });
+  }
 
   s.gameUI = &gameUI.AddComponentWith<GameUIManager>([](GameUIManager& g) {
     g.settingUIShow = [] {

@@ -1,5 +1,6 @@
 #include "scene/ui_lookup.hpp"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/node.hpp"
@@ -39,12 +40,33 @@ void Collect(engine::Node& n, const std::vector<std::string_view>& parts, UiMatc
   for (std::size_t i = 0; i < n.childCount(); ++i) Collect(*n.GetChild(i), parts, out);
 }
 
-void CollectState(engine::Node& n, nlohmann::json& out) {
+// Pixels to a hundredth: enough for any layout check, and a state file a person can read.
+double Pixels(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+nlohmann::json RectJson(const engine::Rect& r) {
+  return nlohmann::json::array({Pixels(r.x), Pixels(r.y), Pixels(r.w), Pixels(r.h)});
+}
+
+struct StateWalk {
+  engine::Vec2 screen;
+  const TextBoxMeasure& measure;
+  nlohmann::json& out;
+  void Collect(engine::Node& n);
+};
+
+void StateWalk::Collect(engine::Node& n) {
   if (!n.activeInHierarchy() || n.isDestroyed()) return;
-  if (n.GetComponent<engine::RectTransform>() != nullptr && n.GetComponent<engine::Canvas>() == nullptr) {
+  if (const auto* rt = n.GetComponent<engine::RectTransform>();
+      rt != nullptr && n.GetComponent<engine::Canvas>() == nullptr) {
     nlohmann::json entry = nlohmann::json::object();
-    if (const auto* label = n.GetComponent<engine::Label>(); label != nullptr && label->enabled)
+    const auto at = engine::PlaceOnScreen(*rt, screen);
+    if (at) entry["rect"] = RectJson(at->rect);
+    if (const auto* label = n.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
       entry["text"] = label->text;
+      if (at && measure) {
+        if (const auto box = measure(*label, *at)) entry["textRect"] = RectJson(*box);
+      }
+    }
     if (const auto* button = n.GetComponent<engine::Button>(); button != nullptr && button->enabled)
       entry["interactable"] = IsInteractable(*button);
     // Copies of one template are siblings of one name: the second and later keep their own entry as "#2"...
@@ -56,7 +78,7 @@ void CollectState(engine::Node& n, nlohmann::json& out) {
     }
     out[key] = std::move(entry);
   }
-  for (std::size_t i = 0; i < n.childCount(); ++i) CollectState(*n.GetChild(i), out);
+  for (std::size_t i = 0; i < n.childCount(); ++i) Collect(*n.GetChild(i));
 }
 
 }  // namespace
@@ -86,9 +108,9 @@ bool IsInteractable(const engine::Button& button) {
   return true;
 }
 
-nlohmann::json UiState(engine::Node& root) {
+nlohmann::json UiState(engine::Node& root, engine::Vec2 screen, const TextBoxMeasure& measure) {
   nlohmann::json out = nlohmann::json::object();
-  CollectState(root, out);
+  StateWalk{screen, measure, out}.Collect(root);
   return out;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // Finding UI nodes by name for scripts and checks, and the UI's state as the state file shows it.
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/ui.hpp"
+
 namespace engine {
-class Button;
 class Node;
 }  // namespace engine
 
@@ -29,8 +32,13 @@ std::string UiPath(const engine::Node& node);
 // Whether a click may reach the button: it and every opacity group above it are interactable.
 bool IsInteractable(const engine::Button& button);
 
-// Every UI node active in the hierarchy, by UiPath: {"text": ...} for labels, {"interactable": ...} for
-// buttons (both for a labelled button), {} for the others.
-nlohmann::json UiState(engine::Node& root);
+// The box of a label's laid-out text on the screen, as it is drawn (pixels, y down); nullopt when unknown.
+using TextBoxMeasure =
+    std::function<std::optional<engine::Rect>(const engine::Label&, const engine::ScreenPlacement&)>;
+
+// Every UI node active in the hierarchy, by UiPath, on a screen of `screen` pixels: "rect" [x, y, w, h] in
+// screen pixels from the top-left corner; for labels "text", and "textRect" when `measure` knows it; for
+// buttons "interactable".
+nlohmann::json UiState(engine::Node& root, engine::Vec2 screen, const TextBoxMeasure& measure = {});
 
 }  // namespace Vessik::Duovex

@@ -1,5 +1,6 @@
 #include "services/analytics_manager.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/device_identity.hpp"
 

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/services/local_notifications.hpp"
 
 namespace Vessik::Plus {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/data_manager.hpp"
 #include "game/progress_keys.hpp"
 #include "services/ad_slots.hpp"

@@ -1,6 +1,8 @@
 #include "services/random_apps_manager.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/services/kv_store.hpp"
 #include "game/progress_keys.hpp"
 #include "services/app_button.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/services/review.hpp"
 #include "engine/services/url_opener.hpp"
 #include "game/game_manager.hpp"

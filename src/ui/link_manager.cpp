@@ -2,6 +2,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/url_opener.hpp"
 #include "engine/ui/ui.hpp"
 #include "ui/window_anime_manager.hpp"
 

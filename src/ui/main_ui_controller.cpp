@@ -5,6 +5,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "ui/setting_manager.hpp"

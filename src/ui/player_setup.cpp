@@ -3,6 +3,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/audio.hpp"
+#include "engine/services/kv_store.hpp"
 
 namespace Vessik::Duovex {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/url_opener.hpp"
 #include "game/game_manager.hpp"
 #include "ui/trans_manager.hpp"
 #include "ui/window_anime_manager.hpp"
@@ -79,6 +80,8 @@ void SettingManager::OpenTrans() {
 }
 
 void SettingManager::invite() {
+  // The invitation's panel takes the settings panel's place rather than opening over it.
+  if (shown()) UIHide();
   if (world().uiOperations().Has(kInvite)) world().uiOperations().Invoke(kInvite);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace Vessik::Duovex {
@@ -46,8 +47,10 @@ void SettingToggles::Refresh() {
 void SettingToggles::Show(const Toggle& t, bool on) {
   if (t.button == nullptr) return;
   if (auto* image = t.button->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
-  if (engine::Node* icon = t.button->Find("Icon")) {
-    if (auto* label = icon->GetComponent<engine::Label>()) label->text = on ? t.iconOn : t.iconOff;
+  for (const char* mark : {"Icon", "Text"}) {
+    engine::Node* n = t.button->Find(mark);
+    if (auto* label = n != nullptr ? n->GetComponent<engine::Label>() : nullptr)
+      label->color = on ? onMarkColor : offMarkColor;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The on/off switches of the settings panel: sound effects, music, the outcome cue and reduced motion.
 // Each is kept in the store (1 on, 0 off) so the choice survives a restart, and its button shows the
-// state: the icon for on or off and a lit or dimmed face.
+// state the same way for every switch: a lit face with dark marks when on, a dim face with light marks
+// when off (its icon names what it switches and does not change with the state).
 
 #include <functional>
 #include <string>
@@ -25,18 +26,18 @@ inline constexpr const char* kReduceMotionKey = "reduceMotion";
 class SettingToggles : public engine::Component {
  public:
   struct Toggle {
-    std::string name;                // the operation is "SettingToggles.Toggle<name>"
-    std::string key;                 // store key, 1 on and 0 off
-    int defaultValue = 1;            // when the key is absent
-    engine::Node* button = nullptr;  // its "Icon" child shows iconOn or iconOff
-    std::string iconOn;              // UTF-8 of the icon glyphs
-    std::string iconOff;
+    std::string name;                    // the operation is "SettingToggles.Toggle<name>"
+    std::string key;                     // store key, 1 on and 0 off
+    int defaultValue = 1;                // when the key is absent
+    engine::Node* button = nullptr;      // its "Icon" and "Text" children take the marks' colour
     std::function<void(bool on)> apply;  // what the switch does besides storing (mute, unmute)
   };
 
   std::vector<Toggle> toggles;
   engine::Color onColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color offColor{0.5f, 0.5f, 0.5f, 1.0f};
+  engine::Color onMarkColor{0.1f, 0.1f, 0.1f, 1.0f};   // icon and label on a lit face
+  engine::Color offMarkColor{1.0f, 1.0f, 1.0f, 1.0f};  // and on a dim one
 
   bool IsOn(const std::string& name) const;
   void Flip(const std::string& name);

@@ -1,7 +1,9 @@
 #include "ui/window_anime_manager.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace Vessik::Duovex {

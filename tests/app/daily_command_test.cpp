@@ -15,7 +15,7 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::RunCli;
+using support::RunCli;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -95,12 +95,12 @@ TEST(DailyCheckProblem, NamesWhatWentWrong) {
 // A check plays a given day: the script of "duovex daily --script" clears it headless, the state file says
 // the daily runs, and the record is saved.
 TEST(DailyCommand, ItsScriptClearsTheDayHeadless) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   std::string out, err;
   ASSERT_EQ(
       RunCli({"daily", "--date", "2027-01-05", "--script", (dir.path() / "day.txt").string()}, out, err), 0)
       << err;
-  const std::string script = duovex::testing::ReadFileBytes(dir.path() / "day.txt");
+  const std::string script = support::ReadFileBytes(dir.path() / "day.txt");
   EXPECT_TRUE(
       script.starts_with("# daily challenge of 2027-01-05: run with --scene-value Daily.date=2027-01-05\n"
                          "0 daily\n"))
@@ -116,15 +116,14 @@ TEST(DailyCommand, ItsScriptClearsTheDayHeadless) {
   std::ostringstream e;
   ASSERT_EQ(RunHeadless(o, e), 0);
   EXPECT_EQ(e.str(), "");
-  const nlohmann::json state =
-      nlohmann::json::parse(duovex::testing::ReadFileBytes(dir.path() / "state.json"));
+  const nlohmann::json state = nlohmann::json::parse(support::ReadFileBytes(dir.path() / "state.json"));
   EXPECT_EQ(state["screen"], "daily");
   EXPECT_EQ(state["ui"]["DailyResult/Backdrop/Window/Tries"]["text"], "Tries: 1");
   ASSERT_EQ(
       RunCli({"--data-dir", (dir.path() / "data").string(), "prefs", "get", "DailyLastCleared"}, out, err),
       0);
   EXPECT_EQ(out, "int 20823\n");
-  const std::string log = duovex::testing::ReadFileBytes(dir.path() / "log.txt");
+  const std::string log = support::ReadFileBytes(dir.path() / "log.txt");
   EXPECT_NE(log.find("daily_clear 2027-01-05 try 1"), std::string::npos);
 }
 

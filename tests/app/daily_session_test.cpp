@@ -10,6 +10,7 @@
 
 #include "app/page_state.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/daily/daily_challenge.hpp"
 #include "game/daily/daily_date.hpp"
@@ -84,12 +85,12 @@ class DailySession : public ::testing::Test {
   }
   std::vector<nlohmann::json> Events() {
     std::vector<nlohmann::json> events;
-    std::istringstream lines(duovex::testing::ReadFileBytes(dir.path() / "events.jsonl"));
+    std::istringstream lines(support::ReadFileBytes(dir.path() / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
     return events;
   }
 
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   SessionOptions options;
   engine::Log log;
   engine::LogCapture capture{log};

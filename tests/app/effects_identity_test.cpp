@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,25 +20,34 @@ struct Outputs {
 };
 
 // `prefs` are stored first ("KEY VALUE" pairs for `duovex prefs set`); `extra` go to the run.
-Outputs Play(const duovex::testing::StoreTempDir& dir, const std::string& name,
-             const std::vector<std::string>& extra,
+Outputs Play(const support::StoreTempDir& dir, const std::string& name, const std::vector<std::string>& extra,
              const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
   const std::string data = (dir.path() / (name + "-data")).string();
   const std::string state = (dir.path() / (name + "-state.json")).string();
   const std::string log = (dir.path() / (name + "-log.txt")).string();
   std::string out, err;
   for (const auto& [key, value] : prefs) {
-    EXPECT_EQ(testing::RunCli({"--data-dir", data, "prefs", "set", key, value}, out, err), 0) << err;
+    EXPECT_EQ(support::RunCli({"--data-dir", data, "prefs", "set", key, value}, out, err), 0) << err;
   }
   std::vector<std::string> args = {"--headless", "--data-dir", data, "--state-out",
                                    state,        "--log",      log,  "--trace"};
   args.insert(args.end(), extra.begin(), extra.end());
-  EXPECT_EQ(testing::RunCli(args, out, err), 0) << err;
-  return {duovex::testing::ReadFileBytes(state), duovex::testing::ReadFileBytes(log)};
+  EXPECT_EQ(support::RunCli(args, out, err), 0) << err;
+  return {support::ReadFileBytes(state), support::ReadFileBytes(log)};
+}
+
+// The state file without the places of the UI's nodes.
+nlohmann::json WithoutUiPlaces(const std::string& state) {
+  nlohmann::json j = nlohmann::json::parse(state);
+  for (auto& [path, entry] : j["ui"].items()) {
+    entry.erase("rect");
+    entry.erase("textRect");
+  }
+  return j;
 }
 
 TEST(EffectsIdentity, StateAndLogAreTheSameWithEffectsOnAndOff) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   // A script of taps every 23 frames hits dots now and then; the bot clears level after level.
   std::string script = "0 play\n";
   for (int frame = 40; frame < 2400; frame += 23) script += std::to_string(frame) + " tap\n";
@@ -65,7 +75,8 @@ TEST(EffectsIdentity, StateAndLogAreTheSameWithEffectsOnAndOff) {
     }
     EXPECT_EQ(on.state, none.state);
     EXPECT_EQ(on.log, none.log);
-    EXPECT_EQ(calm.state, none.state);
+    // Reduced motion stills the missions control's marker: only where the UI's nodes stand may differ.
+    EXPECT_EQ(WithoutUiPlaces(calm.state), WithoutUiPlaces(none.state));
     EXPECT_EQ(calm.log, none.log);
   }
 }

@@ -89,7 +89,7 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   EXPECT_EQ(err.str(), "");
 
   std::vector<std::string> events;
-  for (const std::string& line : duovex::testing::Lines(ReadFile(dir / "log.txt"))) {
+  for (const std::string& line : support::Lines(ReadFile(dir / "log.txt"))) {
     if (line.find("关卡") != std::string::npos) events.push_back(line);
   }
   EXPECT_EQ(events, (std::vector<std::string>{"41\t关卡开始1", "147\t关卡胜利1", "147\t关卡开始2",
@@ -107,7 +107,7 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   EXPECT_EQ(state["top"]["dots"].size(), 1u);  // the rebuilt level 2
 
   std::vector<std::string> names;
-  for (const std::string& line : duovex::testing::Lines(ReadFile(dir / "data/events.jsonl"))) {
+  for (const std::string& line : support::Lines(ReadFile(dir / "data/events.jsonl"))) {
     const nlohmann::json e = nlohmann::json::parse(line);
     // The analytics start-up: collection on, the sign-up property, the device as the user.
     if (e["event"] != e["parameter"]) {
@@ -121,7 +121,7 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
                                              "level1", "start2", "fail2", "start2"}));
 
   std::string out, cliErr;
-  ASSERT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0)
+  ASSERT_EQ(support::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, cliErr), 0)
       << cliErr;
   // A machine without a machine id keeps a random device id in the store.
   if (out.starts_with("DeviceID\t")) out.erase(0, out.find('\n') + 1);
@@ -149,7 +149,7 @@ TEST_F(HeadlessRun, SameInputsGiveTheSameRun) {
 TEST_F(HeadlessRun, TheSolversScriptClearsItsLevelFromTheMenu) {
   std::string out, cliErr;
   const fs::path solved = dir / "solved.txt";
-  ASSERT_EQ(testing::RunCli(
+  ASSERT_EQ(support::RunCli(
                 {"--assets", (dir / "assets").string(), "levels", "solve", "1", "--script", solved.string()},
                 out, cliErr),
             0)
@@ -196,7 +196,7 @@ TEST_F(HeadlessRun, BadSceneValueIsAnError) {
 TEST_F(HeadlessRun, AScreenshotTooLargeToDrawIsAnError) {
   std::string out, err;
   EXPECT_EQ(
-      testing::RunCli({"--screenshot", (dir / "big.png").string(), "--size", "100000x100000"}, out, err), 2);
+      support::RunCli({"--screenshot", (dir / "big.png").string(), "--size", "100000x100000"}, out, err), 2);
   EXPECT_NE(err.find("1 to 8192 pixels"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "big.png"));
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"

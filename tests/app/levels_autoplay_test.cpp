@@ -15,13 +15,13 @@ namespace {
 
 int Duovex(std::vector<std::string> args, std::string& out) {
   std::string err;
-  const int code = testing::RunCli(std::move(args), out, err);
+  const int code = support::RunCli(std::move(args), out, err);
   out += err;
   return code;
 }
 
 TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const std::string data = (dir.path() / "data").string();
   const std::string log = (dir.path() / "log.txt").string();
   std::string out;
@@ -33,7 +33,7 @@ TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
 
   std::vector<std::string> passes;
   std::vector<std::string> fails;
-  for (const std::string& line : duovex::testing::Lines(duovex::testing::ReadFileBytes(log))) {
+  for (const std::string& line : support::Lines(support::ReadFileBytes(log))) {
     if (line.rfind("关卡胜利", 0) == 0) passes.push_back(line);
     if (line.rfind("关卡失败", 0) == 0) fails.push_back(line);
   }
@@ -44,7 +44,7 @@ TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
 
   std::vector<std::string> clears;
   for (const std::string& line :
-       duovex::testing::Lines(duovex::testing::ReadFileBytes(dir.path() / "data" / "events.jsonl"))) {
+       support::Lines(support::ReadFileBytes(dir.path() / "data" / "events.jsonl"))) {
     const std::size_t at = line.find("\"event\":\"level");
     if (at == std::string::npos) continue;
     const std::size_t start = at + 9;
@@ -64,7 +64,7 @@ TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
 // With the default player's timing error the bot misses now and then and tries again; over the first hundred
 // levels its tries agree with the model's prediction within the sampling error.
 TEST(LevelsAutoplay, TriesWithATimingErrorMatchTheModel) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const std::string log = (dir.path() / "log.txt").string();
   std::string out;
   ASSERT_EQ(
@@ -74,7 +74,7 @@ TEST(LevelsAutoplay, TriesWithATimingErrorMatchTheModel) {
       0)
       << out;
   std::string summary;
-  for (const std::string& line : duovex::testing::Lines(duovex::testing::ReadFileBytes(log))) {
+  for (const std::string& line : support::Lines(support::ReadFileBytes(log))) {
     if (line.rfind("autoplay: 100 levels cleared in ", 0) == 0) summary = line;
   }
   ASSERT_FALSE(summary.empty());

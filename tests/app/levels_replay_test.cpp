@@ -13,8 +13,8 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::DefaultSceneValues;
-using testing::VarietyTable;
+using support::DefaultSceneValues;
+using support::VarietyTable;
 
 class ModelAgainstGame : public ::testing::Test {
  protected:
@@ -41,7 +41,7 @@ TEST_F(ModelAgainstGame, RimsTurnFrameByFrameAsTheModelSays) {
   auto turning = std::make_shared<LevelTable>();
   const int eases[] = {1, 6, 10, 24, 27, 30};
   for (int i = 0; i < 18; ++i) {
-    turning->push_back(std::make_shared<Level>(testing::MakeLevel(
+    turning->push_back(std::make_shared<Level>(support::MakeLevel(
         i + 1, 1.5f + 0.25f * static_cast<float>(i % 4), eases[i % 6], i / 6, 1.0f, 0.8f, 1, 0, 1, 0)));
   }
   const LevelReplayer rims(values, turning);

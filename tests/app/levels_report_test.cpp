@@ -12,7 +12,7 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::MakeLevel;
+using support::MakeLevel;
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -21,11 +21,11 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(LevelsReport, PlotsEveryLevelAndMarksTheFailingOnes) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   std::vector<Level> levels;
   for (int n = 1; n <= 5; ++n) levels.push_back(MakeLevel(n, 8.0f - 0.5f * n, 1, 2, 1.0f, 1.0f, n, 1, n, 1));
   levels.push_back(MakeLevel(6, 8.0f, 1, 0, 1.0f, 1.0f, 1, 14, 1, 0));  // unfair
-  duovex::testing::WriteFileBytes(dir.path() / "t.tsv", FormatLevelTable(levels));
+  support::WriteFileBytes(dir.path() / "t.tsv", FormatLevelTable(levels));
   const std::string svgFile = (dir.path() / "plot.svg").string();
   const std::string tsvFile = (dir.path() / "measures.tsv").string();
   std::ostringstream out, err;
@@ -36,7 +36,7 @@ TEST(LevelsReport, PlotsEveryLevelAndMarksTheFailingOnes) {
       << err.str();
   EXPECT_NE(out.str().find("wrote " + svgFile + ": levels 1-6"), std::string::npos);
 
-  const std::string svg = duovex::testing::ReadFileBytes(svgFile);
+  const std::string svg = support::ReadFileBytes(svgFile);
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
   EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
   // Difficulty, narrowest window, bound; then clear rate and tries of each of the three players.
@@ -48,7 +48,7 @@ TEST(LevelsReport, PlotsEveryLevelAndMarksTheFailingOnes) {
   EXPECT_EQ(Count(svg, "<circle"), 1u);
   EXPECT_NE(svg.find("<title>level 6: unfair"), std::string::npos);
 
-  const std::string tsv = duovex::testing::ReadFileBytes(tsvFile);
+  const std::string tsv = support::ReadFileBytes(tsvFile);
   EXPECT_EQ(tsv.rfind("level\ttarget\tdifficulty\t", 0), 0u);
   EXPECT_NE(tsv.find("\tclear_p1\tclear_p2\tclear_p3\ttries_p1\ttries_p2\ttries_p3\n"), std::string::npos);
   EXPECT_EQ(Count(tsv, "\n"), levels.size() + 1);

@@ -21,8 +21,8 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::DefaultSceneValues;
-using testing::MakeLevel;
+using support::DefaultSceneValues;
+using support::MakeLevel;
 
 // Levels whose windows are narrow enough that the players miss them often: one tap between thirteen dots,
 // two between twelve, three and four taps on fuller rims.

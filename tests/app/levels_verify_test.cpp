@@ -13,14 +13,14 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::MakeLevel;
+using support::MakeLevel;
 
 class LevelsVerify : public ::testing::Test {
  protected:
   // Writes a table of `levels` and returns its path.
   std::string Table(const std::string& name, const std::vector<Level>& levels) {
     const std::filesystem::path file = dir.path() / name;
-    duovex::testing::WriteFileBytes(file, FormatLevelTable(levels));
+    support::WriteFileBytes(file, FormatLevelTable(levels));
     return file.string();
   }
 
@@ -35,7 +35,7 @@ class LevelsVerify : public ::testing::Test {
     return RunLevelsCommand(args, {DUOVEX_ASSETS_DIR, {}}, out, err);
   }
 
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   std::ostringstream out;
   std::ostringstream err;
   const Level roomy = MakeLevel(1, 8.0f, 1, 2, 1.0f, 1.0f, 3, 1, 3, 1);

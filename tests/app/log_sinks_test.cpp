@@ -7,12 +7,13 @@
 #include "app/log_sinks.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace Vessik::Duovex {
 namespace {
 
-using duovex::testing::ReadFileBytes;
+using support::ReadFileBytes;
 
 TEST(LogSinksTest, LinesReachTheFileAtAFlushAndWhenTheSinksGo) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const std::filesystem::path file = dir.path() / "log.txt";
   engine::Log log;
   const long long frame = 7;
@@ -31,3 +32,4 @@ TEST(LogSinksTest, LinesReachTheFileAtAFlushAndWhenTheSinksGo) {
 }
 
 }  // namespace
+}  // namespace Vessik::Duovex

@@ -18,8 +18,8 @@ namespace Vessik::Duovex {
 namespace {
 
 namespace fs = std::filesystem;
-using duovex::testing::ReadFileBytes;
-using duovex::testing::WriteFileBytes;
+using support::ReadFileBytes;
+using support::WriteFileBytes;
 
 class MissionsAndLevelData : public ::testing::Test {
  protected:
@@ -48,7 +48,7 @@ class MissionsAndLevelData : public ::testing::Test {
   }
   std::string Prefs() {
     std::string out, err;
-    EXPECT_EQ(testing::RunCli({"--data-dir", data().string(), "prefs", "list"}, out, err), 0) << err;
+    EXPECT_EQ(support::RunCli({"--data-dir", data().string(), "prefs", "list"}, out, err), 0) << err;
     return out;
   }
   int Levels(const std::vector<std::string>& args) {
@@ -57,7 +57,7 @@ class MissionsAndLevelData : public ::testing::Test {
     return RunLevelsCommand(args, {assets(), {}}, out, err);
   }
 
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -94,7 +94,7 @@ TEST_F(MissionsAndLevelData, ThreeLostBoardsCountThree) {
 TEST_F(MissionsAndLevelData, TheMissionControlOpensTheWindowWithSixRowsAndTheCloseControlClosesIt) {
   std::string cliOut, cliErr;
   ASSERT_EQ(
-      testing::RunCli({"--data-dir", data().string(), "prefs", "set", "missionNum0", "10"}, cliOut, cliErr),
+      support::RunCli({"--data-dir", data().string(), "prefs", "set", "missionNum0", "10"}, cliOut, cliErr),
       0);
   HeadlessOptions o = Options("0 play\n100 press BtnMission\n160 quit\n", assets());
   o.frames = 400;

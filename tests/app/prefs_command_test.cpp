@@ -13,6 +13,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace Vessik::Duovex {
 namespace {
 
 struct Result {
@@ -26,13 +27,13 @@ class PrefsCommandTest : public ::testing::Test {
   Result Run(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = duovex::RunPrefsCommand(args, dir_.path(), out, err);
+    const int code = Vessik::Duovex::RunPrefsCommand(args, dir_.path(), out, err);
     return {code, out.str(), err.str()};
   }
   // What the game would find at its next start.
   std::unique_ptr<platform::SqliteStore> Reopen() { return platform::SqliteStore::Open(dir_.path(), log_); }
 
-  duovex::testing::StoreTempDir dir_;
+  support::StoreTempDir dir_;
   engine::Log log_;
 };
 
@@ -112,8 +113,9 @@ TEST_F(PrefsCommandTest, WrongUsageIsOneLineAndExitCodeTwo) {
 TEST_F(PrefsCommandTest, UnusableDataFolderFailsInsteadOfWritingToMemory) {
   std::ostringstream out;
   std::ostringstream err;
-  duovex::testing::WriteFileBytes(dir_.path() / "file", "x");
-  EXPECT_EQ(duovex::RunPrefsCommand({"set", "LEVEL", "3"}, dir_.path() / "file" / "sub", out, err), 1);
+  support::WriteFileBytes(dir_.path() / "file", "x");
+  EXPECT_EQ(Vessik::Duovex::RunPrefsCommand({"set", "LEVEL", "3"}, dir_.path() / "file" / "sub", out, err),
+            1);
   const std::string message = err.str();
   EXPECT_EQ(message.rfind("prefs: ", 0), 0u) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
@@ -121,7 +123,7 @@ TEST_F(PrefsCommandTest, UnusableDataFolderFailsInsteadOfWritingToMemory) {
 }
 
 TEST_F(PrefsCommandTest, CorruptStoreIsReportedAndKept) {
-  duovex::testing::WriteFileBytes(dir_.path() / "progress.sqlite", std::string(5000, 'z'));
+  support::WriteFileBytes(dir_.path() / "progress.sqlite", std::string(5000, 'z'));
   const Result list = Run({"list"});
   EXPECT_EQ(list.code, 0);
   EXPECT_EQ(list.out, "");
@@ -129,3 +131,4 @@ TEST_F(PrefsCommandTest, CorruptStoreIsReportedAndKept) {
 }
 
 }  // namespace
+}  // namespace Vessik::Duovex

@@ -22,9 +22,9 @@ TEST(RatePromptHeadless, TheSixthCountedClearOpensTheWindowWithTheNeverButton) {
   fs::remove_all(dir);
   const std::string data = (dir / "data").string();
   std::string out, err;
-  ASSERT_EQ(testing::RunCli({"--data-dir", data, "prefs", "set", "LEVEL_PLAYED", "8"}, out, err), 0) << err;
+  ASSERT_EQ(support::RunCli({"--data-dir", data, "prefs", "set", "LEVEL_PLAYED", "8"}, out, err), 0) << err;
   ASSERT_EQ(
-      testing::RunCli({"--headless", "--autoplay", "--autoplay-levels", "6", "--data-dir", data, "--log",
+      support::RunCli({"--headless", "--autoplay", "--autoplay-levels", "6", "--data-dir", data, "--log",
                        (dir / "log.txt").string(), "--state-out", (dir / "state.json").string()},
                       out, err),
       0)
@@ -34,9 +34,9 @@ TEST(RatePromptHeadless, TheSixthCountedClearOpensTheWindowWithTheNeverButton) {
   std::stringstream lines;
   lines << log.rdbuf();
   EXPECT_NE(lines.str().find("\nrequestFlowOperation:StoreNotFound\n"), std::string::npos);
-  ASSERT_EQ(testing::RunCli({"--data-dir", data, "prefs", "get", "ShowRate"}, out, err), 0) << err;
+  ASSERT_EQ(support::RunCli({"--data-dir", data, "prefs", "get", "ShowRate"}, out, err), 0) << err;
   EXPECT_EQ(out, "int 0\n");
-  ASSERT_EQ(testing::RunCli({"--data-dir", data, "prefs", "get", "LEVEL_PLAYED"}, out, err), 0) << err;
+  ASSERT_EQ(support::RunCli({"--data-dir", data, "prefs", "get", "LEVEL_PLAYED"}, out, err), 0) << err;
   EXPECT_EQ(out, "int 14\n");
 
   std::ifstream stateFile(dir / "state.json");

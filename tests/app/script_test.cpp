@@ -18,6 +18,7 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
       "# a comment line\n"
       "\n"
       "120 tap  # trailing comment\n"
+      "130 tap 0.92 0.04\n"
       "0 play\r\n"
       "\t60   press  Btn_Settings\n"
       "120 background\n"
@@ -25,15 +26,19 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
       "500 quit",
       "s.txt");
   ASSERT_EQ(p.error, "");
-  ASSERT_EQ(p.steps.size(), 6u);
+  ASSERT_EQ(p.steps.size(), 7u);
   EXPECT_EQ(p.steps[0].action, ScriptAction::Play);
-  EXPECT_EQ(p.steps[0].line, 4);
+  EXPECT_EQ(p.steps[0].line, 5);
   EXPECT_EQ(p.steps[1].action, ScriptAction::Press);
   EXPECT_EQ(p.steps[1].argument, "Btn_Settings");
   EXPECT_EQ(p.steps[2].action, ScriptAction::Tap);  // file order within frame 120
+  EXPECT_EQ(p.steps[2].x, 0.5f) << "a plain tap is in the middle";
   EXPECT_EQ(p.steps[3].action, ScriptAction::Background);
-  EXPECT_EQ(p.steps[5].action, ScriptAction::Quit);
-  EXPECT_EQ(p.steps[5].frame, 500);
+  EXPECT_EQ(p.steps[5].action, ScriptAction::Tap);
+  EXPECT_EQ(p.steps[5].x, 0.92f);
+  EXPECT_EQ(p.steps[5].y, 0.04f);
+  EXPECT_EQ(p.steps[6].action, ScriptAction::Quit);
+  EXPECT_EQ(p.steps[6].frame, 500);
   EXPECT_TRUE(ParseScript("", "empty").steps.empty());
 }
 
@@ -45,7 +50,9 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
   for (const Case c :
        {Case{"x tap", "'x'"}, Case{"-1 tap", "'-1'"}, Case{"12", "needs an action"},
         Case{"12 jump", "'jump'"}, Case{"12 press", "press"}, Case{"12 press A B", "press"},
-        Case{"12 tap twice", "tap"}, Case{"1.5 tap", "'1.5'"}, Case{"99999999999999999999 tap", "frame"}}) {
+        Case{"12 tap twice", "tap"}, Case{"12 tap 0.5", "tap"}, Case{"12 tap 1.5 0.5", "0 to 1"},
+        Case{"12 tap 0.5 -0.1", "0 to 1"}, Case{"12 tap x 0.5", "0 to 1"}, Case{"1.5 tap", "'1.5'"},
+        Case{"99999999999999999999 tap", "frame"}}) {
     SCOPED_TRACE(c.line);
     const ScriptParse p = ParseScript(std::string("0 play\n10 tap\n") + c.line + "\n20 tap\n", "play.txt");
     EXPECT_TRUE(p.steps.empty());
@@ -57,11 +64,11 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
 
 TEST(CommandLine, UnknownFlagsAndBadValuesAreErrors) {
   std::string out, err;
-  EXPECT_NE(testing::RunCli({"--headless", "--bogus"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--bogus"}, out, err), 0);
   EXPECT_NE((out + err).find("--bogus"), std::string::npos);
-  EXPECT_NE(testing::RunCli({"--headless", "--frames", "-5"}, out, err), 0);
-  EXPECT_NE(testing::RunCli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
-  EXPECT_NE(testing::RunCli({"--headless", "--frames"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--frames", "-5"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--script", "/nonexistent/script.txt"}, out, err), 0);
+  EXPECT_NE(support::RunCli({"--headless", "--frames"}, out, err), 0);
 }
 
 TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
@@ -76,11 +83,12 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
       {{"levels", "verify", "--from", "abc"}, "'abc' is not a whole number of 1 or more"},
       {{"levels", "export-data", "--to", "-3"}, "'-3' is not a whole number of 1 or more"},
       {{"--screenshot", "x.png", "--size", "390x844junk"}, "--size wants WIDTHxHEIGHT"},
+      {{"--headless", "--size", "0x844"}, "--size wants WIDTHxHEIGHT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[c.args.size() - 1]);
     std::string out, err;
-    EXPECT_EQ(testing::RunCli(c.args, out, err), 2);
+    EXPECT_EQ(support::RunCli(c.args, out, err), 2);
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_LT(err.find('\n'), 120u) << "the error is one short line: " << err;
   }
@@ -88,7 +96,7 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
   std::string out, err;
-  ASSERT_EQ(testing::RunCli({"--help"}, out, err), 0);
+  ASSERT_EQ(support::RunCli({"--help"}, out, err), 0);
   for (const char* word :
        {"--headless", "--data-dir",    "--seed",         "--frames",   "--script", "--state-out",
         "--log",      "--scene-value", "--trace",        "--assets",   "prefs",    "tap",
@@ -96,7 +104,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {
         "tmp_level",  "Level",         "Effects.enabled"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }
-  ASSERT_EQ(testing::RunCli({"prefs", "--help"}, out, err), 0);
+  ASSERT_EQ(support::RunCli({"prefs", "--help"}, out, err), 0);
   for (const char* word : {"list", "get KEY", "set", "--text", "unset KEY"}) {
     EXPECT_NE(out.find(word), std::string::npos) << word;
   }

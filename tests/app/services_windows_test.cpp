@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "game/game_manager.hpp"
@@ -41,7 +42,7 @@ class ServicesWindows : public ::testing::Test {
   }
   void Press(const std::string& name) { ASSERT_EQ(session->Press(name), "") << name; }
 
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   engine::Log log;
   std::unique_ptr<GameSession> session;
 };
@@ -173,7 +174,7 @@ TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfThe
   for (const engine::Vec2 size :
        {engine::Vec2{768, 1024}, engine::Vec2{1280, 720}, engine::Vec2{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    duovex::testing::StoreTempDir temp;
+    support::StoreTempDir temp;
     engine::Log log;
     SessionOptions options;
     options.assetsDir = DUOVEX_ASSETS_DIR;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadRunFile(const fs::path& file) { return duovex::testing::ReadFileBytes(file); }
+std::string ReadRunFile(const fs::path& file) { return support::ReadFileBytes(file); }
 
 class SkipRun : public ::testing::Test {
  protected:
@@ -34,7 +34,7 @@ class SkipRun : public ::testing::Test {
     fs::copy(shipped / "ui", dir / "assets/ui");
     UseLevels("levels_skip.tsv");
     std::string out, err;
-    EXPECT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "set", "LEVEL_PLAYED", "7"},
+    EXPECT_EQ(support::RunCli({"--data-dir", (dir / "data").string(), "prefs", "set", "LEVEL_PLAYED", "7"},
                               out, err),
               0)
         << err;
@@ -46,12 +46,13 @@ class SkipRun : public ::testing::Test {
   }
 
   // Plays from the menu and taps every frame until the fifth loss of level 7 (frames 46, 96, 146, 196 and
-  // 246), then asks for the skip at the sixth board (built at frame 287); `frames` in all.
+  // 246), then asks for the skip at the sixth board (built at frame 287) and presses the watch button once
+  // the skip window has slid in; `frames` in all.
   int Run(long long frames, std::vector<std::string> sceneValues, std::string& err) {
     std::ostringstream script;
     script << "0 play\n";
     for (int f = 1; f <= 270; ++f) script << f << " tap\n";
-    script << "300 press GameUI/LockBtn\n310 press UnlockUI/BtnWatch\n";
+    script << "300 press GameUI/LockBtn\n330 press UnlockUI/BtnWatch\n";
     std::ofstream(dir / "script.txt") << script.str();
     HeadlessOptions o;
     o.assetsDir = dir / "assets";
@@ -72,7 +73,7 @@ class SkipRun : public ::testing::Test {
 
 TEST_F(SkipRun, FiveLossesThenAVideoSkipsLevelSeven) {
   std::string err;
-  ASSERT_EQ(Run(310 + 16 * 60, {}, err), 0);
+  ASSERT_EQ(Run(330 + 16 * 60, {}, err), 0);
   EXPECT_EQ(err, "") << "both buttons were there to press";
   const std::string log = ReadRunFile(dir / "log.txt");
   EXPECT_NE(log.find("关卡胜利7"), std::string::npos);
@@ -86,7 +87,7 @@ TEST_F(SkipRun, FiveLossesThenAVideoSkipsLevelSeven) {
   EXPECT_EQ(tail, (std::vector<std::string>{"Ads0", "Mode0", "level7", "start8"}));
 
   std::string out;
-  ASSERT_EQ(testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, err), 0) << err;
+  ASSERT_EQ(support::RunCli({"--data-dir", (dir / "data").string(), "prefs", "list"}, out, err), 0) << err;
   EXPECT_NE(out.find("LEVEL_PLAYED\tint\t8\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Adstimes\tint\t1\n"), std::string::npos) << out;
   // The missions count once the mission window is in the build (the five losses show as mission 4).
@@ -117,9 +118,9 @@ TEST_F(SkipRun, TheBotSkipsALevelItCannotClear) {
   UseLevels("levels_stuck.tsv");
   std::string out, err;
   ASSERT_EQ(
-      testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "set", "LEVEL_PLAYED", "1"}, out, err),
+      support::RunCli({"--data-dir", (dir / "data").string(), "prefs", "set", "LEVEL_PLAYED", "1"}, out, err),
       0);
-  ASSERT_EQ(testing::RunCli({"--headless", "--assets", (dir / "assets").string(), "--data-dir",
+  ASSERT_EQ(support::RunCli({"--headless", "--assets", (dir / "assets").string(), "--data-dir",
                              (dir / "data").string(), "--autoplay", "--autoplay-levels", "3", "--frames",
                              "5000", "--log", (dir / "log.txt").string()},
                             out, err),
@@ -130,7 +131,7 @@ TEST_F(SkipRun, TheBotSkipsALevelItCannotClear) {
   EXPECT_NE(log.find("house ad closed: rewarded (reward earned)"), std::string::npos);
   EXPECT_NE(log.find("关卡胜利3"), std::string::npos);
   ASSERT_EQ(
-      testing::RunCli({"--data-dir", (dir / "data").string(), "prefs", "get", "LEVEL_PLAYED"}, out, err), 0);
+      support::RunCli({"--data-dir", (dir / "data").string(), "prefs", "get", "LEVEL_PLAYED"}, out, err), 0);
   EXPECT_EQ(out, "int 4\n");
 }
 

@@ -38,7 +38,7 @@ std::int32_t LevelPlayedOnDisk(const std::filesystem::path& dataDir) {
 }
 
 TEST(StoreLock, TheBoardPlaysOnWhileAnotherProcessHoldsTheLock) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const std::filesystem::path data = dir.path() / "data";
   engine::Log log;
   engine::LogCapture capture(log);

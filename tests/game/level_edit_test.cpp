@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "game/level_data_text.hpp"

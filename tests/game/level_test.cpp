@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/kv_store.hpp"

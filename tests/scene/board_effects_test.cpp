@@ -12,8 +12,8 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::Board;
-using testing::MakeLevel;
+using support::Board;
+using support::MakeLevel;
 using Kind = engine::DrawnShape::Kind;
 
 engine::ShapeLayer& Layer(Board& b) { return *b.world->Find("Effects")->GetComponent<engine::ShapeLayer>(); }
@@ -150,14 +150,16 @@ TEST(Effects, TheHandHintsOnTheFirstLevelsUntilTheFirstTap) {
     Board b({MakeLevel(1, 2, 0, 2, 0), MakeLevel(2, 2, 0, 2, 0), MakeLevel(3, 2, 0, 2, 0),
              MakeLevel(4, 2, 0, 2, 0)},
             [level](engine::MemoryStore& s) { s.SetInt("LEVEL_PLAYED", level); });
+    const engine::Node* hint = b.world->root().Find("Canvas/InterGameUI/Hint");
+    ASSERT_NE(hint, nullptr);
     b.Frames(2);
-    EXPECT_EQ(CountShapes(b, Kind::Picture), 0) << "not before play starts";
+    EXPECT_FALSE(hint->activeSelf()) << "not before play starts";
     b.Play();
     b.Frames(2);
-    EXPECT_EQ(CountShapes(b, Kind::Picture), level <= 3 ? 1 : 0);
+    EXPECT_EQ(hint->activeSelf(), level <= 3);
     b.ShootAndWait();
     b.Frame();
-    EXPECT_EQ(CountShapes(b, Kind::Picture), 0) << "gone after the first tap";
+    EXPECT_FALSE(hint->activeSelf()) << "gone after the first tap";
   }
 }
 

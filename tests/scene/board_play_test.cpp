@@ -12,9 +12,9 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::Board;
-using testing::MakeLevel;
-using testing::UniformTable;
+using support::Board;
+using support::MakeLevel;
+using support::UniformTable;
 
 bool OnRim(DotManager* d, const GameManager& g) {
   return d->node().parent() == g.CircleBorderTOP || d->node().parent() == g.CircleBorderBOTTOM;

@@ -15,9 +15,9 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::Board;
-using testing::MakeLevel;
-using testing::UniformTable;
+using support::Board;
+using support::MakeLevel;
+using support::UniformTable;
 
 // A full table of 1200 levels whose TOP queue size tells the level apart: level n has n % 7 + 1 dots.
 std::vector<std::shared_ptr<Level>> NumberedTable() {

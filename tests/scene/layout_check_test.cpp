@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"

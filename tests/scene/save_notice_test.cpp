@@ -30,7 +30,7 @@ bool NoticeShown(GameSession& session) {
 }
 
 TEST(SaveNoticeTest, FollowsTheStoresFailures) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   auto session = Session(dir.path() / "data", log);
@@ -39,7 +39,7 @@ TEST(SaveNoticeTest, FollowsTheStoresFailures) {
   EXPECT_FALSE(NoticeShown(*session));
 
   {
-    duovex::testing::FileSizeLimit full(16 * 1024);  // the disk is full
+    support::FileSizeLimit full(16 * 1024);  // the disk is full
     for (int level = 2; level < 5; ++level) {
       store.SetString("padding", std::string(64 * 1024, static_cast<char>('a' + level)));
       store.Flush();
@@ -58,7 +58,7 @@ TEST(SaveNoticeTest, FollowsTheStoresFailures) {
 }
 
 TEST(SaveNoticeTest, StaysWhenProgressLivesInMemoryOnly) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   std::ofstream(dir.path() / "not-a-folder") << "x";
   engine::Log log;
   auto session = Session(dir.path() / "not-a-folder", log);

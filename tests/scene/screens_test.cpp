@@ -25,7 +25,7 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::UniformTable;
+using support::UniformTable;
 
 struct Screens {
   explicit Screens(const std::string& deviceLanguage = "English",
@@ -252,8 +252,15 @@ TEST(Screens, SwitchesAreStoredAndMuteTheirPlayers) {
   EXPECT_EQ(s.store.GetInt(kReduceMotionKey, -1), 1);
   ASSERT_NE(Sound::instance, nullptr);
   EXPECT_TRUE(Sound::instance->audioSource->mute());
-  const auto* icon = s.world->Find(std::string("Canvas/") + kSettings + "Switches/BtnSound/Icon");
-  EXPECT_EQ(icon->GetComponent<engine::Label>()->text, s.screens.builder->IconText("sound_off"));
+  // Every switch reads alike: a lit face with dark marks when on (less motion now), a dim one when off.
+  for (const char* name : {"BtnSound", "BtnMusic", "BtnCue", "BtnMotion"}) {
+    const engine::Node* button = s.world->Find(std::string("Canvas/") + kSettings + "Switches/" + name);
+    const bool on = std::string(name) == "BtnMusic" || std::string(name) == "BtnMotion";
+    EXPECT_EQ(button->GetComponent<engine::Image>()->color, on ? t.onColor : t.offColor) << name;
+    for (const char* mark : {"Icon", "Text"})
+      EXPECT_EQ(button->Find(mark)->GetComponent<engine::Label>()->color, on ? t.onMarkColor : t.offMarkColor)
+          << name << "/" << mark;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "game/missions/game_ui_manager.hpp"

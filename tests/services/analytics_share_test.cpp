@@ -2,7 +2,9 @@
 // retry) and the share text.
 #include <gtest/gtest.h>
 
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/share_manager.hpp"
@@ -32,8 +34,8 @@ class ServicesWorld : public ::testing::Test {
 using AnalyticsStartUp = ServicesWorld;
 
 TEST_F(AnalyticsStartUp, AvailableSwitchesCollectionOnAndNamesTheDevice) {
-  testing::FakeAnalyticsSetup sdk;
-  testing::FlakyDeviceIdentity device(0, "abc123");
+  support::FakeAnalyticsSetup sdk;
+  support::FlakyDeviceIdentity device(0, "abc123");
   auto& m =
       world->CreateNode("AnalyticsManager").AddComponentWith<AnalyticsManager>([&](AnalyticsManager& a) {
         a.analytics = &sdk;
@@ -63,8 +65,8 @@ TEST_F(AnalyticsStartUp, AnyOtherStatusLogsItsNameAndSetsNothing) {
         DependencyStatus::UnavailableOther}) {
     const std::string name(engine::DependencyStatusName(status));
     SCOPED_TRACE(name);
-    testing::FakeAnalyticsSetup sdk;
-    testing::FlakyDeviceIdentity device(0);
+    support::FakeAnalyticsSetup sdk;
+    support::FlakyDeviceIdentity device(0);
     auto& m =
         world->CreateNode("AnalyticsManager").AddComponentWith<AnalyticsManager>([&](AnalyticsManager& a) {
           a.analytics = &sdk;
@@ -89,10 +91,10 @@ TEST_F(AnalyticsStartUp, AnyOtherStatusLogsItsNameAndSetsNothing) {
 }
 
 TEST(DeviceId, OneFailedReadIsTriedOnceMoreAndASecondFailurePassesOn) {
-  testing::FlakyDeviceIdentity once(1, "second");
+  support::FlakyDeviceIdentity once(1, "second");
   EXPECT_EQ(AnalyticsManager::GetDeviceID(once), "second");
   EXPECT_EQ(once.reads, 2);
-  testing::FlakyDeviceIdentity twice(2);
+  support::FlakyDeviceIdentity twice(2);
   EXPECT_THROW(AnalyticsManager::GetDeviceID(twice), engine::DeviceIdError);
   EXPECT_EQ(twice.reads, 2);
 }
@@ -100,7 +102,7 @@ TEST(DeviceId, OneFailedReadIsTriedOnceMoreAndASecondFailurePassesOn) {
 using Sharing = ServicesWorld;
 
 TEST_F(Sharing, TheTextIsTheMessageThenBothStoreLinks) {
-  testing::RecordingShareSheet sheet;
+  support::RecordingShareSheet sheet;
   auto& share = world->CreateNode("ShareManager").AddComponentWith<ShareManager>([&](ShareManager& s) {
     s.Gurl = "https://play.example/details?id=";
     s.Aurl = "https://apps.example/app/id";
@@ -128,7 +130,7 @@ TEST_F(Sharing, TheTextIsTheMessageThenBothStoreLinks) {
 }
 
 TEST_F(Sharing, APictureIsSharedOnlyWhenSet) {
-  testing::RecordingShareSheet sheet;
+  support::RecordingShareSheet sheet;
   auto& share = world->CreateNode("ShareManager").AddComponentWith<ShareManager>([&](ShareManager& s) {
     s.shareSheet = &sheet;
   });

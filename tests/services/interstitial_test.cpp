@@ -1,6 +1,7 @@
 // The interstitial controller: its slots, its choice of ad and the counter-and-coin rule.
 #include <gtest/gtest.h>
 
+#include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "services/random_apps_manager.hpp"
 #include "support/ads_fixture.hpp"
@@ -8,10 +9,10 @@
 namespace Vessik::Plus {
 namespace {
 
-using testing::AdsWorld;
-using testing::SeedWithFirstCoin;
+using support::AdsWorld;
+using support::SeedWithFirstCoin;
 
-std::vector<std::string> Units(const std::vector<std::shared_ptr<testing::FakeInterstitial>>& ads) {
+std::vector<std::string> Units(const std::vector<std::shared_ptr<support::FakeInterstitial>>& ads) {
   std::vector<std::string> units;
   for (const auto& a : ads) units.push_back(a->unit);
   return units;

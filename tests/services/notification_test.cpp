@@ -2,7 +2,9 @@
 // the texts kept in the language of their first use, and the reminders switch.
 #include <gtest/gtest.h>
 
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "services/notification.hpp"
 #include "support/service_doubles.hpp"
@@ -27,7 +29,7 @@ class Reminders : public ::testing::Test {
   engine::LogCapture capture;
   engine::MemoryStore store;
   engine::Localization texts;
-  testing::RecordingNotifications service;
+  support::RecordingNotifications service;
   std::unique_ptr<engine::World> world;
 };
 
@@ -95,7 +97,7 @@ TEST_F(Reminders, TheLanguageOfTheFirstUseIsKeptUntilRestart) {
   // The next run reads the texts afresh.
   auto next = std::make_unique<engine::World>(log, store);
   next->SetLocalization(&texts);
-  testing::RecordingNotifications nextService;
+  support::RecordingNotifications nextService;
   next->CreateNode("Notification").AddComponentWith<Notification>([&](Notification& n) {
     n.service = &nextService;
   });

@@ -11,17 +11,16 @@ namespace Vessik::Plus {
 namespace {
 
 namespace keys = Duovex::keys;
-using Duovex::testing::Board;
 using engine::ReviewErrorCode;
+using support::Board;
 
 class RatePrompt : public ::testing::Test {
  protected:
   void Build(int levelPlayed, const Board::Preset& more = {}) {
-    board =
-        std::make_unique<Board>(Duovex::testing::UniformTable(20, 1, 0, 1, 0), [&](engine::MemoryStore& s) {
-          s.SetInt(keys::kLevelPlayed, levelPlayed);
-          if (more) more(s);
-        });
+    board = std::make_unique<Board>(support::UniformTable(20, 1, 0, 1, 0), [&](engine::MemoryStore& s) {
+      s.SetInt(keys::kLevelPlayed, levelPlayed);
+      if (more) more(s);
+    });
     engine::Node& node = board->world->CreateNode("RateUsManger");
     window = &board->world->CreateNode("RateUI");
     never = &window->CreateChild("BtnNever");
@@ -42,8 +41,8 @@ class RatePrompt : public ::testing::Test {
   }
   bool WindowOpen() const { return window->activeSelf(); }
 
-  testing::FakeReview review;
-  testing::RecordingUrlOpener opener;
+  support::FakeReview review;
+  support::RecordingUrlOpener opener;
   std::unique_ptr<Board> board;
   RateUsManger* rate = nullptr;
   engine::Node* window = nullptr;

@@ -8,7 +8,7 @@
 namespace Vessik::Plus {
 namespace {
 
-using testing::AdsWorld;
+using support::AdsWorld;
 
 TEST(Rewarded, PrefersHighThenMiddleThenAllAndSkipsEmptySlots) {
   AdsWorld w;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/kv_store.hpp"
@@ -15,7 +16,7 @@
 #include "services/rad.hpp"
 #include "support/fake_ads.hpp"
 
-namespace Vessik::Plus::testing {
+namespace support {
 
 struct EventNames : engine::Analytics {
   std::vector<std::string> names;
@@ -37,14 +38,14 @@ class AdsWorld {
   explicit AdsWorld(std::uint64_t seed = engine::Random::kDefaultSeed) : capture(log) {
     world = std::make_unique<engine::World>(log, store, seed);
     engine::Node& n = world->CreateNode("Ads");
-    n.AddComponent<Duovex::DataManager>().analytics = &analytics;
-    iad = &n.AddComponentWith<IAD>([&](IAD& i) {
+    n.AddComponent<Vessik::Duovex::DataManager>().analytics = &analytics;
+    iad = &n.AddComponentWith<Vessik::Plus::IAD>([&](Vessik::Plus::IAD& i) {
       i.ads = &ads;
       i.adUnitIdHigh = "high";
       i.adUnitIdMiddle = "middle";
       i.adUnitIdAll = "all";
     });
-    rad = &n.AddComponentWith<RAD>([&](RAD& r) {
+    rad = &n.AddComponentWith<Vessik::Plus::RAD>([&](Vessik::Plus::RAD& r) {
       r.ads = &ads;
       r.adUnitIdHigh = "high";
       r.adUnitIdMiddle = "middle";
@@ -59,8 +60,8 @@ class AdsWorld {
   EventNames analytics;
   FakeAds ads;
   std::unique_ptr<engine::World> world;
-  IAD* iad = nullptr;
-  RAD* rad = nullptr;
+  Vessik::Plus::IAD* iad = nullptr;
+  Vessik::Plus::RAD* rad = nullptr;
 };
 
-}  // namespace Vessik::Plus::testing
+}  // namespace support

@@ -20,7 +20,7 @@
 #include "scene/board_scene.hpp"
 #include "scene/scene_values.hpp"
 
-namespace Vessik::Duovex::testing {
+namespace support {
 
 struct RecordingAnalytics : engine::Analytics {
   std::vector<std::string> names;
@@ -36,9 +36,10 @@ struct RecordingAnalytics : engine::Analytics {
 
 // A table entry with the given queue and rim counts. A turn of `turnSeconds` with linear easing; the
 // default is so long that the rims stay practically still during a test.
-inline std::shared_ptr<Level> MakeLevel(int number, int toTop, int onTop, int toBtm, int onBtm,
-                                        float turnSeconds = 100000.0f, int loop = 2) {
-  auto l = std::make_shared<Level>();
+inline std::shared_ptr<Vessik::Duovex::Level> MakeLevel(int number, int toTop, int onTop, int toBtm,
+                                                        int onBtm, float turnSeconds = 100000.0f,
+                                                        int loop = 2) {
+  auto l = std::make_shared<Vessik::Duovex::Level>();
   l->levelNumber = number;
   l->rotateDelay = turnSeconds;
   l->rotateEaseType = 1;
@@ -53,9 +54,9 @@ inline std::shared_ptr<Level> MakeLevel(int number, int toTop, int onTop, int to
 }
 
 // `count` levels that all have the same counts.
-inline std::vector<std::shared_ptr<Level>> UniformTable(int count, int toTop, int onTop, int toBtm,
-                                                        int onBtm) {
-  std::vector<std::shared_ptr<Level>> table;
+inline std::vector<std::shared_ptr<Vessik::Duovex::Level>> UniformTable(int count, int toTop, int onTop,
+                                                                        int toBtm, int onBtm) {
+  std::vector<std::shared_ptr<Vessik::Duovex::Level>> table;
   for (int n = 1; n <= count; ++n) table.push_back(MakeLevel(n, toTop, onTop, toBtm, onBtm));
   return table;
 }
@@ -70,16 +71,17 @@ class Board {
   using Preset = std::function<void(engine::MemoryStore&)>;
 
   // `preset` fills the store before the board is built.
-  explicit Board(std::vector<std::shared_ptr<Level>> levels, const Preset& preset = {},
-                 const SceneValues& values = {}, std::uint64_t seed = engine::Random::kDefaultSeed)
+  explicit Board(std::vector<std::shared_ptr<Vessik::Duovex::Level>> levels, const Preset& preset = {},
+                 const Vessik::Duovex::SceneValues& values = {},
+                 std::uint64_t seed = engine::Random::kDefaultSeed)
       : capture(log), localization(log) {
     localization.LoadFile(std::string(DUOVEX_ASSETS_DIR) + "/texts.tsv");
     if (preset) preset(store);
     world = std::make_unique<engine::World>(log, store, seed);
     world->SetLocalization(&localization);
     world->BeginLoad();
-    scene = BuildBoardScene(*world, values, std::move(levels), &analytics);
-    BoardHooks& h = scene.gameManager->hooks;
+    scene = Vessik::Duovex::BuildBoardScene(*world, values, std::move(levels), &analytics);
+    Vessik::Duovex::BoardHooks& h = scene.gameManager->hooks;
     h.playShootSound = [this] { ++hooks.shoot; };
     h.playPassSound = [this] { ++hooks.pass; };
     h.playFailSound = [this] { ++hooks.fail; };
@@ -96,7 +98,7 @@ class Board {
     world->StartPending();
   }
 
-  GameManager& g() { return *scene.gameManager; }
+  Vessik::Duovex::GameManager& g() { return *scene.gameManager; }
 
   // What the main menu's play control does.
   void Play() {
@@ -129,12 +131,12 @@ class Board {
     FramesUntil([this] { return g().canShoot || g().isGameOver; });
   }
   // Live dots under a holder node.
-  std::vector<DotManager*> DotsUnder(const char* path) {
-    std::vector<DotManager*> out;
+  std::vector<Vessik::Duovex::DotManager*> DotsUnder(const char* path) {
+    std::vector<Vessik::Duovex::DotManager*> out;
     engine::Node* holder = world->Find(path);
     for (std::size_t i = 0; holder != nullptr && i < holder->childCount(); ++i) {
       engine::Node* n = holder->GetChild(i);
-      if (!n->isDestroyed()) out.push_back(n->GetComponent<DotManager>());
+      if (!n->isDestroyed()) out.push_back(n->GetComponent<Vessik::Duovex::DotManager>());
     }
     return out;
   }
@@ -146,7 +148,7 @@ class Board {
   RecordingAnalytics analytics;
   HookCounts hooks;
   std::unique_ptr<engine::World> world;
-  BoardScene scene;
+  Vessik::Duovex::BoardScene scene;
 };
 
-}  // namespace Vessik::Duovex::testing
+}  // namespace support

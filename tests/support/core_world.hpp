@@ -5,14 +5,14 @@
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 
-namespace engine {
+namespace support {
 
 inline constexpr float kStep = 0.016666668f;
 
 struct CoreWorld {
-  Log log;
-  MemoryStore store;
-  World world{log, store};
+  engine::Log log;
+  engine::MemoryStore store;
+  engine::World world{log, store};
 };
 
-}  // namespace engine
+}  // namespace support

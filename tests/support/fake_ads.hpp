@@ -8,7 +8,7 @@
 
 #include "engine/services/ads.hpp"
 
-namespace Vessik::Plus::testing {
+namespace support {
 
 template <class Base>
 class FakeAd : public Base {
@@ -75,4 +75,4 @@ class FakeAds : public engine::AdsService {
   }
 };
 
-}  // namespace Vessik::Plus::testing
+}  // namespace support

@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-namespace duovex::testing {
+namespace support {
 
 class FileSizeLimit {
  public:
@@ -27,4 +27,4 @@ class FileSizeLimit {
   sighandler_t previousHandler_;
 };
 
-}  // namespace duovex::testing
+}  // namespace support

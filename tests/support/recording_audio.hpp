@@ -7,7 +7,7 @@
 
 #include "engine/services/audio.hpp"
 
-namespace testing_audio {
+namespace support {
 
 struct AudioCall {
   enum class Kind { OneShot, Play, Stop, Settings, Forget };
@@ -56,4 +56,4 @@ class RecordingAudio : public engine::AudioBackend {
   std::vector<AudioCall> calls;
 };
 
-}  // namespace testing_audio
+}  // namespace support

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::testing {
+namespace support {
 
 struct ShownNotification {
   std::string appName, icon, title, text;
@@ -147,4 +147,4 @@ class RecordingNotificationServer {
   std::thread thread_;
 };
 
-}  // namespace platform::testing
+}  // namespace support

@@ -16,9 +16,10 @@
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/world_view.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 
-namespace sdl_testing {
+namespace support {
 
 class TempDir {
  public:
@@ -73,7 +74,7 @@ struct DrawnSession {
   explicit DrawnSession(engine::Vec2 size)
       : session(MakeSession(log, dir.path(), size)),
         target(MakeTarget(size)),
-        renderer(target->renderer(), DUOVEX_ASSETS_DIR, log) {
+        renderer(target->renderer(), DUOVEX_ASSETS_DIR, log, &Vessik::Duovex::MakeFontLibrary) {
     session->world().SetDrawCallback([this] {
       if (drawThisFrame) renderer.Draw(session->world());
     });
@@ -110,4 +111,4 @@ struct DrawnSession {
   bool drawThisFrame = false;
 };
 
-}  // namespace sdl_testing
+}  // namespace support

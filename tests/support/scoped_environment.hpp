@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace duovex::testing {
+namespace support {
 
 class ScopedEnvironment {
  public:
@@ -30,4 +30,4 @@ class ScopedEnvironment {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-}  // namespace duovex::testing
+}  // namespace support

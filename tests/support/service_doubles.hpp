@@ -13,7 +13,7 @@
 #include "engine/services/share_sheet.hpp"
 #include "engine/services/url_opener.hpp"
 
-namespace Vessik::Plus::testing {
+namespace support {
 
 // Requests and launches stay pending until Complete*() is called; the errors are chosen beforehand.
 class FakeReview : public engine::ReviewService {
@@ -123,4 +123,4 @@ struct RecordingShareSheet : engine::ShareSheet {
   void ShareImage(std::string_view picture) override { pictures.emplace_back(picture); }
 };
 
-}  // namespace Vessik::Plus::testing
+}  // namespace support

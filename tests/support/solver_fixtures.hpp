@@ -4,14 +4,15 @@
 #include "game/level.hpp"
 #include "game/solver/board_geometry.hpp"
 
-namespace Vessik::Duovex::testing {
+namespace support {
 
-inline BoardGeometry DefaultBoard() { return BoardGeometry::FromScene({}); }
+inline Vessik::Duovex::BoardGeometry DefaultBoard() { return Vessik::Duovex::BoardGeometry::FromScene({}); }
 
 // One level; the turn takes `delay` seconds on both rims unless ratios are given.
-inline Level MakeLevel(float delay, int ease, int loop, int queueTop, int onTop, int queueBottom,
-                       int onBottom, float ratioTop = 1.0f, float ratioBottom = 1.0f) {
-  Level L;
+inline Vessik::Duovex::Level MakeLevel(float delay, int ease, int loop, int queueTop, int onTop,
+                                       int queueBottom, int onBottom, float ratioTop = 1.0f,
+                                       float ratioBottom = 1.0f) {
+  Vessik::Duovex::Level L;
   L.levelNumber = 1;
   L.rotateDelay = delay;
   L.rotateEaseType = ease;
@@ -25,4 +26,4 @@ inline Level MakeLevel(float delay, int ease, int loop, int queueTop, int onTop,
   return L;
 }
 
-}  // namespace Vessik::Duovex::testing
+}  // namespace support

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace duovex::testing {
+namespace support {
 
 class StoreTempDir {
  public:
@@ -52,4 +52,4 @@ inline void WriteFileBytes(const std::filesystem::path& file, const std::string&
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-}  // namespace duovex::testing
+}  // namespace support

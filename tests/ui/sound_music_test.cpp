@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "support/recording_audio.hpp"
@@ -16,9 +17,9 @@
 namespace Vessik::Duovex {
 namespace {
 
+using support::AudioCall;
+using support::RecordingAudio;
 using ::testing::ElementsAre;
-using testing_audio::AudioCall;
-using testing_audio::RecordingAudio;
 
 // Counts reads per key, to see which player read its stored value.
 class CountingStore : public engine::MemoryStore {

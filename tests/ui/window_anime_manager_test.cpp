@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/ui/ui.hpp"

@@ -1,7 +1,8 @@
 // The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
 // WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
 // tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
-// game starts at level 2, and the board's screenshot has the circles' colours at their places.
+// game starts at level 2, and the board's screenshot has the circles' colours at their places; and the
+// phone page's checks (tools/web/phone-checks.mjs), with their figures printed.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
@@ -18,6 +19,7 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import * as phone from "./phone-checks.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -40,7 +42,7 @@ const profile = mkdtempSync(join(tmpdir(), "duovex-chromium-"));
 const browser = spawn(
   chromium,
   ["--headless", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`,
+   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profile}`,
    ...(lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [])],
   { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 const toBrowser = browser.stdio[3];
@@ -89,7 +91,7 @@ let finishing = false;
 browser.on("exit", (code, signal) => {
   if (!finishing) {
     console.error(`web test: the browser quit during the test (${signal ?? code})`);
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     process.exit(1);
   }
 });
@@ -97,7 +99,7 @@ browser.on("exit", (code, signal) => {
 function finish(code) {
   finishing = true;
   browser.once("exit", () => {
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     process.exit(code);
   });
   browser.kill();
@@ -231,19 +233,24 @@ async function pixelsAt(points) {
   })`);
 }
 
+// What the phone page's checks drive the page with.
+const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url };
+
 // The daily challenge: the level the page makes for the date of --daily-line is the very level the native
-// build makes, and the menu's daily control leaves the menu for today's level on the board. After a fresh
-// load, on the menu; leaves the daily running.
+// build makes, and the menu's daily control leaves the menu for today's level on the board. On the menu;
+// leaves the daily running.
 async function checkDaily() {
   const date = dailyLine.split("\t")[0];
   const line = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(date)})`);
   if (line !== dailyLine) fail(`the page's daily level of ${date} is\n  ${line}\nnot the native build's\n  ${dailyLine}`);
-  const menu = await waitFor("the daily control", (s) => s.screen === "menu" && s.dailyControl && s.dailyControl.ready, 30);
-  await tap(menu.dailyControl.x, menu.dailyControl.y);
+  await waitFor("the menu", (s) => s.screen === "menu", 30);
+  const control = await evaluate(`Module.duovexControl("MainUI/BtnDaily")`);
+  if (!control || !control.ready) fail(`the menu's daily control does not take a touch (${JSON.stringify(control)})`);
+  await tap(control.x, control.y);
   const daily = await waitFor("the daily to start", (s) => s.screen === "daily" && s.daily && s.daily.line, 20);
   const today = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(daily.daily.date)})`);
   if (daily.daily.line !== today) fail(`the board plays ${daily.daily.line}, not the day's level ${today}`);
-  return `; the daily of ${date} as the native build makes it`;
+  return `; the daily of ${date} as the native build makes it, today's played offline`;
 }
 
 async function main() {
@@ -253,12 +260,14 @@ async function main() {
   await send("Log.enable", {}, session);
   await send("Page.enable", {}, session);
   await viewport(390, 844, true);
+  const consoleCounts = await phone.setUp(page);
 
   const first = await load();
   const menu = await settledMenu();
   if (menu.level !== 1) fail(`a fresh page starts at level ${menu.level}, not 1`);
   if (shots) writeFileSync(join(shots, "menu-390x844.png"), await screenshot());
 
+  await phone.checkUntouched(page, consoleCounts);
   const audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
   const silent = await evaluate(audio);
   await tap(menu.start.x, menu.start.y);
@@ -290,10 +299,26 @@ async function main() {
     await sleep(20);
   }
   const cleared = Date.now() - tapped;
+  const vibrations = await phone.checkHaptics(page);
+  await phone.checkBack(page);
 
   const again = await load();
   const back = await settledMenu();
   if (back.level !== 2) fail(`after the reload the game is at level ${back.level}, not 2`);
+
+  // The phone page: a language kept across a reload made at once, installable, offline, and one cold
+  // load on a phone's network.
+  await phone.checkLanguageKept(page, settledMenu);
+  await phone.checkInstallable(page);
+  await phone.checkOffline(page, settledMenu);
+  const cold = await phone.coldLoad(page);
+  console.log(`phone page: sound 'suspended' before the first touch, 'running' after it; vibrations ${vibrations}; ` +
+              "Back closes the settings panel; Japanese kept across an immediate reload; installable; offline reload reaches play");
+  console.log(`phone network (9 Mbit/s, 170 ms): first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
+              `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +
+              `(goal ${phone.LIMITS.tappableMs})`);
+  if (cold.bytes > phone.LIMITS.downloadBytes) fail(`the first download is ${cold.bytes} bytes`);
+  if (cold.tappableMs > 2 * phone.LIMITS.tappableMs) fail(`Start took ${cold.tappableMs} ms to take a touch on a phone network`);
 
   // Frame time of the board: the game's own mean work per frame, and the time between frames.
   let frameMs = 0;
@@ -314,10 +339,16 @@ async function main() {
   }
   let daily = "";
   if (dailyLine) {
+    // Offline, from the page's own copy: the day's level needs nothing from the network.
+    const network = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
     await viewport(390, 844, true);
-    await load();
+    await evaluate("navigator.serviceWorker.ready.then(() => true)");
+    await send("Network.enable", {}, session);
+    await send("Network.emulateNetworkConditions", { ...network, offline: true }, session);
+    await send("Page.reload", {}, session);
     await settledMenu();
     daily = await checkDaily();
+    await send("Network.emulateNetworkConditions", network, session);
   }
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
   if (baseline) {

@@ -25,6 +25,24 @@ std::filesystem::path ResolveDataDir(const std::string& option, std::ostream& er
   return {};
 }
 
+// "WIDTHxHEIGHT" of 1 to 8192 pixels each: a screen past 8192 pixels a side would ask the renderer for
+// gigabytes. False with one line on `err` for anything else.
+bool ParseScreenSize(const std::string& text, int& width, int& height, std::ostream& err) {
+  constexpr int kMaxSide = 8192;
+  char x = 0;
+  int w = 0;
+  int h = 0;
+  std::istringstream size(text);
+  if (!(size >> w >> x >> h) || x != 'x' || size.peek() != EOF || w <= 0 || h <= 0 || w > kMaxSide ||
+      h > kMaxSide) {
+    err << "duovex: --size wants WIDTHxHEIGHT of 1 to 8192 pixels each, such as 1080x1920\n";
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -52,12 +70,15 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                      "Frames to run before quitting (headless: default 3600; screenshot: default 1; window: "
                      "until closed)")
           ->check(WholeNumberFrom(0));
-  std::string screenshot, screenSize = "1080x1920";
+  std::string screenshot, screenSize;
   app.add_option("--screenshot", screenshot,
                  "Draw the game offscreen after --frames frames of the headless loop and write FILE.png");
-  app.add_option("--size", screenSize, "Picture size WIDTHxHEIGHT of --screenshot (default 1080x1920)");
+  app.add_option("--size", screenSize,
+                 "Screen size WIDTHxHEIGHT in pixels: of the --screenshot picture (default 1080x1920), or of "
+                 "the --headless screen where taps land and the state file's places are (default 540x960)");
   app.add_option("--script", script,
-                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap, play, press NAME, daily, "
+                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
+                 "screen from its top-left corner, the middle by default), play, press NAME, daily, "
                  "background, foreground, quit; '#' starts a comment")
       ->check(CLI::ExistingFile);
   app.add_option("--state-out", stateOut, "Write the board's state as JSON at exit");
@@ -114,7 +135,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     }
     const std::filesystem::path dir = ResolveDataDir(dataDir, err);
     if (dir.empty()) return 2;
-    return duovex::RunPrefsCommand(args, dir, out, err);
+    return RunPrefsCommand(args, dir, out, err);
   }
 
   if (levels->parsed())
@@ -127,7 +148,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   headless.script = script;
   headless.stateOut = stateOut;
   headless.logFile = logFile;
-  if (runHeadless) return RunHeadless(headless, err);
+  if (runHeadless) {
+    if (!screenSize.empty() && !ParseScreenSize(screenSize, headless.width, headless.height, err)) return 2;
+    return RunHeadless(headless, err);
+  }
 
   if (!screenshot.empty()) {
     ScreenshotOptions shot;
@@ -139,15 +163,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     shot.script = script;
     shot.logFile = logFile;
     shot.sceneValues = headless.sceneValues;
-    char x = 0;
-    std::istringstream size(screenSize);
-    // A picture past 8192 pixels a side would ask the renderer for gigabytes.
-    constexpr int kMaxSide = 8192;
-    if (!(size >> shot.width >> x >> shot.height) || x != 'x' || size.peek() != EOF || shot.width <= 0 ||
-        shot.height <= 0 || shot.width > kMaxSide || shot.height > kMaxSide) {
-      err << "duovex: --size wants WIDTHxHEIGHT of 1 to 8192 pixels each, such as 1080x1920\n";
-      return 2;
-    }
+    if (!screenSize.empty() && !ParseScreenSize(screenSize, shot.width, shot.height, err)) return 2;
     return RunScreenshot(shot, err);
   }
 

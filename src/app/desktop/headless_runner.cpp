@@ -10,8 +10,11 @@
 #include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
 #include "app/session_options.hpp"
+#include "platform/sdl/label_box.hpp"
+#include "platform/sdl/label_measure.hpp"
 #include "scene/ads_driver.hpp"
 #include "scene/board_state.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
 
@@ -37,6 +40,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
   }
 
   SessionOptions so = SessionOptionsOf(options);
+  so.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
   std::string error;
   std::unique_ptr<GameSession> session = GameSession::Create(so, log, error);
   if (!session) {
@@ -53,12 +57,12 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     bot = std::make_unique<Autoplay>(*session, MeasureGeometry(session->game(), colliderRadius), log,
                                      AutoplayTiming{options.autoplayTiming, options.seed});
   }
-  std::size_t next = 0;
+  ScriptPlayer player(script, err);
   for (frame = 0; frame < options.frames; ++frame) {
-    if (!ApplyStepsOfFrame(script, next, frame, *session, err)) break;
+    if (!player.BeforeFrame(frame, *session)) break;
     if (bot) bot->BeforeFrame(frame);
     // Each frame is exactly one physics step, whatever the time scale says about scaled time.
-    world.Frame(step);
+    session->Frame(step);
     if (frame % 64 == 0) {  // a clock reading per frame would cost more than a fast run's frame
       session->FlushIfDue();
       sinks.FlushIfDue();
@@ -73,7 +77,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     // The bot is done; what its last clear started (a prompt answered a frame or two later) still runs for
     // a second, untouched.
     for (long long tail = 0; tail < kAutoplayTailFrames && ++frame < options.frames; ++tail)
-      world.Frame(step);
+      session->Frame(step);
   }
   session->Quit();
   sinks.Flush();
@@ -85,8 +89,15 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
       return 2;
     }
     nlohmann::json state = ToJson(CaptureBoardState(session->game()));
+    engine::World& world = session->world();
     state["screen"] = session->screen();
-    state["ui"] = UiState(session->world().root());
+    platform::LabelMeasure text(log, &MakeFontLibrary);
+    const std::string language = platform::LabelLanguage(world);
+    state["ui"] = UiState(world.root(), world.screenSize(),
+                          [&](const engine::Label& label, const engine::ScreenPlacement& at) {
+                            return text.TextBox(label, at, language);
+                          });
+    state["screenGeometry"] = ScreenGeometryJson(session->game(), world.screenSize());
     state["ads"] = AdsStateJson(&session->ads());
     out << state.dump(2) << "\n";
   }

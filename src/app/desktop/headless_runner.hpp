@@ -22,6 +22,9 @@ struct HeadlessOptions {
   std::filesystem::path stateOut;  // empty: no state file
   std::filesystem::path logFile;   // empty: the log goes to stderr
   std::vector<std::string> sceneValues;
+  // The screen in pixels: where taps land and the UI is laid out (the state file's rect and geometry).
+  int width = 540;
+  int height = 960;
   bool trace = false;
   bool autoplay = false;        // the bot plays with the solver's taps
   int autoplayLevels = 0;       // with autoplay: stop once this many levels are cleared (0: run all frames)

@@ -9,7 +9,7 @@
 #include "engine/services/kv_store.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 
-namespace duovex {
+namespace Vessik::Duovex {
 namespace {
 
 constexpr int kExitOk = 0;
@@ -135,4 +135,4 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
   return Run(*request, *store, out, err);
 }
 
-}  // namespace duovex
+}  // namespace Vessik::Duovex

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-namespace duovex {
+namespace Vessik::Duovex {
 
 // `args` are the words after "prefs"; `dataDir` is the folder holding the store (created when missing).
 // Results go to `out`; usage errors and the store's log lines go to `err`.
 int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
                     std::ostream& out, std::ostream& err);
 
-}  // namespace duovex
+}  // namespace Vessik::Duovex

@@ -9,6 +9,7 @@
 #include "platform/sdl/offscreen_target.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 
 namespace Vessik::Duovex {
@@ -41,23 +42,23 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
     return 2;
   }
   engine::World& world = session->world();
-  platform::SceneRenderer renderer(target->renderer(), options.assetsDir, log);
+  platform::SceneRenderer renderer(target->renderer(), options.assetsDir, log, &MakeFontLibrary);
   world.SetAssetReleaser([&renderer] { renderer.ReleaseUnused(); });
 
   // Exactly the headless loop: one physics step per frame. Only the last frame is drawn, in its own
   // drawing phase.
   const float step = world.time().fixedDeltaTime;
-  std::size_t next = 0;
+  ScriptPlayer player(script, err);
   bool drawn = false;
   for (frame = 0; frame < options.frames; ++frame) {
-    if (!ApplyStepsOfFrame(script, next, frame, *session, err)) break;
+    if (!player.BeforeFrame(frame, *session)) break;
     if (frame + 1 == options.frames) {
       world.SetDrawCallback([&] {
         renderer.Draw(world);
         drawn = true;
       });
     }
-    world.Frame(step);
+    session->Frame(step);
   }
   world.SetDrawCallback(nullptr);
   if (!drawn) renderer.Draw(world);  // no frame ran (or the script quit early): the scene as it stands

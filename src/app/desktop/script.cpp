@@ -24,17 +24,23 @@ std::vector<std::string_view> Words(std::string_view line) {
 struct ActionName {
   std::string_view name;
   ScriptAction action;
-  bool takesArgument;
 };
 constexpr ActionName kActions[] = {
-    {"tap", ScriptAction::Tap, false},
-    {"play", ScriptAction::Play, false},
-    {"press", ScriptAction::Press, true},
-    {"daily", ScriptAction::Daily, false},
-    {"background", ScriptAction::Background, false},
-    {"foreground", ScriptAction::Foreground, false},
-    {"quit", ScriptAction::Quit, false},
+    {"tap", ScriptAction::Tap},
+    {"play", ScriptAction::Play},
+    {"press", ScriptAction::Press},
+    {"daily", ScriptAction::Daily},
+    {"background", ScriptAction::Background},
+    {"foreground", ScriptAction::Foreground},
+    {"quit", ScriptAction::Quit},
 };
+
+// A fraction of the screen, 0 to 1 ("0.92"); false for anything else.
+bool ParseFraction(std::string_view text, float& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= 0.0f && out <= 1.0f;
+}
 
 }  // namespace
 
@@ -72,12 +78,19 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
                                      [&](const ActionName& a) { return a.name == words[1]; });
     if (found == std::end(kActions)) {
       return fail("unknown action '" + std::string(words[1]) +
-                  "' (known: tap, play, press NAME, daily, background, foreground, quit)");
+                  "' (known: tap [X Y], play, press NAME, daily, background, foreground, quit)");
     }
     step.action = found->action;
-    if (found->takesArgument) {
-      if (words.size() != 3) return fail("'" + std::string(found->name) + "' takes one node name");
+    if (step.action == ScriptAction::Press) {
+      if (words.size() != 3) return fail("'press' takes one node name");
       step.argument = std::string(words[2]);
+    } else if (step.action == ScriptAction::Tap) {
+      if (words.size() == 4) {
+        if (!ParseFraction(words[2], step.x) || !ParseFraction(words[3], step.y))
+          return fail("'tap X Y' takes two fractions of the screen from 0 to 1, such as 'tap 0.92 0.04'");
+      } else if (words.size() != 2) {
+        return fail("'tap' takes no argument, or X and Y as fractions of the screen (0 to 1)");
+      }
     } else if (words.size() != 2) {
       return fail("'" + std::string(found->name) + "' takes no argument");
     }

@@ -1,9 +1,8 @@
 #pragma once
-// Scripts of the headless runner: one action per line, "FRAME ACTION [ARGS]", '#' starts a comment, frames
-// counted from 0.
+// Scripts of the headless runner, the screenshot tool and the window: one action per line,
+// "FRAME ACTION [ARGS]", '#' starts a comment, frames counted from 0.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,10 @@ struct ScriptStep {
   long long frame = 0;
   ScriptAction action = ScriptAction::Tap;
   std::string argument;  // the node name of "press"
+  // Where "tap X Y" presses, as fractions of the screen's width and height from its top-left corner; a
+  // plain "tap" presses the middle.
+  float x = 0.5f;
+  float y = 0.5f;
   int line = 0;
 };
 

@@ -2,31 +2,74 @@
 
 #include <ostream>
 
+#include "engine/core/node.hpp"
+#include "engine/ui/ui.hpp"
 #include "scene/game_session.hpp"
+#include "scene/ui_lookup.hpp"
 
 namespace Vessik::Duovex {
 
-namespace {
+bool ScriptPlayer::BeforeFrame(long long frame, GameSession& session) {
+  if (held_) {
+    session.pointer().Release(session.world(), *held_);
+    held_.reset();
+  }
+  bool keepGoing = true;
+  while (next_ < script_.steps.size() && script_.steps[next_].frame == frame) {
+    if (!Apply(script_.steps[next_++], session)) keepGoing = false;
+  }
+  return keepGoing;
+}
 
-// Applies one scripted action; false when the game was told to quit.
-bool Apply(const ScriptStep& step, GameSession& session, std::ostream& err) {
+void ScriptPlayer::PressAt(engine::Vec2 point, GameSession& session) {
+  // One pointer: a second press in the same frame lets go of the first where it was.
+  if (held_) session.pointer().Release(session.world(), *held_);
+  session.pointer().Press(session.world(), point);
+  held_ = point;
+}
+
+void ScriptPlayer::PressControl(const ScriptStep& step, GameSession& session) {
+  const auto fail = [&](const std::string& why) {
+    err_ << "script line " << step.line << ": press: " << why << "\n";
+  };
+  std::string error;
+  engine::Button* button = session.FindControl(step.argument, error);
+  if (button == nullptr) return fail(error);
+  const engine::Vec2 screen = session.world().screenSize();
+  const auto* rt = button->node().GetComponent<engine::RectTransform>();
+  const auto at = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
+  if (!at) return fail("'" + UiPath(button->node()) + "' has no place on the screen");
+  const engine::Vec2 centre{at->rect.x + at->rect.w * 0.5f, at->rect.y + at->rect.h * 0.5f};
+  if (centre.x < 0.0f || centre.y < 0.0f || centre.x > screen.x || centre.y > screen.y)
+    return fail("'" + UiPath(button->node()) + "' is off the screen");
+  // Pressed as a click would be, also when something else is on top: the player's click lands there too.
+  const engine::Button* top = engine::HitTestButton(session.world().root(), centre, screen);
+  if (top != button) {
+    fail("'" + UiPath(button->node()) + "' is covered at its centre by " +
+         (top != nullptr ? "'" + UiPath(top->node()) + "'" : std::string("something that takes no press")));
+  }
+  PressAt(centre, session);
+}
+
+bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
   switch (step.action) {
     case ScriptAction::Tap: {
       const engine::Vec2 screen = session.world().screenSize();
-      session.world().input().RecordPointerDown({screen.x * 0.5f, screen.y * 0.5f});
+      PressAt({screen.x * step.x, screen.y * step.y}, session);
       return true;
     }
     case ScriptAction::Play:
+      // The menu's play control at once, even while the menu is still coming in: a run's start, not a click.
       if (!session.PressPlay())
-        err << "script line " << step.line << ": play: the menu's play control is not shown\n";
+        err_ << "script line " << step.line << ": play: the menu's play control is not shown\n";
       return true;
     case ScriptAction::Daily:
+      // The same for the daily control: its day's level after the same exit.
       if (!session.PressDaily())
-        err << "script line " << step.line << ": daily: the menu's daily control is not shown\n";
+        err_ << "script line " << step.line << ": daily: the menu's daily control is not shown\n";
       return true;
     case ScriptAction::Press:
-      if (const std::string error = session.Press(step.argument); !error.empty())
-        err << "script line " << step.line << ": press: " << error << "\n";
+      PressControl(step, session);
       return true;
     case ScriptAction::Background:
       session.Background();
@@ -38,17 +81,6 @@ bool Apply(const ScriptStep& step, GameSession& session, std::ostream& err) {
       return false;
   }
   return true;
-}
-
-}  // namespace
-
-bool ApplyStepsOfFrame(const ScriptParse& script, std::size_t& next, long long frame, GameSession& session,
-                       std::ostream& err) {
-  bool keepGoing = true;
-  while (next < script.steps.size() && script.steps[next].frame == frame) {
-    if (!Apply(script.steps[next++], session, err)) keepGoing = false;
-  }
-  return keepGoing;
 }
 
 }  // namespace Vessik::Duovex

@@ -2,31 +2,11 @@
 // The desktop game: a window that draws the board and its screens, takes the mouse, touch, Space and Enter,
 // plays the sound, and pauses the game while it is minimised or not focused.
 
-#include <cstdint>
-#include <filesystem>
 #include <iosfwd>
-#include <string>
-#include <vector>
 
-#include "engine/core/random.hpp"
+#include "app/window_options.hpp"
 
 namespace Vessik::Duovex {
-
-struct WindowOptions {
-  std::filesystem::path assetsDir;
-  std::filesystem::path dataDir;  // empty: the user's data folder
-  std::uint64_t seed = engine::Random::kDefaultSeed;
-  std::vector<std::string> sceneValues;
-  // Empty: every line goes to this run's log in the state folder and only errors to stderr (all of them
-  // with `verbose`).
-  std::filesystem::path logFile;
-  bool verbose = false;
-  long long frames = -1;  // quit after this many presented frames; -1: run until closed
-  // The bot plays: every presented frame is then exactly one physics step (real time at 60 Hz), so its
-  // taps land on the frames the solver planned.
-  bool autoplay = false;
-  int autoplayLevels = 0;  // with autoplay: quit after clearing this many levels; 0: never
-};
 
 // Returns the process exit code. Without a display it prints one line naming --headless and --screenshot
 // and returns 2.

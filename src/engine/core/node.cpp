@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.hpp"
+#include "engine/physics/collider_sync.hpp"
 
 namespace engine {
 
@@ -95,7 +96,7 @@ void Node::SetParent(Node* newParent, bool keepWorldPlacement) {
   }
   MarkDirty();
   RefreshActivity();
-  if (colliders_ != 0) world_.OnColliderNodeMoved(*this);
+  if (colliders_ != 0) world_.colliders().OnNodeMoved(*this);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -121,7 +122,7 @@ Node* Node::Find(std::string_view path) const {
 void Node::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   MarkDirty();
-  if (colliders_ != 0) world_.OnColliderNodeMoved(*this);
+  if (colliders_ != 0) world_.colliders().OnNodeMoved(*this);
 }
 
 void Node::SetLocalRotation(float degrees) {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class CircleCollider;
+class ColliderSync;
 class Component;
 class World;
 
@@ -80,6 +81,7 @@ class Node {
   bool isDestroyed() const { return destroyed_; }
 
  private:
+  friend class ColliderSync;
   friend class World;
   struct WorldPlacement {
     Vec3 position;

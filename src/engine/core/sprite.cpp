@@ -26,6 +26,17 @@ Bounds SpriteRenderer::bounds() const {
   return {(lo + hi) * 0.5f, hi - lo};
 }
 
+float Camera::PixelsPerUnit(Vec2 screenPixels) const {
+  const float halfHeight = orthographicSize > 0.0f ? orthographicSize : 1.0f;
+  return screenPixels.y / (2.0f * halfHeight);
+}
+
+Vec2 Camera::WorldToScreen(Vec3 world, Vec2 screenPixels) const {
+  const float ppu = PixelsPerUnit(screenPixels);
+  const Vec3 c = node().position();
+  return {screenPixels.x * 0.5f + (world.x - c.x) * ppu, screenPixels.y * 0.5f - (world.y - c.y) * ppu};
+}
+
 void Camera::Awake() {
   if (world().mainCamera() == nullptr) world().SetMainCamera(this);
 }

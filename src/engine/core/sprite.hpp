@@ -37,6 +37,10 @@ class Camera : public Component {
  public:
   float orthographicSize = 5.0f;  // half the world height in view
   Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // The view on a screen of `screenPixels`: the half-height spans half the screen's height, centred on the
+  // camera node, with square pixels. Points are pixels, y down from the top-left.
+  float PixelsPerUnit(Vec2 screenPixels) const;
+  Vec2 WorldToScreen(Vec3 world, Vec2 screenPixels) const;
   void Awake() override;
   void OnDestroy() override;
 };

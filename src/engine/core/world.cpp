@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/routine_frames.hpp"
+#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/sprite.hpp"
-#include "engine/physics/collider.hpp"
+#include "engine/physics/collider_sync.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/services/audio.hpp"
+#include "engine/services/url_opener.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 
@@ -11,8 +20,16 @@ World::World(Log& log, KeyValueStore& store, std::uint64_t seed)
     : log_(log),
       store_(store),
       random_(seed),
-      loggingUrls_(log),
-      uiOperations_(log),
+      tweens_(std::make_unique<TweenManager>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      colliders_(std::make_unique<ColliderSync>(*physics_)),
+      routineFrames_(std::make_unique<RoutineFramePool>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      silentAudio_(std::make_unique<SilentAudio>()),
+      audio_(silentAudio_.get()),
+      loggingUrls_(std::make_unique<LoggingUrlOpener>(log)),
+      urls_(loggingUrls_.get()),
+      uiOperations_(std::make_unique<UiOperations>(log)),
       root_(std::make_unique<Node>(*this, "")) {
   components_.reserve(512);
   awaitingStart_.reserve(512);
@@ -29,6 +46,10 @@ World::~World() {
   components_.clear();
   root_.reset();
 }
+
+void World::SetAudioBackend(AudioBackend* backend) { audio_ = backend ? backend : silentAudio_.get(); }
+
+void World::SetUrlOpener(UrlOpener* opener) { urls_ = opener ? opener : loggingUrls_.get(); }
 
 Node& World::CreateNode(std::string name, Node* parent) {
   return (parent != nullptr ? *parent : *root_).CreateChild(std::move(name));
@@ -102,7 +123,7 @@ void World::OnActiveChanged(Node&) {
 void World::OnActivityChanged(Node& n, bool active) {
   // Colliders follow their node's activity at the next physics step; one under a node shown (moved under
   // an active parent) may have a waiting start due.
-  wakeAllColliders_ = true;
+  colliders_->WakeAll();
   if (active) OnActiveChanged(n);
 }
 
@@ -161,10 +182,10 @@ void World::Frame(float realDeltaSeconds) {
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 
-  routines_.ResumeFramePhase(time_);
-  tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+  routines_->ResumeFramePhase(time_);
+  tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
   if (draw_) draw_();
-  routines_.ResumeEndOfFramePhase(time_);
+  routines_->ResumeEndOfFramePhase(time_);
   RemoveDestroyed();
   input_.EndFrame(time_.fixedStepsThisFrame > 0);
   ++time_.frameCount;
@@ -178,215 +199,24 @@ void World::FixedStep() {
     Component* c = fixedUpdating_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
   }
-  SyncColliders();
-  physics_.Step(time_.fixedDeltaTime);
-  DeliverContacts();
+  colliders_->Sync();
+  physics_->Step(time_.fixedDeltaTime);
+  colliders_->DeliverContacts();
   time_.inFixedStep = false;
-}
-
-void World::AddCollider(CircleCollider* collider) {
-  colliders_.push_back(collider);
-  collider->serial_ = ++colliderSerial_;
-  collider->watch_ = CircleCollider::Watch::Awake;
-  awakeColliders_.push_back(collider);  // the newest: the list stays in registration order
-  Node& node = collider->node();
-  if (node.colliders_++ == 0) node.collider_ = collider;
-}
-
-void World::RemoveCollider(CircleCollider* collider) {
-  if (collider->frame_ >= 0) --colliderFrames_[static_cast<std::size_t>(collider->frame_)].members;
-  collider->frame_ = -1;
-  WakeCollider(*collider);  // out of the parked list, if it was there
-  std::erase(awakeColliders_, collider);
-  collider->watch_ = CircleCollider::Watch::Unregistered;
-  Node& node = collider->node();
-  --node.colliders_;
-  if (node.collider_ == collider) node.collider_ = nullptr;
-  std::erase(colliders_, collider);
-}
-
-void World::WakeCollider(CircleCollider& collider) {
-  if (collider.watch_ != CircleCollider::Watch::Parked) return;
-  CircleCollider* last = parkedColliders_.back();
-  parkedColliders_[collider.parkedIndex_] = last;
-  last->parkedIndex_ = collider.parkedIndex_;
-  parkedColliders_.pop_back();
-  collider.watch_ = CircleCollider::Watch::Awake;
-  if (!awakeColliders_.empty() && awakeColliders_.back()->serial_ > collider.serial_) awakeUnsorted_ = true;
-  awakeColliders_.push_back(&collider);
-}
-
-void World::Park(CircleCollider& collider) {
-  collider.watch_ = CircleCollider::Watch::Parked;
-  collider.parkedEnabled_ = collider.enabled;
-  collider.parkedIndex_ = static_cast<std::uint32_t>(parkedColliders_.size());
-  parkedColliders_.push_back(&collider);
-}
-
-void World::OnColliderNodeMoved(Node& n) {
-  if (n.colliders_ == 1 && n.collider_ != nullptr) {
-    WakeCollider(*n.collider_);
-    return;
-  }
-  for (const auto& c : n.components_) {
-    if (auto* collider = ComponentAs<CircleCollider>(c.get())) WakeCollider(*collider);
-  }
-}
-
-namespace {
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-}  // namespace
-
-// A collider that stands still in its parent for a step is held in the parent's frame: the dots on a turning
-// rim then cost the physics world nothing while nothing else comes near them, and the node tree need not
-// work out where they are. The frame places them as the tree would, to the bit (see SetFramePose). Moving
-// in its parent, changing parent or the parent's scale changing sets a collider free again.
-//
-// Most colliders stand still in a frame or are switched off, step after step: those park, and a step looks
-// only at the awake ones and at the parked ones' `enabled` field. Every change that could matter to a
-// parked one wakes it: its shape switched (SetEnabled), its node moved in its parent or given another
-// parent, and, for all colliders at once, any change of activity, a frame's node going or its scale
-// changing.
-void World::SyncColliders() {
-  for (ColliderFrame& f : colliderFrames_) {
-    if (f.members == 0 || f.node == nullptr) continue;
-    const Vec2 scale = f.node->lossyScale().xy();
-    if (scale != f.scale) wakeAllColliders_ = true;  // its members' offsets have changed
-    f.scale = scale;
-    physics_.SetFramePose(f.id, f.node->position().xy(), f.node->rotation() * kDegToRad);
-  }
-  WakeParkedColliders();
-  std::size_t kept = 0;
-  for (CircleCollider* collider : awakeColliders_) {
-    if (SyncCollider(*collider)) {
-      Park(*collider);
-    } else {
-      awakeColliders_[kept++] = collider;
-    }
-  }
-  awakeColliders_.resize(kept);
-}
-
-void World::WakeParkedColliders() {
-  if (wakeAllColliders_) {
-    wakeAllColliders_ = false;
-    for (CircleCollider* c : colliders_) c->watch_ = CircleCollider::Watch::Awake;
-    parkedColliders_.clear();
-    awakeColliders_.assign(colliders_.begin(), colliders_.end());
-    awakeUnsorted_ = false;
-    return;
-  }
-  // Mostly none has changed: one look at all of them without a branch, then, if one has, the wakes (from
-  // the back, as a woken collider leaves its place to the last one).
-  bool changed = false;
-  for (const CircleCollider* c : parkedColliders_) changed |= c->enabled != c->parkedEnabled_;
-  for (std::size_t i = parkedColliders_.size(); changed && i-- > 0;) {
-    CircleCollider* c = parkedColliders_[i];
-    if (c->enabled != c->parkedEnabled_) WakeCollider(*c);
-  }
-  if (awakeUnsorted_) {
-    std::sort(awakeColliders_.begin(), awakeColliders_.end(),
-              [](const CircleCollider* a, const CircleCollider* b) { return a->serial_ < b->serial_; });
-    awakeUnsorted_ = false;
-  }
-}
-
-bool World::SyncCollider(CircleCollider& collider) {
-  if (!collider.id_) return true;
-  const bool on = collider.simulated();
-  if (collider.syncedEnabled_ != on) {
-    physics_.SetEnabled(collider.id_, on);
-    collider.syncedEnabled_ = on;
-  }
-  if (!on) return true;
-  Node& node = collider.node();
-  Node* parent = node.parent();
-  bool left = false;
-  if (collider.frame_ >= 0) {
-    ColliderFrame& f = colliderFrames_[static_cast<std::size_t>(collider.frame_)];
-    if (f.node == parent && Mul(f.scale, node.localPosition().xy()) == collider.heldOffset_) return true;
-    --f.members;
-    collider.frame_ = -1;
-    collider.restingIn_ = nullptr;
-    left = true;  // the physics world must hear where it is now, whatever it last heard
-  }
-  if (parent != nullptr) {
-    const Vec2 offset = Mul(parent->lossyScale().xy(), node.localPosition().xy());
-    if (parent == collider.restingIn_ && offset == collider.restingOffset_) {
-      HoldCollider(collider, *parent, offset);
-      return true;
-    }
-    collider.restingIn_ = parent;
-    collider.restingOffset_ = offset;
-  }
-  const Vec2 p = node.position().xy();
-  if (p == collider.syncedPosition_ && !left) return false;  // moving a body costs a broad-phase update
-  physics_.SetPosition(collider.id_, p);
-  collider.syncedPosition_ = p;
-  return false;
-}
-
-void World::HoldCollider(CircleCollider& collider, Node& parent, Vec2 offset) {
-  std::size_t index = colliderFrames_.size();
-  std::size_t unused = colliderFrames_.size();
-  for (std::size_t i = 0; i < colliderFrames_.size(); ++i) {
-    if (colliderFrames_[i].members > 0 && colliderFrames_[i].node == &parent) index = i;
-    if (colliderFrames_[i].members == 0 && unused == colliderFrames_.size()) unused = i;
-  }
-  if (index == colliderFrames_.size()) {
-    if (unused == colliderFrames_.size()) colliderFrames_.push_back({nullptr, physics_.CreateFrame()});
-    index = unused;
-    ColliderFrame& f = colliderFrames_[index];
-    f.node = &parent;
-    f.scale = parent.lossyScale().xy();
-    physics_.SetFramePose(f.id, parent.position().xy(), parent.rotation() * kDegToRad);
-  }
-  ColliderFrame& f = colliderFrames_[index];
-  ++f.members;
-  collider.frame_ = static_cast<int>(index);
-  collider.heldOffset_ = offset;
-  physics_.HoldInFrame(collider.id_, f.id, offset);
-}
-
-void World::DeliverContacts() {
-  for (const ContactEvent& contact : physics_.Contacts()) {
-    auto* a = reinterpret_cast<CircleCollider*>(contact.a);
-    auto* b = reinterpret_cast<CircleCollider*>(contact.b);
-    Node& na = a->node();
-    Node& nb = b->node();
-    const auto tell = [&](Node& self, Node& other) {
-      // Indexed: a handler may add components to its node.
-      for (std::size_t i = 0; i < self.components().size(); ++i) {
-        Component* comp = self.components()[i].get();
-        if (!comp->isActiveAndEnabled()) continue;
-        if (contact.trigger) {
-          comp->OnTriggerEnter(other);
-        } else {
-          comp->OnCollisionEnter(other);
-        }
-      }
-    };
-    tell(na, nb);
-    tell(nb, na);
-  }
 }
 
 void World::ForgetSubtree(Node& n) {
   for (const auto& c : n.components_) {
     if (c->removed_) continue;
     c->removed_ = true;
-    routines_.StopAll(c.get());
-    tweens_.Kill(c.get());
+    routines_->StopAll(c.get());
+    tweens_->Kill(c.get());
     if (mainCamera_ == c.get()) mainCamera_ = nullptr;
     if (c->awoken_) c->OnDestroy();
     componentsRemoved_ = true;
   }
-  tweens_.Kill(&n);
-  for (ColliderFrame& f : colliderFrames_) {
-    if (f.node != &n) continue;
-    f.node = nullptr;  // its members, if any are left, go free at the next step
-    wakeAllColliders_ = true;
-  }
+  tweens_->Kill(&n);
+  colliders_->OnNodeForgotten(n);
   for (const auto& child : n.children_) ForgetSubtree(*child);
 }
 

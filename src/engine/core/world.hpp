@@ -7,7 +7,8 @@
 //   4. tweens and delayed calls;
 //   5. drawing (a callback of the front end);
 //   6. routines waiting for the end of the frame, then removal of destroyed nodes.
-// Components reach the engine's services (time, input, random, tweens, physics, log, store) through it.
+// Components reach the engine's services (time, input, random, tweens, physics, log, store) through it. The
+// world owns them; their headers are their rooms' own (engine/tween, engine/physics, engine/services, ...).
 
 #include <cstdint>
 #include <functional>
@@ -16,25 +17,30 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/input.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/node.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/routine_frames.hpp"
-#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/physics.hpp"
-#include "engine/services/audio.hpp"
-#include "engine/services/kv_store.hpp"
-#include "engine/services/url_opener.hpp"
-#include "engine/tween/tween.hpp"
-#include "engine/ui/ui_operations.hpp"
 
 namespace engine {
 
+// The engine's services live in their own rooms; a component includes the header of each one it uses.
+class AudioBackend;
 class Camera;
-class CircleCollider;
+class ColliderSync;
+class KeyValueStore;
 class Localization;
+class Log;
+class LoggingUrlOpener;
+class Node;
+class PhysicsWorld;
+class RoutineFramePool;
+class RoutineScheduler;
+class SilentAudio;
+class TweenManager;
+class UiOperations;
+class UrlOpener;
 
 // A recipe for a node tree; Instantiate builds one under the root at the recipe's placement.
 struct NodeTemplate {
@@ -87,21 +93,24 @@ class World {
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   Random& random() { return random_; }
-  TweenManager& tweens() { return tweens_; }
-  PhysicsWorld& physics() { return physics_; }
-  RoutineScheduler& routines() { return routines_; }
-  RoutineFramePool& routineFrames() { return routineFrames_; }
+  TweenManager& tweens() { return *tweens_; }
+  PhysicsWorld& physics() { return *physics_; }
+  // The colliders' registration, sync and contact notices (see collider_sync.hpp).
+  ColliderSync& colliders() { return *colliders_; }
+  RoutineScheduler& routines() { return *routines_; }
+  RoutineFramePool& routineFrames() { return *routineFrames_; }
   Log& log() { return log_; }
   KeyValueStore& store() { return store_; }
   AudioBackend& audio() { return *audio_; }
-  void SetAudioBackend(AudioBackend* backend) { audio_ = backend ? backend : &silentAudio_; }
+  // Null: the silent backend. The backend is not owned and outlives the world.
+  void SetAudioBackend(AudioBackend* backend);
   Localization* localization() const { return localization_; }
   void SetLocalization(Localization* l) { localization_ = l; }
   // Opens addresses; by default only logs them (headless). The opener is not owned and outlives the world.
   UrlOpener& urls() { return *urls_; }
-  void SetUrlOpener(UrlOpener* opener) { urls_ = opener ? opener : &loggingUrls_; }
+  void SetUrlOpener(UrlOpener* opener);
   // The operations that UI controls call by name (see ui_operations.hpp).
-  UiOperations& uiOperations() { return uiOperations_; }
+  UiOperations& uiOperations() { return *uiOperations_; }
 
   Camera* mainCamera() const { return mainCamera_; }
   void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
@@ -114,13 +123,6 @@ class World {
   void ForEachActive(Fn&& fn) const;
   std::size_t componentCount() const { return components_.size(); }
 
-  // Colliders register themselves so each physics step reaches them without a scan of every component.
-  void AddCollider(CircleCollider* collider);
-  void RemoveCollider(CircleCollider* collider);
-  // A collider whose shape was switched, or whose node moved in its parent or changed parent: the next
-  // physics step looks at it again (see SyncColliders).
-  void WakeCollider(CircleCollider& collider);
-
  private:
   friend class Node;
   friend class Component;
@@ -128,15 +130,7 @@ class World {
   void OnNodeDestroyed(Node& n);
   void OnActiveChanged(Node& n);
   void FixedStep();
-  void SyncColliders();
-  void WakeParkedColliders();
-  // Syncs one awake collider; true when nothing can change for it until something wakes it.
-  bool SyncCollider(CircleCollider& collider);
-  void Park(CircleCollider& collider);
-  void HoldCollider(CircleCollider& collider, Node& parent, Vec2 offset);
-  void OnColliderNodeMoved(Node& n);
   void OnActivityChanged(Node& n, bool active);
-  void DeliverContacts();
   void RemoveDestroyed();
   void ForgetSubtree(Node& n);
 
@@ -145,16 +139,18 @@ class World {
   Time time_;
   Input input_;
   Random random_;
-  TweenManager tweens_;
-  PhysicsWorld physics_;
-  RoutineFramePool routineFrames_;  // before the scheduler: the routines' frames go back to it
-  RoutineScheduler routines_;
-  SilentAudio silentAudio_;
-  AudioBackend* audio_ = &silentAudio_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<ColliderSync> colliders_;
+  std::unique_ptr<RoutineFramePool>
+      routineFrames_;  // before the scheduler: the routines' frames go back to it
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<SilentAudio> silentAudio_;
+  AudioBackend* audio_;
   Localization* localization_ = nullptr;
-  LoggingUrlOpener loggingUrls_;
-  UrlOpener* urls_ = &loggingUrls_;
-  UiOperations uiOperations_;
+  std::unique_ptr<LoggingUrlOpener> loggingUrls_;
+  UrlOpener* urls_;
+  std::unique_ptr<UiOperations> uiOperations_;
   Camera* mainCamera_ = nullptr;
   Vec2 screenSize_{1080.0f, 1920.0f};
   std::unique_ptr<Node> root_;
@@ -164,25 +160,6 @@ class World {
   // The components with an Update, and with a FixedUpdate, in creation order (see ComponentCalls).
   std::vector<Component*> updating_;
   std::vector<Component*> fixedUpdating_;
-  std::vector<CircleCollider*> colliders_;  // in registration order
-  // A physics step looks only at the awake colliders (in registration order, so that the physics world
-  // hears of them in the same order as if it looked at every one). A collider parks once nothing can change
-  // for it without an event that wakes it: switched off and told so, or held in its parent's frame. Its
-  // plain `enabled` field is the one change without an event, so parked colliders are asked for it.
-  std::vector<CircleCollider*> awakeColliders_;
-  std::vector<CircleCollider*> parkedColliders_;
-  std::uint64_t colliderSerial_ = 0;
-  bool awakeUnsorted_ = false;
-  bool wakeAllColliders_ = false;  // an activity or a frame changed: every collider is looked at again
-  // The physics frames of the nodes whose children's colliders stand still in them. An entry without members
-  // is free for any node; `node` is null once the node is destroyed.
-  struct ColliderFrame {
-    Node* node = nullptr;
-    FrameId id;
-    Vec2 scale{1.0f, 1.0f};  // the node's, at this step
-    int members = 0;
-  };
-  std::vector<ColliderFrame> colliderFrames_;
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;
   std::function<void()> releaseAssets_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/collider_sync.hpp"
 
 namespace engine {
 
@@ -13,11 +14,11 @@ void CircleCollider::Awake() {
   syncedEnabled_ = simulated();
   id_ = world().physics().CreateCircle(reinterpret_cast<std::uintptr_t>(this), radius_, syncedPosition_,
                                        trigger_, syncedEnabled_);
-  world().AddCollider(this);
+  world().colliders().Add(*this);
 }
 
 void CircleCollider::OnDestroy() {
-  world().RemoveCollider(this);
+  world().colliders().Remove(*this);
   world().physics().Destroy(id_);
   id_ = {};
 }
@@ -25,7 +26,7 @@ void CircleCollider::OnDestroy() {
 void CircleCollider::SetEnabled(bool on) {
   enabledShape_ = on;
   if (!id_) return;
-  world().WakeCollider(*this);
+  world().colliders().Wake(*this);
   syncedEnabled_ = simulated();
   world().physics().SetEnabled(id_, syncedEnabled_);
 }

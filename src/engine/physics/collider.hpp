@@ -26,10 +26,10 @@ class CircleCollider : public Component {
   // Takes part in contacts: the shape and the component are enabled and the node is active. Asked of every
   // awake collider at every physics step.
   bool simulated() const { return enabledShape_ && enabled && node().activeInHierarchy(); }
-  friend class World;
+  friend class ColliderSync;
   ColliderId id_{};
   Vec2 syncedPosition_{};  // while free
-  // Held in its parent's frame (see World::SyncColliders): the frame's entry in the world and the offset it
+  // Held in its parent's frame (see ColliderSync): the frame's entry in the world and the offset it
   // is held at; -1 while free.
   int frame_ = -1;
   Vec2 heldOffset_{};
@@ -37,7 +37,7 @@ class CircleCollider : public Component {
   const Node* restingIn_ = nullptr;
   Vec2 restingOffset_{};
   bool syncedEnabled_ = false;  // as the physics world has it: asking it costs a lookup per collider per step
-  // The world's bookkeeping of which colliders a step must look at (see World::SyncColliders).
+  // Which colliders a step must look at (see ColliderSync).
   enum class Watch : std::uint8_t { Unregistered, Awake, Parked };
   Watch watch_ = Watch::Unregistered;
   bool parkedEnabled_ = false;     // `enabled` when it parked

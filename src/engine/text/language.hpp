@@ -55,6 +55,9 @@ constexpr bool IsValidLanguage(Language language) {
 // The value's name exactly as written in the enumeration ("ChineseTW"); empty for a value that is not valid.
 std::string_view LanguageName(Language language);
 
+// True for the languages written from right to left (their screens are mirrored).
+constexpr bool WritesRightToLeft(Language language) { return language == Language::Arabic; }
+
 // Matches a name against the language names ignoring (ASCII) case: "french" and "FRENCH" give French.
 // Anything else, including names with surrounding spaces, gives nullopt.
 std::optional<Language> ParseLanguage(std::string_view name);

@@ -82,11 +82,7 @@ void WorldAnchor::Place() {
   const Vec2 screen = world().screenSize();
   const auto frame = PlaceOnScreen(*parentRt, screen);
   if (!frame || frame->scale <= 0.0f) return;
-  const float halfHeight = camera->orthographicSize > 0.0f ? camera->orthographicSize : 1.0f;
-  const float pixelsPerUnit = screen.y / (2.0f * halfHeight);
-  const Vec3 c = camera->node().position();
-  const Vec2 pixel{screen.x * 0.5f + (worldPoint.x - c.x) * pixelsPerUnit,
-                   screen.y * 0.5f - (worldPoint.y - c.y) * pixelsPerUnit};
+  const Vec2 pixel = camera->WorldToScreen(worldPoint, screen);
   const Vec2 middle{frame->rect.x + frame->rect.w * 0.5f, frame->rect.y + frame->rect.h * 0.5f};
   rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
   rt->anchoredPosition = {(pixel.x - middle.x) / frame->scale, (middle.y - pixel.y) / frame->scale};
@@ -119,7 +115,18 @@ struct Frame {
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
+  bool mirrored = false;
+  const Canvas* canvas = nullptr;
 };
+
+// The safe part of `p` (canvas units, y up) in a frame whose canvas has that scale.
+Rect SafeRect(const Rect& p, const SafeArea& area, const Canvas& canvas, float scale) {
+  const float top = std::max(area.margin, canvas.safeInsetTop / scale);
+  const float bottom = std::max(area.margin, canvas.safeInsetBottom / scale);
+  const float h = std::max(0.0f, p.h - top - bottom);
+  const float w = area.maxAspect > 0.0f ? std::min(p.w, h * area.maxAspect) : p.w;
+  return {p.x + (p.w - w) * 0.5f, p.y + bottom, w, h};
+}
 
 std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   const Node* parent = node.parent();
@@ -128,6 +135,8 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
     Frame f;
     f.rect = {0.0f, 0.0f, screen.x / sf, screen.y / sf};
     f.scale = sf;
+    f.mirrored = canvas->rightToLeft;
+    f.canvas = canvas;
     return f;
   }
   if (parent == nullptr) return std::nullopt;
@@ -143,15 +152,24 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   if (rt == nullptr) return f;  // a plain node passes its parent's frame through
   rt->SettlePlacement();
   const Rect& p = pf->rect;
+  // A world point's element is placed in unmirrored pixels, and so is everything inside it.
+  if (node.GetComponent<WorldAnchor>() != nullptr) f.mirrored = false;
   const float ax0 = p.x + rt->anchorMin.x * p.w;
   const float ay0 = p.y + rt->anchorMin.y * p.h;
   const float ax1 = p.x + rt->anchorMax.x * p.w;
   const float ay1 = p.y + rt->anchorMax.y * p.h;
   const float w = (ax1 - ax0) + rt->sizeDelta.x;
   const float h = (ay1 - ay0) + rt->sizeDelta.y;
-  const Vec2 pivotAt{ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x,
-                     ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y};
+  Vec2 pivotAt{ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x,
+               ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y};
   f.rect = {pivotAt.x - w * rt->pivot.x, pivotAt.y - h * rt->pivot.y, w, h};
+  if (const auto* area = node.GetComponent<SafeArea>(); area != nullptr && f.canvas != nullptr)
+    f.rect = SafeRect(f.rect, *area, *f.canvas, pf->scale);
+  if (f.mirrored) {
+    // Reflected about the parent's middle: the same distance from the other edge.
+    f.rect.x = 2.0f * p.x + p.w - f.rect.x - w;
+    pivotAt.x = 2.0f * p.x + p.w - pivotAt.x;
+  }
   // The node's scale acts about its pivot.
   const float s = node.localScale().x;
   f.offset = {pf->offset.x + pivotAt.x * (1.0f - s) * pf->scale,
@@ -173,6 +191,7 @@ std::optional<ScreenPlacement> PlaceOnScreen(const RectTransform& element, Vec2 
   out.alpha = f->alpha;
   out.interactable = f->interactable;
   out.blocksRaycasts = f->blocksRaycasts;
+  out.mirrored = f->mirrored;
   return out;
 }
 

@@ -28,6 +28,16 @@ class Canvas final : public Component {
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  // Mirrors every element left to right, as a right-to-left language reads: each element's place in its
+  // parent is reflected about the parent's middle (rows run from the right, a corner's control moves to the
+  // other corner) and left-aligned text aligns right. An element kept over a world point (WorldAnchor) and
+  // everything inside it keep their side, since the world is not mirrored.
+  bool rightToLeft = false;
+  // Screen pixels at the top and the bottom edge that something of the device covers (a notch, a status
+  // bar, a home indicator). The front end sets them (the web page from the browser's safe-area insets);
+  // every SafeArea node keeps its contents inside them. 0 by default.
+  float safeInsetTop = 0.0f;
+  float safeInsetBottom = 0.0f;
   float ScaleFactor(Vec2 screenPixels) const;
 
  private:
@@ -64,6 +74,16 @@ class RectTransform final : public Component {
 };
 
 // Fades (and can block) everything under its node.
+// Keeps its node inside the part of the screen that every device shows whole: the rect its placement
+// gives, less the canvas's safe insets at the top and the bottom (at least `margin` canvas units each),
+// and at most `maxAspect` times its height wide (centred), so that the controls of a wide screen stay near
+// the middle instead of out in its corners.
+class SafeArea final : public Component {
+ public:
+  float margin = 0.0f;     // canvas units kept at the top and the bottom however small the insets
+  float maxAspect = 0.0f;  // width / height at most; 0: the parent's whole width
+};
+
 class CanvasGroup final : public Component {
  public:
   float alpha = 1.0f;
@@ -81,6 +101,9 @@ class Label final : public Component {
  public:
   std::string text;
   float fontSize = 48.0f;  // canvas units
+  // The smallest size (canvas units) a text that does not fit its box is drawn at: it shrinks only this
+  // far. 26 units of the 720-wide reference are 14 pixels on a 390-pixel-wide phone.
+  float minFontSize = 26.0f;
   Color color{};
   TextAlign alignment = TextAlign::Center;
   bool wrap = true;
@@ -118,6 +141,9 @@ class Slider final : public Component {
 class Button final : public Component {
  public:
   bool interactable = true;
+  // False keeps the keyboard focus off it (a window's dimmed ground, which a tap closes); the pointer
+  // still reaches it.
+  bool focusable = true;
   // Pointer and keyboard states, set by the front end and shown by the drawing of the UI.
   bool hovered = false;
   bool pressed = false;
@@ -169,6 +195,7 @@ struct ScreenPlacement {
   float alpha = 1.0f;  // opacity groups multiplied down the tree
   bool interactable = true;
   bool blocksRaycasts = true;
+  bool mirrored = false;  // laid out right to left (Canvas::rightToLeft): left and right alignment swap
 };
 
 // Where an element of a canvas lands on the screen; nullopt for a node outside any canvas.

@@ -255,6 +255,7 @@ class Build {
         Error(n.name() + ": \"back\" names an operation");
       }
     }
+    if (const auto a = node.find("safeArea"); a != node.end()) AddSafeArea(*a, n);
     if (const auto t = node.find("tags"); t != node.end() && t->is_array()) {
       auto& tags = n.AddComponent<LayoutTags>();
       for (const Json& tag : *t)
@@ -363,6 +364,16 @@ class Build {
     if (const auto s = node.find("size"); s != node.end()) rt.sizeDelta = ReadVec2(*s, rt.sizeDelta, "size");
   }
 
+  void AddSafeArea(const Json& a, Node& n) {
+    if (!a.is_object()) {
+      Error(path_ + ": \"safeArea\" is {\"margin\", \"maxAspect\"}");
+      return;
+    }
+    auto& area = n.AddComponent<SafeArea>();
+    area.margin = Number(a, "margin", 0.0f, 0.0f, kMaxCanvasUnits);
+    area.maxAspect = Number(a, "maxAspect", 0.0f, 0.0f, kMaxCanvasUnits);
+  }
+
   void AddGroup(const Json& g, Node& n) {
     auto& group = n.AddComponent<CanvasGroup>();
     group.alpha = Number(g, "alpha", 1.0f, 0.0f, 1.0f);
@@ -380,6 +391,7 @@ class Build {
 
   void FillLabel(const Json& l, Label& label, float defaultSize) {
     label.fontSize = Number(l, "size", defaultSize, 1.0f, kMaxFontSize);
+    label.minFontSize = std::min(label.fontSize, Number(l, "minSize", label.minFontSize, 1.0f, kMaxFontSize));
     label.color = l.contains("color") ? ReadColor(l["color"], {1, 1, 1, 1}) : Color{1, 1, 1, 1};
     const std::string align = l.value("align", std::string("center"));
     label.alignment = align == "left"    ? TextAlign::Left
@@ -418,6 +430,7 @@ class Build {
   void AddButton(const Json& b, Node& n) {
     auto& button = n.AddComponent<Button>();
     button.interactable = b.value("interactable", true);
+    button.focusable = b.value("focusable", true);
     std::vector<std::string> names;
     if (const auto c = b.find("onClick"); c != b.end()) {
       if (c->is_string()) names.push_back(c->get<std::string>());

@@ -8,10 +8,13 @@
 //   "anchor" [x, y] (both anchors), "anchorMin", "anchorMax", "pivot", "pos" [x, y], "size" [w, h],
 //   "stretch"   a margin: anchors on all four sides of the parent, inset by it
 //   "image"     {"picture", "color", "slice", "raycast"}
-//   "label"     {"text" | "key", "size", "color", "align": "left|center|right", "wrap"}
+//   "label"     {"text" | "key", "size", "minSize", "color", "align": "left|center|right", "wrap"}: a text
+//               too large for its box shrinks, down to "minSize" (26 by default)
 //   "icon"      an icon name of the theme, or {"name", "size", "color"}: a label drawn with the icon font
 //   "group"     {"alpha", "interactable", "blocksRaycasts"}: an opacity group
-//   "button"    {"onClick": "Operation" | ["Op", ...], "interactable"}: clicks run the named operations
+//   "button"    {"onClick": "Operation" | ["Op", ...], "interactable", "focusable"}: clicks run the named
+//               operations; "focusable": false keeps the keyboard focus off it
+//   "safeArea"  {"margin", "maxAspect"}: the node covers its parent's safe area (see SafeArea in ui.hpp)
 //   "back"      an operation that the back control runs while this node is shown (the pop-up's close)
 //   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)
 //   "tags"      names that scene code looks nodes up by (FindTagged)

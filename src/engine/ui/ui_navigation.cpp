@@ -30,7 +30,7 @@ bool Interactable(const Button& b) {
 
 void CollectButtons(Node& n, std::vector<Button*>& out) {
   if (!n.activeInHierarchy() || n.isDestroyed()) return;
-  if (auto* b = n.GetComponent<Button>(); b != nullptr && Interactable(*b)) out.push_back(b);
+  if (auto* b = n.GetComponent<Button>(); b != nullptr && b->focusable && Interactable(*b)) out.push_back(b);
   for (std::size_t i = 0; i < n.childCount(); ++i) CollectButtons(*n.GetChild(i), out);
 }
 

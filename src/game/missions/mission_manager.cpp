@@ -1,5 +1,6 @@
 #include "game/missions/mission_manager.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "game/missions/mission_item.hpp"

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/analytics.hpp"
 

@@ -1,5 +1,6 @@
 #include "platform/local/store_review.hpp"
 
+#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/world.hpp"
 
 namespace platform {

@@ -9,21 +9,21 @@
 #include "engine/core/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/image_library.hpp"
-#include "platform/sdl/text/font_library.hpp"
 
 namespace platform {
 
-AssetPreload::AssetPreload(const std::filesystem::path& assetsDir) {
-  work_ = std::async(std::launch::async, [assetsDir, pictures = pictures_.get_future()]() mutable {
+AssetPreload::AssetPreload(const std::filesystem::path& assetsDir, FontLibraryMaker makeFonts) {
+  work_ = std::async(std::launch::async, [assetsDir, makeFonts, pictures = pictures_.get_future()]() mutable {
     PreloadedAssets out;
     // Without SDL_image nothing is decoded here; the main thread reports it as it draws.
     std::string missing;
     const std::optional<ImageLibrary> images = ImageLibrary::Open(missing);
     try {
-      out.fonts = std::make_unique<FontLibrary>();
+      if (makeFonts != nullptr) out.fonts = makeFonts();
     } catch (const std::runtime_error& e) {
       out.fontError = e.what();
     }
+    if (!out.fonts && out.fontError.empty()) out.fontError = "no font library";
     for (const std::string& name : images ? pictures.get() : std::vector<std::string>{}) {
       // IMG_Load reports nothing across threads; a picture that fails here is loaded (and reported) again
       // on the main thread when it is first drawn.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/text/font_library.hpp"
 #include "platform/sdl/text/sdl_text_handles.hpp"
 
 namespace engine {
@@ -19,18 +20,16 @@ class Node;
 
 namespace platform {
 
-class FontLibrary;
-
 struct PreloadedAssets {
   std::map<std::string, SurfacePtr, std::less<>> pictures;  // by asset name; only those that decoded
-  std::unique_ptr<FontLibrary> fonts;                       // null when fontconfig failed
+  std::unique_ptr<FontLibrary> fonts;                       // null when no fonts could be set up
   std::string fontError;
 };
 
 class AssetPreload {
  public:
-  // Starts setting up the font library; the pictures wait for Decode.
-  explicit AssetPreload(const std::filesystem::path& assetsDir);
+  // Starts setting up the font library (`makeFonts`); the pictures wait for Decode.
+  AssetPreload(const std::filesystem::path& assetsDir, FontLibraryMaker makeFonts);
   ~AssetPreload();  // waits for the worker when Take was never called
   AssetPreload(const AssetPreload&) = delete;
   AssetPreload& operator=(const AssetPreload&) = delete;

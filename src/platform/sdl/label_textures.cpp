@@ -14,14 +14,6 @@
 
 namespace platform {
 
-int FitPixelSize(int pixelSize, int textWidth, float boxWidth) {
-  if (textWidth <= 0 || static_cast<float>(textWidth) <= boxWidth) return pixelSize;
-  // One size below the proportional one: glyph advances are rounded per glyph and hinted, so a text does not
-  // shrink exactly in proportion, and the proportional size can still overflow by a pixel or two.
-  const int proportional = static_cast<int>(std::floor(static_cast<float>(pixelSize) * boxWidth / textWidth));
-  return std::max(1, proportional - 1);
-}
-
 SDL_Rect InkBounds(SDL_Surface* surface) {
   if (surface->format->Amask == 0) return {0, 0, surface->w, surface->h};
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {0, 0, surface->w, surface->h};
@@ -64,7 +56,8 @@ SDL_Texture* InkTexture(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_
 
 }  // namespace
 
-LabelTextures::LabelTextures(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log) {}
+LabelTextures::LabelTextures(SDL_Renderer* renderer, engine::Log& log, FontLibraryMaker makeFonts)
+    : renderer_(renderer), log_(log), makeFonts_(makeFonts) {}
 
 // The textures go before the fonts and SDL_ttf.
 LabelTextures::~LabelTextures() {
@@ -97,10 +90,14 @@ FontLibrary* LabelTextures::Fonts() {
   if (!fonts_ && !fontsFailed_ && awaitFonts_) std::exchange(awaitFonts_, nullptr)();
   if (fonts_ || fontsFailed_) return fonts_.get();
   if (!StartTtf()) return nullptr;
+  std::string error = "no font library";
   try {
-    fonts_ = std::make_unique<FontLibrary>();
+    if (makeFonts_ != nullptr) fonts_ = makeFonts_();
   } catch (const std::runtime_error& e) {
-    log_.WriteError(std::string("no fonts, labels are not drawn: ") + e.what());
+    error = e.what();
+  }
+  if (!fonts_) {
+    log_.WriteError("no fonts, labels are not drawn: " + error);
     fontsFailed_ = true;
   }
   return fonts_.get();
@@ -123,7 +120,8 @@ const LabelTextures::Text& LabelTextures::Get(const std::string& utf8, const Tex
           e.owned.reset(InkTexture(renderer_, rendered.surface.get(), ink));
           if (e.owned) {
             SDL_SetTextureBlendMode(e.owned.get(), SDL_BLENDMODE_BLEND);
-            e.text = {e.owned.get(), rendered.surface->w, rendered.surface->h, ink};
+            e.text = {e.owned.get(), rendered.surface->w, rendered.surface->h, ink,
+                      rendered.layout.brokeWord};
           }
         }
       }

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/text/font_library.hpp"
 #include "platform/sdl/text/text_layout.hpp"
 
 namespace engine {
@@ -22,12 +23,7 @@ class Log;
 
 namespace platform {
 
-class FontLibrary;
 class TtfLibrary;
-
-// A label that does not wrap is drawn smaller when its text is wider than its box (a long word of some
-// language): the pixel size that makes `textWidth` (drawn at `pixelSize`) fit `boxWidth`, never below 1.
-int FitPixelSize(int pixelSize, int textWidth, float boxWidth);
 
 // The smallest rectangle holding every pixel of `surface` that is not fully transparent; empty (zero width)
 // when there is none. A surface without alpha is all ink.
@@ -35,7 +31,8 @@ SDL_Rect InkBounds(SDL_Surface* surface);
 
 class LabelTextures {
  public:
-  LabelTextures(SDL_Renderer* renderer, engine::Log& log);
+  // `makeFonts` makes the font library when the first label is drawn, unless one was adopted by then.
+  LabelTextures(SDL_Renderer* renderer, engine::Log& log, FontLibraryMaker makeFonts);
   ~LabelTextures();
   LabelTextures(const LabelTextures&) = delete;
   LabelTextures& operator=(const LabelTextures&) = delete;
@@ -47,6 +44,7 @@ class LabelTextures {
     // The texture holds only the part with ink, at `ink` within the laid-out text: a software renderer
     // shades every pixel of a copy, and most of a line's box is empty.
     SDL_Rect ink{};
+    bool brokeWord = false;  // a word was wider than the wrap width and was cut
   };
   const Text& Get(const std::string& utf8, const TextStyle& style);
 
@@ -92,6 +90,7 @@ class LabelTextures {
 
   SDL_Renderer* renderer_;
   engine::Log& log_;
+  FontLibraryMaker makeFonts_;
   std::unique_ptr<TtfLibrary> ttf_;
   std::unique_ptr<FontLibrary> fonts_;
   std::function<void()> awaitFonts_;

@@ -4,34 +4,12 @@
 
 #include "engine/core/sprite.hpp"
 #include "engine/core/world.hpp"
-#include "engine/text/localization.hpp"
 #include "platform/sdl/draw_color.hpp"
+#include "platform/sdl/label_box.hpp"
 #include "platform/sdl/ui_pass.hpp"
 #include "platform/sdl/world_view.hpp"
 
 namespace platform {
-
-namespace {
-
-// Han characters look different in each of these; the text backend guesses the others.
-std::string HanLanguageTag(const engine::World& world) {
-  const engine::Localization* l10n = world.localization();
-  if (l10n == nullptr) return {};
-  switch (l10n->CurrentLanguage()) {
-    case engine::Language::Chinese:
-      return "zh-CN";
-    case engine::Language::ChineseTW:
-      return "zh-TW";
-    case engine::Language::Japanese:
-      return "ja";
-    case engine::Language::Korean:
-      return "ko";
-    default:
-      return {};
-  }
-}
-
-}  // namespace
 
 engine::Vec2 OutputSize(SDL_Renderer* renderer) {
   int w = 0;
@@ -40,10 +18,11 @@ engine::Vec2 OutputSize(SDL_Renderer* renderer) {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log,
+                             FontLibraryMaker makeFonts)
     : renderer_(renderer),
       textures_(renderer, assetsDir, log),
-      labels_(renderer, log),
+      labels_(renderer, log, makeFonts),
       frame_(renderer),
       shown_(renderer) {}
 
@@ -62,7 +41,7 @@ std::size_t SceneRenderer::Draw(engine::World& world) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     frame_.Clear();
   }
-  DrawUi({&frame_, &textures_, &labels_, HanLanguageTag(world)}, world);
+  DrawUi({&frame_, &textures_, &labels_, LabelLanguage(world)}, world);
   drawn_ = !skipUnchanged_ || !shownValid_ || !frame_.SameAs(shown_);
   if (drawn_) {
     frame_.Replay();

@@ -21,7 +21,9 @@ namespace platform {
 
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log);
+  // `makeFonts` makes the labels' font library (see LabelTextures).
+  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log,
+                FontLibraryMaker makeFonts);
 
   // Sets the world's screen size to the renderer's output and draws; does not present. Returns the
   // triangles of the board's shape batches. With SkipUnchanged on, a frame that would draw exactly the

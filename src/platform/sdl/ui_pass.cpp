@@ -8,6 +8,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/draw_color.hpp"
+#include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/nine_slice.hpp"
 #include "platform/sdl/texture_cache.hpp"
@@ -96,45 +97,20 @@ void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const en
            at.alpha);
 }
 
-TextAlign ToTextAlign(engine::TextAlign a) {
-  switch (a) {
-    case engine::TextAlign::Left:
-      return TextAlign::Left;
-    case engine::TextAlign::Right:
-      return TextAlign::Right;
-    case engine::TextAlign::Center:
-      break;
-  }
-  return TextAlign::Center;
-}
-
 void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engine::ScreenPlacement& at) {
-  if (label.text.empty()) return;
-  TextStyle style;
-  style.pixelSize = static_cast<int>(std::lround(label.fontSize * at.scale));
-  if (style.pixelSize < 1) return;
-  style.color = ToSdlColor(label.color);
-  style.maxWidth = label.wrap ? static_cast<int>(std::floor(at.rect.w)) : 0;
-  style.align = ToTextAlign(label.alignment);
-  style.language = ctx.language;
-  const LabelTextures::Text* fitted = &ctx.labels->Get(label.text, style);
-  if (!label.wrap && static_cast<float>(fitted->width) > at.rect.w + 1.0f) {
-    style.pixelSize = FitPixelSize(style.pixelSize, fitted->width, at.rect.w);
-    fitted = &ctx.labels->Get(label.text, style);
-  }
-  const LabelTextures::Text& text = *fitted;
-  if (text.texture == nullptr) return;
-  const float w = static_cast<float>(text.width);
-  const float h = static_cast<float>(text.height);
-  float x = at.rect.x + (at.rect.w - w) * 0.5f;
-  if (label.alignment == engine::TextAlign::Left) x = at.rect.x;
-  if (label.alignment == engine::TextAlign::Right) x = at.rect.x + at.rect.w - w;
-  // Whole pixels keep the glyphs sharp.
-  const SDL_FRect target{std::round(x) + static_cast<float>(text.ink.x),
-                         std::round(at.rect.y + (at.rect.h - h) * 0.5f) + static_cast<float>(text.ink.y),
-                         static_cast<float>(text.ink.w), static_cast<float>(text.ink.h)};
-  SDL_SetTextureAlphaMod(text.texture, ToByte(at.alpha));
-  ctx.list->Copy(text.texture, nullptr, target);
+  const LabelTextures::Text* drawn = nullptr;
+  const auto set = SetLabelText(label, at, ctx.language, [&](const TextStyle& style) {
+    TextStyle coloured = style;
+    coloured.color = ToSdlColor(label.color);
+    drawn = &ctx.labels->Get(label.text, coloured);
+    return MeasuredText{drawn->width, drawn->height, drawn->brokeWord};
+  });
+  if (!set || drawn == nullptr || drawn->texture == nullptr) return;
+  const SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),
+                         set->box.y + static_cast<float>(drawn->ink.y), static_cast<float>(drawn->ink.w),
+                         static_cast<float>(drawn->ink.h)};
+  SDL_SetTextureAlphaMod(drawn->texture, ToByte(at.alpha));
+  ctx.list->Copy(drawn->texture, nullptr, target);
 }
 
 void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen) {

@@ -9,8 +9,7 @@ WorldView WorldView::Of(const engine::Camera& camera, engine::Vec2 screenPixels)
   WorldView v;
   v.center = camera.node().position().xy();
   v.screen = screenPixels;
-  const float halfHeight = camera.orthographicSize > 0.0f ? camera.orthographicSize : 1.0f;
-  v.pixelsPerUnit = screenPixels.y / (2.0f * halfHeight);
+  v.pixelsPerUnit = camera.PixelsPerUnit(screenPixels);
   return v;
 }
 

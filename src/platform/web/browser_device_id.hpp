@@ -5,7 +5,7 @@
 #include "engine/services/device_identity.hpp"
 #include "platform/local/stored_device_id.hpp"
 
-namespace platform::web {
+namespace platform {
 
 class BrowserDeviceIdentity : public engine::DeviceIdentity {
  public:
@@ -16,4 +16,4 @@ class BrowserDeviceIdentity : public engine::DeviceIdentity {
   engine::KeyValueStore& store_;
 };
 
-}  // namespace platform::web
+}  // namespace platform

@@ -9,27 +9,21 @@
 namespace {
 
 // clang-format off
+// Error lines always reach the console; the rest only on a page opened with ?verbose (web/loader.js).
 EM_JS(void, duovex_console_line, (int error, const char* line), {
-  (error ? console.error : console.log)(UTF8ToString(line));
+  if (error) console.error(UTF8ToString(line));
+  else if (Module.verbose) console.log(UTF8ToString(line));
 });
 
-// Module.duovexSaves tells the page (and the browser test) whether a copy is under way.
+// The copy itself is the page's (Module.duovexSaves in web/pre.js).
 EM_JS(void, duovex_persist_saves, (), {
-  const saves = Module.duovexSaves || (Module.duovexSaves = { copying: false, again: false, copies: 0 });
-  if (saves.copying) { saves.again = true; return; }
-  saves.copying = true;
-  const copy = () => FS.syncfs(false, (err) => {
-    if (err) console.error("Saved progress: cannot copy it to the browser's storage: " + err);
-    else saves.copies++;
-    if (saves.again) { saves.again = false; copy(); } else { saves.copying = false; }
-  });
-  copy();
+  if (Module.duovexSaves) Module.duovexSaves.copy();
 });
 // clang-format on
 
 }  // namespace
 
-namespace platform::web {
+namespace platform {
 
 int LogToConsole(engine::Log& log) {
   return log.AddSink([](engine::LogLevel level, std::string_view line) {
@@ -40,4 +34,4 @@ int LogToConsole(engine::Log& log) {
 
 void PersistSaves() { duovex_persist_saves(); }
 
-}  // namespace platform::web
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace platform::web {
+namespace platform {
 
 void BrowserReminders::Send(const engine::LocalNotification&) {
   if (told_) return;
@@ -10,4 +10,4 @@ void BrowserReminders::Send(const engine::LocalNotification&) {
   log_.Write("reminders are not available on the web");
 }
 
-}  // namespace platform::web
+}  // namespace platform

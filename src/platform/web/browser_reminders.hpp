@@ -8,17 +8,18 @@ namespace engine {
 class Log;
 }
 
-namespace platform::web {
+namespace platform {
 
 class BrowserReminders : public engine::LocalNotifications {
  public:
   explicit BrowserReminders(engine::Log& log) : log_(log) {}
   void Send(const engine::LocalNotification& notification) override;
   void CancelAll() override {}
+  bool available() const override { return false; }
 
  private:
   engine::Log& log_;
   bool told_ = false;
 };
 
-}  // namespace platform::web
+}  // namespace platform

@@ -62,7 +62,7 @@ void Report(engine::Log& log, int how, std::string_view what) {
 
 }  // namespace
 
-namespace platform::web {
+namespace platform {
 
 void BrowserShareSheet::ShareText(std::string_view text) {
   const std::string copy(text);
@@ -80,4 +80,4 @@ void BrowserShareSheet::ShareImage(std::string_view picture) {
   Report(log_, duovex_share_png(file.c_str(), path->filename().string().c_str()), "the picture");
 }
 
-}  // namespace platform::web
+}  // namespace platform

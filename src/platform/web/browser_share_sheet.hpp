@@ -10,7 +10,7 @@ namespace engine {
 class Log;
 }
 
-namespace platform::web {
+namespace platform {
 
 class BrowserShareSheet : public engine::ShareSheet {
  public:
@@ -26,4 +26,4 @@ class BrowserShareSheet : public engine::ShareSheet {
   std::filesystem::path assetsDir_;
 };
 
-}  // namespace platform::web
+}  // namespace platform

@@ -1,6 +1,5 @@
-// The font library of the browser build: no fontconfig there, so the faces are the fixed set packed with
-// the page under /fonts (tools/web/pack-fonts.sh puts them there), and what a face covers is asked of the
-// face itself through SDL_ttf.
+#include "platform/web/bundled_font_library.hpp"
+
 #include <SDL2/SDL_ttf.h>
 
 #include <array>
@@ -10,15 +9,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/sdl/text/char_class.hpp"
-#include "platform/sdl/text/font_library.hpp"
-#include "platform/sdl/text/open_fonts.hpp"
 #include "platform/sdl/text/script_families.hpp"
 #include "platform/web/bundled_fonts.hpp"
 
 namespace platform {
 
-struct FontLibrary::Impl {
+struct BundledFontLibrary::Impl {
   struct Entry {
     FontFace face;
     TtfFontPtr probe;  // opened on the first coverage question (SDL_ttf is ready by then)
@@ -28,7 +24,6 @@ struct FontLibrary::Impl {
   std::deque<Entry> entries;  // in fallback order; deque: handed-out FontFace references stay valid
   std::unordered_map<const FontFace*, Entry*> entryByFace;
   std::unordered_map<char32_t, const FontFace*> faceByChar;
-  OpenFonts open;
 
   const Entry* FindFamily(std::string_view family) const {
     for (const Entry& e : entries) {
@@ -46,7 +41,7 @@ struct FontLibrary::Impl {
   }
 };
 
-FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
+BundledFontLibrary::BundledFontLibrary() : impl_(std::make_unique<Impl>()) {
   for (const BundledFont& font : BundledFonts()) {
     const std::string file = std::string(kBundledFontsDir) + "/" + std::string(font.file);
     // A face left out of this build (or not yet fetched) is no face at all.
@@ -62,32 +57,14 @@ FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
                              kBundledFontsDir);
 }
 
-FontLibrary::~FontLibrary() = default;
+BundledFontLibrary::~BundledFontLibrary() = default;
 
-const FontFace& FontLibrary::FaceForRun(Script script, std::u32string_view text, std::string_view language) {
-  const FontFace* best = nullptr;
-  std::size_t bestCovered = 0;
-  for (std::string_view family : PreferredFamilies(script, language)) {
-    const Impl::Entry* entry = impl_->FindFamily(family);
-    if (entry == nullptr) continue;
-    std::size_t covered = 0;
-    for (char32_t c : text) covered += Covers(entry->face, c) ? 1 : 0;
-    if (best == nullptr || covered > bestCovered) {
-      best = &entry->face;
-      bestCovered = covered;
-    }
-    if (covered == text.size()) break;
-  }
-  if (best != nullptr && bestCovered > 0) return *best;
-  for (char32_t c : text) {
-    if (IsDefaultIgnorable(c) || IsBreakingSpace(c)) continue;
-    if (const FontFace* face = FaceCovering(c)) return *face;
-    break;
-  }
-  return best ? *best : DefaultFace();
+const FontFace* BundledFontLibrary::FamilyFace(std::string_view family) {
+  const Impl::Entry* entry = impl_->FindFamily(family);
+  return entry != nullptr ? &entry->face : nullptr;
 }
 
-const FontFace* FontLibrary::FaceCovering(char32_t c) {
+const FontFace* BundledFontLibrary::FaceCovering(char32_t c) {
   if (auto it = impl_->faceByChar.find(c); it != impl_->faceByChar.end()) return it->second;
   const FontFace* found = nullptr;
   if (Covers(DefaultFace(), c)) found = &DefaultFace();
@@ -99,19 +76,11 @@ const FontFace* FontLibrary::FaceCovering(char32_t c) {
   return found;
 }
 
-const FontFace& FontLibrary::DefaultFace() const { return impl_->FindFamily(kDefaultFamily)->face; }
+const FontFace& BundledFontLibrary::DefaultFace() const { return impl_->FindFamily(kDefaultFamily)->face; }
 
-bool FontLibrary::Covers(const FontFace& face, char32_t c) const {
+bool BundledFontLibrary::Covers(const FontFace& face, char32_t c) const {
   const auto it = impl_->entryByFace.find(&face);
   return it != impl_->entryByFace.end() && impl_->Covers(*it->second, c);
 }
-
-std::shared_ptr<Font> FontLibrary::Open(const FontFace& face, int pixelSize) {
-  return impl_->open.Open(face, pixelSize);
-}
-
-std::size_t FontLibrary::Release() { return impl_->open.Release(); }
-
-std::size_t FontLibrary::OpenFontCount() const { return impl_->open.size(); }
 
 }  // namespace platform

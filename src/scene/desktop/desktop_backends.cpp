@@ -1,16 +1,22 @@
-// The services' backends on a desktop, and the share panel of our own that stands in for a phone's share
-// sheet there.
+// The services' backends on a desktop, the share panel of our own that stands in for a phone's share sheet
+// there, and fontconfig's fonts.
 #include "engine/core/node.hpp"
 #include "engine/services/local_notifications.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/desktop/machine_device_id.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
 #include "scene/desktop/share_panel.hpp"
+#include "scene/fonts.hpp"
 #include "scene/services_scene.hpp"
 #include "ui/window_anime_manager.hpp"
 
 namespace Vessik::Duovex {
+
+std::unique_ptr<platform::FontLibrary> MakeFontLibrary() {
+  return std::make_unique<platform::FontconfigFontLibrary>();
+}
 
 std::unique_ptr<ServiceBackends> MakeServiceBackends(engine::World& world, engine::KeyValueStore& store,
                                                      engine::Log& log, const ServiceSettings& settings,

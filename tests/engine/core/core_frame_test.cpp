@@ -11,10 +11,14 @@
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
+#include "engine/tween/tween.hpp"
 #include "support/core_world.hpp"
 
 namespace engine {
 namespace {
+
+using support::CoreWorld;
+using support::kStep;
 
 using Trace = std::vector<std::string>;
 

@@ -7,12 +7,17 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/routine_frames.hpp"
+#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "support/core_world.hpp"
 
 namespace engine {
 namespace {
+
+using support::CoreWorld;
+using support::kStep;
 
 class Owner : public Component {};
 

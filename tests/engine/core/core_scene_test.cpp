@@ -10,12 +10,17 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/routine_scheduler.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
+#include "engine/tween/tween.hpp"
 #include "support/core_world.hpp"
 
 namespace engine {
 namespace {
+
+using support::CoreWorld;
+using support::kStep;
 
 constexpr float kTol = 1e-4f;
 

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_operations.hpp"
 
+namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,3 +130,4 @@ TEST(LayoutBounds, NumbersNoScreenHoldsAndWrongTypesAreRefused) {
 }
 
 }  // namespace
+}  // namespace engine

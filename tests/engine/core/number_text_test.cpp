@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+namespace engine {
 namespace {
 
 // The portable float forms stand in for std::from_chars/to_chars where the library lacks them: they must
@@ -66,3 +67,4 @@ TEST(NumberText, WholeNumbersMustFillTheText) {
 }
 
 }  // namespace
+}  // namespace engine

@@ -16,6 +16,9 @@
 namespace engine {
 namespace {
 
+using support::CoreWorld;
+using support::kStep;
+
 // Counts the contact notices of its node.
 class ContactProbe : public Component {
  public:

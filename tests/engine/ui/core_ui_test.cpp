@@ -22,6 +22,8 @@
 namespace engine {
 namespace {
 
+using support::kStep;
+
 struct UiWorld {
   Log log;
   MemoryStore store;

@@ -9,7 +9,7 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::DefaultBoard;
+using support::DefaultBoard;
 
 TEST(DailyLevel, TheSameDayGivesTheSameLevelAndEachDayItsOwn) {
   const int day = *ParseDayText("2027-01-04");

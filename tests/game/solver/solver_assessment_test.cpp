@@ -7,8 +7,8 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::DefaultBoard;
-using testing::MakeLevel;
+using support::DefaultBoard;
+using support::MakeLevel;
 
 TEST(FairWindowBound, ShrinksOneFrameEvery140LevelsToAFloorOfFour) {
   const std::pair<int, int> cases[] = {{1, 12},   {140, 12}, {141, 11}, {280, 11}, {281, 10}, {700, 8},

@@ -10,7 +10,7 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::DefaultBoard;
+using support::DefaultBoard;
 
 TEST(TargetDifficulty, RisesWithRestsEveryTenthAndFiftiethLevel) {
   EXPECT_DOUBLE_EQ(TargetDifficulty(1, 1200), 10.0);
@@ -55,7 +55,7 @@ TEST(GenerateLevel, IsSeededFairAndUsesOnlyPlayableCurves) {
 TEST(FormatLevelTable, ReadsBackToTheSameLevels) {
   std::vector<Level> levels;
   for (int n = 1; n <= 3; ++n) {
-    Level L = testing::MakeLevel(7.35f + 0.1f * n, n * 5, n % 3, n, 2 * n, n + 1, n, 0.85f, 1.1f / n);
+    Level L = support::MakeLevel(7.35f + 0.1f * n, n * 5, n % 3, n, 2 * n, n + 1, n, 0.85f, 1.1f / n);
     L.levelNumber = n;
     L.sizeRayonRation = 0.3f;
     L.AngleSet = 90 * n;

@@ -13,8 +13,8 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::DefaultBoard;
-using testing::MakeLevel;
+using support::DefaultBoard;
+using support::MakeLevel;
 
 TEST(LevelModel, DefaultBoardGeometry) {
   const BoardGeometry g = DefaultBoard();

@@ -12,8 +12,8 @@
 namespace Vessik::Duovex {
 namespace {
 
-using testing::DefaultBoard;
-using testing::MakeLevel;
+using support::DefaultBoard;
+using support::MakeLevel;
 
 double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 

@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/gio_library.hpp"
@@ -153,7 +155,7 @@ TEST(ReminderCommands, TheRealRunnerReportsTheExitAndLeavesTheGamesFilesClosed) 
 }
 
 TEST(ReminderCommands, ACommandNotWaitedForRunsOnAfterTheCall) {
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   const std::filesystem::path done = temp.path() / "done";
   const auto run = DesktopNotificationsOptions::FromEnvironment().runCommand;
   ASSERT_TRUE(run({"sh", "-c", "sleep 0.2; touch '" + done.string() + "'"}, false));
@@ -164,11 +166,11 @@ TEST(ReminderCommands, ACommandNotWaitedForRunsOnAfterTheCall) {
 }
 
 TEST(ReminderCommands, AUserServiceManagerNeedsItsSocketAndSystemdRunOnThePath) {
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   const std::filesystem::path runtime = temp.path() / "runtime", bin = temp.path() / "bin";
   std::filesystem::create_directories(runtime / "systemd");
   std::filesystem::create_directories(bin);
-  duovex::testing::ScopedEnvironment env;
+  support::ScopedEnvironment env;
   env.Set("XDG_RUNTIME_DIR", runtime.string());
   env.Set("PATH", "/nonexistent:" + bin.string());
   env.Set("DBUS_SESSION_BUS_ADDRESS", "");
@@ -269,7 +271,7 @@ class DesktopSessionBus : public ::testing::Test {
     return o;
   }
   std::string bus;
-  std::optional<testing::RecordingNotificationServer> server;
+  std::optional<support::RecordingNotificationServer> server;
 };
 
 TEST_F(DesktopSessionBus, GoingAwayShowsTheEightRemindersAsTheirDelaysPass) {
@@ -283,7 +285,7 @@ TEST_F(DesktopSessionBus, GoingAwayShowsTheEightRemindersAsTheirDelaysPass) {
   const std::vector<std::string> texts{t.GetText("Notice01"), t.GetText("Notice02"), t.GetText("Notice01"),
                                        t.GetText("Notice02"), t.GetText("Notice03"), t.GetText("Notice03"),
                                        t.GetText("Notice04"), t.GetText("Notice04")};
-  const std::vector<testing::ShownNotification> shown = server->shown();
+  const std::vector<support::ShownNotification> shown = server->shown();
   for (std::size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(shown[i].appName, "Duovex");

@@ -30,7 +30,7 @@ class DesktopWorld : public ::testing::Test {
  protected:
   void Frame() { world.Frame(1.0f / 60.0f); }
 
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   const fs::path& dir = temp.path();
   engine::Log log;
   engine::MemoryStore store;

@@ -29,10 +29,10 @@ TEST(Mailto, SubjectAndBodyArePercentEncoded) {
 }
 
 TEST(PicturesFolder, IsTheUsersDirectoryAsXdgUserDirsWritesIt) {
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   const fs::path home = temp.path() / "home", config = temp.path() / "config";
   fs::create_directories(config);
-  duovex::testing::ScopedEnvironment env;
+  support::ScopedEnvironment env;
   env.Set("HOME", home.string());
   env.Set("XDG_CONFIG_HOME", config.string());
   struct Case {
@@ -73,7 +73,7 @@ class SharePanel : public ::testing::Test {
     s.picturesFolder = dir / "Pictures";
     return PanelShareSheet(log, s);
   }
-  duovex::testing::StoreTempDir temp;
+  support::StoreTempDir temp;
   const fs::path& dir = temp.path();
   engine::Log log;
 };

@@ -8,10 +8,11 @@
 
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
 TEST(AssetsDirTest, AnInstallFindsItsDataBesideItsBinaryWhereverItWasMoved) {
-  const duovex::testing::StoreTempDir temp;
+  const support::StoreTempDir temp;
   const std::filesystem::path prefix = temp.path() / "moved" / "usr";
   std::filesystem::create_directories(prefix / "bin");
   std::filesystem::create_directories(prefix / "share" / "duovex");
@@ -21,7 +22,7 @@ TEST(AssetsDirTest, AnInstallFindsItsDataBesideItsBinaryWhereverItWasMoved) {
 }
 
 TEST(AssetsDirTest, ABuildTreeBinaryUsesTheSourceAssets) {
-  const duovex::testing::StoreTempDir temp;
+  const support::StoreTempDir temp;
   std::filesystem::create_directories(temp.path() / "share" / "duovex");  // a folder without the scene file
   EXPECT_EQ(platform::FindAssetsDir(temp.path() / "bin" / "duovex", "../share/duovex", "/src/assets"),
             "/src/assets");
@@ -35,3 +36,4 @@ TEST(AssetsDirTest, ThisExecutableIsTheTestItself) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+namespace platform {
 namespace {
 
 struct DataDirCase {
@@ -40,3 +41,4 @@ TEST(StateDirTest, FollowsTheSameRulesUnderState) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -9,12 +9,13 @@
 #include "platform/local/jsonl_analytics.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
-using duovex::testing::ReadFileBytes;
+using support::ReadFileBytes;
 
 TEST(JsonlAnalyticsTest, EventsReachTheFileAtAFlushAndWhenTheServiceGoes) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const std::filesystem::path file = dir.path() / "events.jsonl";
   {
     platform::JsonlAnalytics analytics(file);
@@ -30,3 +31,4 @@ TEST(JsonlAnalyticsTest, EventsReachTheFileAtAFlushAndWhenTheServiceGoes) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -9,12 +9,13 @@
 #include "platform/local/jsonl_analytics.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(JsonlRotation, KeepsTheLastFewFilesEachUnderTheLimit) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const fs::path file = dir.path() / "events.jsonl";
   constexpr std::uintmax_t kLimit = 2000;
   {
@@ -29,8 +30,9 @@ TEST(JsonlRotation, KeepsTheLastFewFilesEachUnderTheLimit) {
   }
   EXPECT_FALSE(fs::exists(file.string() + "." + std::to_string(platform::JsonlAnalytics::kKeptFiles + 1)));
   EXPECT_LE(fs::file_size(file), kLimit);
-  const std::string last = duovex::testing::ReadFileBytes(file);
+  const std::string last = support::ReadFileBytes(file);
   EXPECT_NE(last.find("\"event\":\"level199\""), std::string::npos) << "the newest events are in the file";
 }
 
 }  // namespace
+}  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
 std::string Read(const std::filesystem::path& file) {
@@ -18,7 +19,7 @@ std::string Read(const std::filesystem::path& file) {
 }
 
 TEST(RunLogsTest, KeepsTheLastRunsNewestFirst) {
-  const duovex::testing::StoreTempDir temp;
+  const support::StoreTempDir temp;
   const std::filesystem::path dir = temp.path() / "state" / "duovex";
   for (int run = 1; run <= 5; ++run) {
     std::string error;
@@ -33,7 +34,7 @@ TEST(RunLogsTest, KeepsTheLastRunsNewestFirst) {
 }
 
 TEST(RunLogsTest, AFolderThatCannotBeMadeIsAnError) {
-  const duovex::testing::StoreTempDir temp;
+  const support::StoreTempDir temp;
   std::ofstream(temp.path() / "file") << "not a folder";
   std::string error;
   EXPECT_TRUE(platform::StartRunLog(temp.path() / "file" / "duovex", 3, error).empty());
@@ -41,3 +42,4 @@ TEST(RunLogsTest, AFolderThatCannotBeMadeIsAnError) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/asset_preload.hpp"
 
+namespace platform {
 namespace {
 
 TEST(PicturesUnder, OnlyShownPicturesEachOnceWhateverHidesTheRest) {
@@ -33,3 +35,4 @@ TEST(PicturesUnder, OnlyShownPicturesEachOnceWhateverHidesTheRest) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -9,16 +9,17 @@
 #include "ui/music.hpp"
 #include "ui/sound.hpp"
 
+namespace platform {
 namespace {
 
-using testing_audio::AudioCall;
-using testing_audio::RecordingAudio;
+using support::AudioCall;
+using support::RecordingAudio;
 
 TEST(AudioHooksTest, TheBoardPlaysItsEffectsAndTheMusicLoops) {
   RecordingAudio audio;
   engine::Log log;
-  sdl_testing::TempDir dir;
-  auto session = sdl_testing::MakeSession(log, dir.path(), {1080.0f, 1920.0f}, &audio);
+  support::TempDir dir;
+  auto session = support::MakeSession(log, dir.path(), {1080.0f, 1920.0f}, &audio);
   ASSERT_NE(Vessik::Duovex::Sound::instance, nullptr);
   ASSERT_NE(Vessik::Duovex::Music::instance, nullptr);
   const auto plays = audio.Of(AudioCall::Kind::Play);
@@ -45,3 +46,4 @@ TEST(AudioHooksTest, TheBoardPlaysItsEffectsAndTheMusicLoops) {
 }
 
 }  // namespace
+}  // namespace platform

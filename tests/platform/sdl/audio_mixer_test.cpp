@@ -7,10 +7,12 @@
 #include <atomic>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 
+namespace platform {
 namespace {
 
 class MixerAudioTest : public testing::Test {
@@ -144,3 +146,4 @@ TEST(MixerAudioOpenTest, NoDeviceMeansNoBackendAndOneLine) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/sdl/draw_list.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 using platform::DrawList;
@@ -19,7 +20,7 @@ using platform::DrawList;
 constexpr int kSize = 64;
 
 struct Canvas {
-  Canvas() : target(sdl_testing::DrawnSession::MakeTarget({kSize, kSize})) {
+  Canvas() : target(support::DrawnSession::MakeTarget({kSize, kSize})) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int i = 0; i < 64; ++i) static_cast<Uint32*>(s->pixels)[i] = i % 3 == 0 ? 0x80ff8040u : 0xff2060a0u;
     picture = SDL_CreateTextureFromSurface(target->renderer(), s);
@@ -133,7 +134,7 @@ TEST(DrawList, EqualOnlyWhenEveryCallAndStateIsTheSame) {
 }
 
 TEST(SceneRendererSkipUnchanged, LeavesOutOnlyFramesThatRepeatTheFrameOnShow) {
-  sdl_testing::DrawnSession s({270.0f, 480.0f});
+  support::DrawnSession s({270.0f, 480.0f});
   s.renderer.SkipUnchanged(true);
   const auto frame = [&s] {
     s.Frames(1);
@@ -157,3 +158,4 @@ TEST(SceneRendererSkipUnchanged, LeavesOutOnlyFramesThatRepeatTheFrameOnShow) {
 }
 
 }  // namespace
+}  // namespace platform

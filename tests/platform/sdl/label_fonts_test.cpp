@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "engine/core/log.hpp"
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/label_textures.hpp"
-#include "platform/sdl/text/font_library.hpp"
 
+namespace platform {
 namespace {
 
 struct SurfaceRenderer {
@@ -24,11 +25,11 @@ TEST(LabelFonts, ALabelDrawnBeforeTheFontsArriveAsksForThemOnceAndIsDrawnWithThe
   SurfaceRenderer target;
   ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
   engine::Log log;
-  platform::LabelTextures labels(target.renderer, log);
+  platform::LabelTextures labels(target.renderer, log, nullptr);
   int asked = 0;
   labels.AwaitFonts([&] {
     ++asked;
-    labels.AdoptFonts(std::make_unique<platform::FontLibrary>(), "");
+    labels.AdoptFonts(std::make_unique<platform::FontconfigFontLibrary>(), "");
   });
   EXPECT_FALSE(labels.fontsLoaded()) << "nothing is set up before a label needs it";
 
@@ -41,12 +42,13 @@ TEST(LabelFonts, ALabelDrawnBeforeTheFontsArriveAsksForThemOnceAndIsDrawnWithThe
 TEST(LabelFonts, FontsAdoptedAheadLeaveTheWaitUncalled) {
   SurfaceRenderer target;
   engine::Log log;
-  platform::LabelTextures labels(target.renderer, log);
+  platform::LabelTextures labels(target.renderer, log, nullptr);
   bool asked = false;
   labels.AwaitFonts([&] { asked = true; });
-  labels.AdoptFonts(std::make_unique<platform::FontLibrary>(), "");
+  labels.AdoptFonts(std::make_unique<platform::FontconfigFontLibrary>(), "");
   EXPECT_NE(labels.Get("Start", {}).texture, nullptr);
   EXPECT_FALSE(asked);
 }
 
 }  // namespace
+}  // namespace platform

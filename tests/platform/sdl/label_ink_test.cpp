@@ -4,6 +4,7 @@
 
 #include "platform/sdl/label_textures.hpp"
 
+namespace platform {
 namespace {
 
 TEST(LabelInk, BoundsHoldEveryPixelWithAlpha) {
@@ -40,3 +41,4 @@ TEST(LabelInk, BoundsHoldEveryPixelWithAlpha) {
 }
 
 }  // namespace
+}  // namespace platform

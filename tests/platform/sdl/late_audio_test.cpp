@@ -5,11 +5,13 @@
 #include <stdlib.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 
+namespace platform {
 namespace {
 
 class LateAudioTest : public testing::Test {
@@ -102,3 +104,4 @@ TEST(LateAudioOpenTest, WithoutADeviceItStaysSilent) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/sdl/nine_slice.hpp"
 
+namespace platform {
 namespace {
 
 TEST(NineSliceMesh, EveryPieceSamplesItsSourceOnItsTarget) {
@@ -45,3 +46,4 @@ TEST(NineSliceMesh, EveryPieceSamplesItsSourceOnItsTarget) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -20,10 +20,10 @@ void PrintTo(const Vec2& v, std::ostream* out) { *out << v.x << "x" << v.y; }
 
 namespace {
 
-using sdl_testing::Describe;
-using sdl_testing::DrawnSession;
-using sdl_testing::Near;
-using sdl_testing::ToPixel;
+using support::Describe;
+using support::DrawnSession;
+using support::Near;
+using support::ToPixel;
 
 // A shape's colour under a tint: its own shade times the tint.
 engine::Color Shaded(engine::Color tint, engine::Color shade) {

@@ -7,12 +7,13 @@
 #include "engine/ui/ui.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 int Brightness(SDL_Color c) { return c.r + c.g + c.b; }
 
 TEST(RenderButtonStates, EachStateChangesTheFace) {
-  sdl_testing::DrawnSession d({540.0f, 960.0f});
+  support::DrawnSession d({540.0f, 960.0f});
   d.Frames(80);  // the menu's entrance is over
   engine::Node* node = d.session->world().Find("BtnStart");
   ASSERT_NE(node, nullptr);
@@ -45,3 +46,4 @@ TEST(RenderButtonStates, EachStateChangesTheFace) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -12,13 +12,17 @@
 #include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
+#include "platform/desktop/fontconfig_font_library.hpp"
+#include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/text/glyph_coverage.hpp"
+#include "platform/sdl/text/label_fit.hpp"
 #include "platform/sdl/text/text_layout.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 using engine::Language;
@@ -61,11 +65,16 @@ struct LabelCheck {
     style.pixelSize = static_cast<int>(std::lround(label.fontSize * at->scale));
     style.maxWidth = label.wrap ? static_cast<int>(std::floor(at->rect.w)) : 0;
     style.language = HanTag(language);
+    // Drawn smaller to fit, as the UI pass does, down to the label's floor.
+    const int floor = std::min(style.pixelSize, static_cast<int>(std::lround(label.minFontSize * at->scale)));
+    style.pixelSize =
+        platform::FitLabelSize(style.pixelSize, floor, at->rect.w, at->rect.h, label.wrap, [&](int size) {
+          platform::TextStyle tried = style;
+          tried.pixelSize = size;
+          const auto l = platform::LayOutText(fonts, label.text, tried);
+          return platform::MeasuredText{l.width, l.height, l.brokeWord};
+        });
     platform::TextLayout layout = platform::LayOutText(fonts, label.text, style);
-    if (!label.wrap && layout.width > at->rect.w + 1.0f) {  // drawn smaller to fit, as the UI pass does
-      style.pixelSize = platform::FitPixelSize(style.pixelSize, layout.width, at->rect.w);
-      layout = platform::LayOutText(fonts, label.text, style);
-    }
     ++labels;
     const std::string where =
         std::string(engine::LanguageName(language)) + " " + path + " \"" + label.text + "\"";
@@ -97,7 +106,7 @@ struct LabelCheck {
 
 TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
   for (const engine::Vec2 size : {engine::Vec2{540, 960}, engine::Vec2{1280, 720}}) {
-    sdl_testing::DrawnSession d(size);
+    support::DrawnSession d(size);
     d.Frames(80);  // the menu's entrance
     engine::World& world = d.session->world();
     // Every screen and pop-up at once: each is checked on its own boxes.
@@ -108,7 +117,7 @@ TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
     world.root().Find("Canvas/DailyResult/Backdrop")->SetActive(true);
     d.session->game().SetTextLevel();
     platform::TtfLibrary ttf;
-    platform::FontLibrary fonts;
+    platform::FontconfigFontLibrary fonts;
     for (int i = 0; i < engine::kLanguageCount; ++i) {
       const auto language = static_cast<Language>(i);
       SCOPED_TRACE(std::string(engine::LanguageName(language)) + " at " + std::to_string(int(size.x)) + "x" +
@@ -129,3 +138,4 @@ TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/sdl/shared_library.hpp"
 #include "platform/sdl/text/text_libraries.hpp"
 
+namespace platform {
 namespace {
 
 TEST(SharedLibrary, TheMixerAndImageTablesAreCompleteWhenInstalled) {
@@ -58,3 +59,4 @@ TEST(SharedLibrary, AMissingLibraryOrFunctionIsNamedInTheError) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -1,6 +1,7 @@
 // Every text of every language in the game's text file is drawn offscreen with the backend's font choice:
 // no character may lack a glyph (it would show as a box) and no text may come out blank.
 
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/text/glyph_coverage.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
 
@@ -131,7 +132,8 @@ TEST_F(AllLanguagesTest, EveryLanguageOfTheGameHasTexts) {
 }
 
 TEST_F(AllLanguagesTest, EveryTextIsDrawnWithoutMissingGlyphs) {
-  FontLibrary fonts;  // one library for the whole file: every face, the CJK collection too, opens once
+  FontconfigFontLibrary
+      fonts;  // one library for the whole file: every face, the CJK collection too, opens once
   for (const TextRow& row : rows_) {
     SCOPED_TRACE(std::string(kTextsFile) + ":" + std::to_string(row.lineNumber) + " " + row.language + " " +
                  row.key);

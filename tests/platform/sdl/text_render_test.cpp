@@ -1,6 +1,7 @@
 // Text backend: font choice per script, bidirectional order, shaping, wrapping, bad input and the font cache.
 // Needs only TTF_Init (no video driver) and the Noto fonts of fonts-noto-core and fonts-noto-cjk.
 
+#include "platform/desktop/fontconfig_font_library.hpp"
 #include "platform/sdl/text/char_class.hpp"
 #include "platform/sdl/text/glyph_coverage.hpp"
 #include "platform/sdl/text/text_renderer.hpp"
@@ -21,7 +22,7 @@ class TextRenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    fonts_ = new FontLibrary();
+    fonts_ = new FontconfigFontLibrary();
   }
   static void TearDownTestSuite() {
     delete fonts_;
@@ -367,7 +368,7 @@ TEST(Utf8Test, DecodesWellFormedTextAndReplacesEachBadSubpart) {
 TEST(FontLibraryTest, OpensFontsLazilyCachesThemAndReleasesUnusedOnes) {
   ASSERT_EQ(TTF_Init(), 0);
   {
-    FontLibrary fonts;
+    FontconfigFontLibrary fonts;
     EXPECT_EQ(fonts.OpenFontCount(), 0u);
     TextStyle style;
     auto latin = std::make_unique<TextLayout>(LayOutText(fonts, "Level 12", style));

@@ -9,11 +9,11 @@
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "game/game_manager.hpp"
-#include "platform/sdl/pointer.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/window.hpp"
 #include "support/render_fixture.hpp"
 
+namespace platform {
 namespace {
 
 using platform::WindowEvent;
@@ -28,7 +28,7 @@ class WindowInputTest : public testing::Test {
     std::string error;
     window = platform::Window::Create("test", error);
     ASSERT_NE(window, nullptr) << error;
-    session = sdl_testing::MakeSession(log, dir.path(), platform::OutputSize(window->renderer()));
+    session = support::MakeSession(log, dir.path(), platform::OutputSize(window->renderer()));
     window->Poll();  // the window's own start-up events
   }
   void TearDown() override {
@@ -64,13 +64,12 @@ class WindowInputTest : public testing::Test {
     std::vector<WindowEvent> events = window->Poll();
     engine::World& world = session->world();
     for (const WindowEvent& e : events) {
-      if (e.kind == WindowEvent::Kind::Press) pointer.Press(world, e.position);
-      if (e.kind == WindowEvent::Kind::Release) pointer.Release(world, e.position);
+      if (e.kind == WindowEvent::Kind::Press) session->pointer().Press(world, e.position);
+      if (e.kind == WindowEvent::Kind::Release) session->pointer().Release(world, e.position);
       if (e.kind == WindowEvent::Kind::Background) session->Background();
       if (e.kind == WindowEvent::Kind::Foreground) session->Foreground();
     }
-    world.Frame(1.0f / 60.0f);
-    pointer.DeliverClicks(world);
+    session->Frame(1.0f / 60.0f);
     return events;
   }
   void Frames(int n) {
@@ -84,11 +83,10 @@ class WindowInputTest : public testing::Test {
   Vessik::Duovex::GameManager& game() { return session->game(); }
 
   engine::Log log;
-  sdl_testing::TempDir dir;
+  support::TempDir dir;
   std::unique_ptr<platform::SdlSubsystem> video;
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<Vessik::Duovex::GameSession> session;
-  platform::PointerRouter pointer;
 };
 
 // The menu's entrance is over after 1.3 s.
@@ -130,7 +128,8 @@ TEST_F(WindowInputTest, SpaceEnterMouseAndTouchEachTapOnce) {
     const char* name;
     std::function<void()> push;
   };
-  const engine::Vec2 below{10.0f, session->world().screenSize().y - 10.0f};
+  // A point of the board, where the touch lands too: no control is there.
+  const engine::Vec2 below{0.1f * session->world().screenSize().x, 0.9f * session->world().screenSize().y};
   const std::vector<Tap> taps{
       {"space",
        [&] {
@@ -235,3 +234,4 @@ TEST_F(WindowInputTest, ContentsAreLostWhenShownUncoveredOrResized) {
 }
 
 }  // namespace
+}  // namespace platform

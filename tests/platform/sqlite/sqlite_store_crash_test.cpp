@@ -25,6 +25,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
 using platform::SqliteStore;
@@ -75,7 +76,7 @@ std::int32_t LastReported(int readFd, std::string bytes, std::int32_t fallback) 
 }
 
 TEST(StoreCrashTest, KilledWriterNeverLeavesATornOrLostFlush) {
-  duovex::testing::StoreTempDir dir;
+  support::StoreTempDir dir;
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -125,3 +126,4 @@ TEST(StoreCrashTest, KilledWriterNeverLeavesATornOrLostFlush) {
 }
 
 }  // namespace
+}  // namespace platform

@@ -16,14 +16,15 @@
 #include "support/file_size_limit.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using duovex::testing::FileSizeLimit;
-using duovex::testing::ReadFileBytes;
-using duovex::testing::StoreTempDir;
-using duovex::testing::WriteFileBytes;
 using platform::SqliteStore;
+using support::FileSizeLimit;
+using support::ReadFileBytes;
+using support::StoreTempDir;
+using support::WriteFileBytes;
 
 void RunSql(const fs::path& file, const char* sql) {
   sqlite3* db = nullptr;
@@ -282,3 +283,4 @@ TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsWithChangesKept) {
 }
 
 }  // namespace
+}  // namespace platform

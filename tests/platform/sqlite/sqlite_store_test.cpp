@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
 using engine::StoredEntry;
@@ -27,7 +28,7 @@ class SqliteStoreTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_TRUE(capture_.errors().empty()) << capture_.errors().front(); }
 
-  duovex::testing::StoreTempDir dir_;
+  support::StoreTempDir dir_;
   engine::Log log_;
   engine::LogCapture capture_{log_};
 };
@@ -156,3 +157,4 @@ TEST_F(SqliteStoreTest, FlushWithNothingPendingSucceeds) {
 }
 
 }  // namespace
+}  // namespace platform

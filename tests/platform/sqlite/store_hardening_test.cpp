@@ -17,13 +17,14 @@
 #include "support/file_size_limit.hpp"
 #include "support/store_temp_dir.hpp"
 
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using duovex::testing::FileSizeLimit;
-using duovex::testing::StoreTempDir;
 using platform::BackgroundStore;
 using platform::SqliteStore;
+using support::FileSizeLimit;
+using support::StoreTempDir;
 
 // A second connection to the progress file, as another process would have.
 class OtherConnection {
@@ -237,3 +238,4 @@ TEST(BackgroundStoreTest, ALockedFileTakesTheFlushWhenItIsReleased) {
 }
 
 }  // namespace
+}  // namespace platform

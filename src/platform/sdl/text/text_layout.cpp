@@ -57,6 +57,8 @@ class Layouter {
     for (auto [begin, end] : WrapLines()) lines.push_back(BuildLine(begin, end, end < paragraph.size()));
   }
 
+  bool brokeWord() const { return brokeWord_; }
+
   std::shared_ptr<Font> FontFor(const FontFace& face) {
     auto it = opened_.find(&face);
     if (it == opened_.end()) it = opened_.emplace(&face, fonts_.Open(face, style_.pixelSize)).first;
@@ -197,12 +199,31 @@ class Layouter {
           fit = i;
         }
         if (fit == 0) fit = firstCluster;
+        brokeWord_ = true;
       }
       lines.emplace_back(start, fit);
       start = fit;
       while (start < n && IsBreakingSpace(paragraph_[start])) ++start;
     }
+    AvoidOrphan(lines);
     return lines;
+  }
+
+  // A last line of one word alone ("you!", or "す。" where every character is a word) takes the previous
+  // line's last word with it when both still fit: two short words end the paragraph instead of one.
+  void AvoidOrphan(std::vector<std::pair<std::size_t, std::size_t>>& lines) {
+    if (lines.size() < 2 || style_.maxWidth <= 0) return;
+    auto& [lastBegin, lastEnd] = lines.back();
+    for (std::size_t i = lastBegin + 1; i < lastEnd; ++i)
+      if (breaks_[i] == BreakKind::Allowed) return;  // more than one word already
+    auto& [prevBegin, prevEnd] = lines[lines.size() - 2];
+    std::size_t earlier = 0;
+    for (std::size_t i = prevBegin + 1; i < prevEnd; ++i)
+      if (breaks_[i] == BreakKind::Allowed) earlier = i;
+    if (earlier == 0) return;  // the previous line is one word too
+    if (Measure(earlier, lastEnd, lastEnd < paragraph_.size()) > style_.maxWidth) return;
+    prevEnd = earlier;
+    lastBegin = earlier;
   }
 
   TextLine BuildLine(std::size_t begin, std::size_t end, bool wrapped) {
@@ -227,6 +248,7 @@ class Layouter {
   std::size_t offset_ = 0;
   std::vector<BreakKind> breaks_;
   std::vector<CharItem> items_;
+  bool brokeWord_ = false;
 };
 
 int AlignedX(TextAlign align, bool rightToLeft, int lineWidth, int layoutWidth) {
@@ -293,6 +315,7 @@ TextLayout LayOutText(FontLibrary& fonts, std::string_view utf8, const TextStyle
     layout.width = std::max(layout.width, line.width);
   }
   layout.baseline = layout.lines.front().baseline;
+  layout.brokeWord = layouter.brokeWord();
   for (TextLine& line : layout.lines) {
     line.x = AlignedX(style.align, layout.rightToLeft, line.width, layout.width);
     for (TextRun& run : line.runs) run.x += line.x;

@@ -52,6 +52,7 @@ struct TextLayout {
   int height = 0;
   int baseline = 0;          // of the first line, from the top
   bool rightToLeft = false;  // direction of the text, from its first strong character
+  bool brokeWord = false;    // a word wider than the line was cut between its clusters
   SDL_Color color{255, 255, 255, 255};
 };
 

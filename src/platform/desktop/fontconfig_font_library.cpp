@@ -1,7 +1,5 @@
-#include "platform/sdl/text/font_library.hpp"
+#include "platform/desktop/fontconfig_font_library.hpp"
 
-#include "platform/sdl/text/char_class.hpp"
-#include "platform/sdl/text/open_fonts.hpp"
 #include "platform/sdl/text/script_families.hpp"
 #include "platform/sdl/text/text_libraries.hpp"
 
@@ -58,7 +56,7 @@ int StyleDistance(const FcPattern* pattern) {
 
 }  // namespace
 
-struct FontLibrary::Impl {
+struct FontconfigFontLibrary::Impl {
   struct Entry {
     FontFace face;
     CharSetPtr charset;
@@ -72,7 +70,6 @@ struct FontLibrary::Impl {
   FontSetPtr fallbackOrder;  // every face, nearest to the default family first; sorted on first need
   std::unordered_map<char32_t, const FontFace*> faceByChar;
   const Entry* defaultEntry = nullptr;
-  OpenFonts open;
 
   const Entry& Register(const FcPattern* pattern, std::string family) {
     const std::string file = StringOf(pattern, FC_FILE);
@@ -122,17 +119,9 @@ struct FontLibrary::Impl {
     }
     return *fallbackOrder;
   }
-
-  static std::size_t CountCovered(const Entry& entry, std::u32string_view text) {
-    std::size_t covered = 0;
-    for (char32_t c : text) {
-      if (entry.charset && Text().FcCharSetHasChar(entry.charset.get(), c)) ++covered;
-    }
-    return covered;
-  }
 };
 
-FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
+FontconfigFontLibrary::FontconfigFontLibrary() : impl_(std::make_unique<Impl>()) {
   if (std::string missing; TextLibraries::Open(missing) == nullptr) throw std::runtime_error(missing);
   impl_->config.reset(Text().FcInitLoadConfigAndFonts());
   if (!impl_->config) throw std::runtime_error("fontconfig: cannot load its configuration");
@@ -147,31 +136,26 @@ FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
   if (impl_->defaultEntry == nullptr) throw std::runtime_error("fontconfig: no font installed");
 }
 
-FontLibrary::~FontLibrary() = default;
+FontconfigFontLibrary::~FontconfigFontLibrary() = default;
 
-const FontFace& FontLibrary::FaceForRun(Script script, std::u32string_view text, std::string_view language) {
-  const Impl::Entry* best = nullptr;
-  std::size_t bestCovered = 0;
-  for (std::string_view family : PreferredFamilies(script, language)) {
-    const Impl::Entry* entry = impl_->FindFamily(family);
-    if (entry == nullptr) continue;
-    const std::size_t covered = Impl::CountCovered(*entry, text);
-    if (best == nullptr || covered > bestCovered) {
-      best = entry;
-      bestCovered = covered;
-    }
-    if (covered == text.size()) break;
-  }
-  if (best != nullptr && bestCovered > 0) return best->face;
-  for (char32_t c : text) {
-    if (IsDefaultIgnorable(c) || IsBreakingSpace(c)) continue;
-    if (const FontFace* face = FaceCovering(c)) return *face;
-    break;
-  }
-  return best ? best->face : DefaultFace();
+const FontFace* FontconfigFontLibrary::FamilyFace(std::string_view family) {
+  const Impl::Entry* entry = impl_->FindFamily(family);
+  return entry != nullptr ? &entry->face : nullptr;
 }
 
-const FontFace* FontLibrary::FaceCovering(char32_t c) {
+std::size_t FontconfigFontLibrary::CountCovered(const FontFace& face, std::u32string_view text) const {
+  // One lookup of the face's character set for the whole run.
+  const auto it = impl_->entryByFace.find(&face);
+  if (it == impl_->entryByFace.end() || !it->second->charset) return 0;
+  const FcCharSet* charset = it->second->charset.get();
+  std::size_t covered = 0;
+  for (char32_t c : text) {
+    if (Text().FcCharSetHasChar(charset, c)) ++covered;
+  }
+  return covered;
+}
+
+const FontFace* FontconfigFontLibrary::FaceCovering(char32_t c) {
   if (auto it = impl_->faceByChar.find(c); it != impl_->faceByChar.end()) return it->second;
   const FontFace* found = nullptr;
   if (Covers(DefaultFace(), c)) found = &DefaultFace();
@@ -186,20 +170,12 @@ const FontFace* FontLibrary::FaceCovering(char32_t c) {
   return found;
 }
 
-const FontFace& FontLibrary::DefaultFace() const { return impl_->defaultEntry->face; }
+const FontFace& FontconfigFontLibrary::DefaultFace() const { return impl_->defaultEntry->face; }
 
-bool FontLibrary::Covers(const FontFace& face, char32_t c) const {
+bool FontconfigFontLibrary::Covers(const FontFace& face, char32_t c) const {
   const auto it = impl_->entryByFace.find(&face);
   return it != impl_->entryByFace.end() && it->second->charset &&
          Text().FcCharSetHasChar(it->second->charset.get(), c);
 }
-
-std::shared_ptr<Font> FontLibrary::Open(const FontFace& face, int pixelSize) {
-  return impl_->open.Open(face, pixelSize);
-}
-
-std::size_t FontLibrary::Release() { return impl_->open.Release(); }
-
-std::size_t FontLibrary::OpenFontCount() const { return impl_->open.size(); }
 
 }  // namespace platform
