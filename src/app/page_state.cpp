@@ -11,7 +11,6 @@
 #include "game/daily/daily_challenge.hpp"
 #include "game/daily/daily_date.hpp"
 #include "game/game_manager.hpp"
-#include "platform/sdl/world_view.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
 
@@ -63,11 +62,11 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
   std::vector<engine::Camera*> cameras;
   world.root().GetComponentsInChildren(cameras);
   if (!cameras.empty() && game.CircleCenterSprite != nullptr) {
-    const platform::WorldView view = platform::WorldView::Of(*cameras.front(), screenPixels);
+    const engine::Camera& camera = *cameras.front();
     const engine::Color c = game.CircleCenterSprite->color;
     for (const engine::Node* circle : {game.CircleTOP, game.CircleBOTTOM}) {
       if (circle == nullptr) continue;
-      const engine::Vec2 at = view.ToScreen(circle->position());
+      const engine::Vec2 at = camera.WorldToScreen(circle->position(), screenPixels);
       circles.push_back({{"x", at.x}, {"y", at.y}, {"rgb", {Channel(c.r), Channel(c.g), Channel(c.b)}}});
     }
   }
@@ -81,6 +80,7 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
       {"frames", frames},
       {"frameMs", frameMs},
       {"start", Control(session, "MainUI/BtnStart", screenPixels)},
+      {"queued", game.topNums + game.btmNums},
       {"circles", circles},
       {"daily", Daily(session)}};
   return state.dump();

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/player_input.hpp"
 #include "app/window_options.hpp"
-#include "engine/ui/ui_navigation.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
@@ -67,6 +67,9 @@ class WindowGame {
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
 
+  // Called before each frame the window runs, with the count of frames run before it (a script's inputs);
+  // returning false ends the run as closing the window does.
+  void BeforeEachFrame(std::function<bool(long long frame)> inputs) { beforeFrame_ = std::move(inputs); }
   // Takes the window's events (waiting up to `waitMs` for one when none is pending) and, unless the window
   // is minimised, runs and presents one frame. False once the player closed the window or the frame or
   // level limit of the options is reached: then call Stop().
@@ -106,14 +109,14 @@ class WindowGame {
   std::unique_ptr<platform::LateAudio> audio_;
   std::unique_ptr<platform::SdlUrlOpener> urls_;
   std::unique_ptr<GameSession> session_;
+  std::unique_ptr<PlayerInput> input_;  // of the session
   std::unique_ptr<platform::SceneRenderer> renderer_;
   // The fonts, pictures and window icon, made ready on a worker from the second frame on (see Step).
   std::unique_ptr<platform::AssetPreload> preload_;
   bool preloadDue_ = true;  // the worker is still to be started or taken (WindowPlace::threads only)
   std::unique_ptr<Autoplay> bot_;
-  engine::UiNavigator navigator_;
+  std::function<bool(long long)> beforeFrame_;
   platform::FramePacer pacer_;
-  bool keyActivated_ = false;  // the key down went to a button: its key up is not a release
   bool screenshotAsked_ = false;
   bool stopped_ = false;
   long long presented_ = 0;

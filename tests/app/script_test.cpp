@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/desktop/command_line.hpp"
 #include "support/run_cli.hpp"
+#include "support/scoped_environment.hpp"
+#include "support/store_temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -92,6 +95,29 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_LT(err.find('\n'), 120u) << "the error is one short line: " << err;
   }
+}
+
+// The window plays a script on the frames it runs, its presses through the pointer (a press at the menu's
+// play control while the menu is still coming in finds it off the screen), and refuses a bad one at once.
+TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {
+  support::StoreTempDir dir;
+  support::ScopedEnvironment env;
+  env.Set("SDL_VIDEODRIVER", "dummy");
+  env.Set("SDL_AUDIODRIVER", "none");  // no device: the window leaves none open for the exit (see MixerAudio)
+  const std::string bad = (dir.path() / "bad.txt").string();
+  std::ofstream(bad) << "0 play\n5 jump\n";
+  const std::string good = (dir.path() / "good.txt").string();
+  std::ofstream(good) << "1 press MainUI/BtnStart\n3 quit\n";
+  const std::string data = (dir.path() / "data").string();
+  const std::string log = (dir.path() / "log.txt").string();
+  std::string out, err;
+  EXPECT_EQ(support::RunCli({"--script", bad, "--data-dir", data, "--log", log}, out, err), 2);
+  EXPECT_NE(err.find("bad.txt:2: unknown action 'jump'"), std::string::npos) << err;
+  ASSERT_EQ(support::RunCli({"--script", good, "--data-dir", data, "--log", log}, out, err), 0) << err;
+  EXPECT_NE(err.find("script line 1: press: 'MainUI/Bottom/SlotStart/BtnStart' is off the screen"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(support::ReadFileBytes(log).find("first frame presented"), std::string::npos);
 }
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {

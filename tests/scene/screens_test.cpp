@@ -114,25 +114,31 @@ TEST(Screens, SettingsPanelBlocksPlayAndEveryWayOutLetsItGo) {
   EXPECT_EQ(s.g().failCount, 1);
 }
 
-TEST(Screens, ReplayDuringAnOutcomesFlashKeepsThatOutcome) {
+TEST(Screens, ReplayDuringAnOutcomesFlashReplacesItWithOneRedFlashAndTheSameLevel) {
   Screens s;
   s.screens.mainUI->StartGame();
   s.g().OnclickedPlay();
-  s.g().LevelUnlocked();  // the level is passed; the next one starts in 0.7 s
+  int builds = 0;
+  s.g().hooks.boardBuilt = [&] { ++builds; };
+  s.g().LevelUnlocked();  // a green flash: the next level would start in 0.7 s
+  s.Frames(20);
   s.Click("GameUI/BtnSetting");
   s.Click(std::string(kSettings) + "Actions/BtnReplay");
   EXPECT_FALSE(s.Shown("SettingUI"));
-  s.Frames(45);
-  EXPECT_EQ(s.g().levelPlayed(), 2) << "a passed level is not taken back";
-  EXPECT_EQ(s.g().failCount, 0);
-  EXPECT_EQ(s.failSounds, 0);
+  s.Frames(60);
+  EXPECT_EQ(s.g().levelPlayed(), 1) << "the skip's restart is cancelled: the same level again";
+  EXPECT_EQ(builds, 1) << "one rebuild";
+  EXPECT_EQ(s.g().failCount, 1);
+  EXPECT_EQ(s.failSounds, 1) << "one red flash";
+  EXPECT_FALSE(s.g().isGameOver);
 
-  s.g().DOGameOver();  // a failure: its flash runs
+  s.g().DOGameOver();  // a red flash, and a replay chosen during it: a second failure, one rebuild
   s.Click("GameUI/BtnSetting");
   s.Click(std::string(kSettings) + "Actions/BtnReplay");
-  s.Frames(45);
-  EXPECT_EQ(s.g().failCount, 1) << "one failure, counted once";
-  EXPECT_EQ(s.failSounds, 1);
+  s.Frames(60);
+  EXPECT_EQ(s.g().failCount, 3);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(s.g().levelPlayed(), 1);
   EXPECT_FALSE(s.g().isGameOver);
 }
 

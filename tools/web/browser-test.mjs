@@ -1,8 +1,9 @@
 // The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
 // WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
 // tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
-// game starts at level 2, and the board's screenshot has the circles' colours at their places; and the
-// phone page's checks (tools/web/phone-checks.mjs), with their figures printed.
+// game starts at level 2, a touch on the settings control opens the panel without sending a pair, and the
+// board's screenshot has the circles' colours at their places; and the phone page's checks
+// (tools/web/phone-checks.mjs), with their figures printed.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
@@ -233,6 +234,49 @@ async function pixelsAt(points) {
   })`);
 }
 
+// Where the shown control `path` is, once it takes presses and has come to rest: still for a third of a
+// second of game time (a window's slide is over).
+async function settledControl(path) {
+  let last = null;
+  let since = 0;
+  for (;;) {
+    const s = await state();
+    const c = await evaluate(`Module.duovexControl(${JSON.stringify(path)})`);
+    if (!c || !c.ready || !s || !last || Math.abs(c.x - last.x) > 0.5 || Math.abs(c.y - last.y) > 0.5) {
+      last = c && c.ready ? c : null;
+      since = s ? s.time : 0;
+    } else if (s.time - since >= 0.3) {
+      return { control: c, state: s };
+    }
+    if (consoleErrors.length) fail(`console error while waiting for ${path}: ${consoleErrors.join(" | ")}`);
+    await sleep(30);
+  }
+}
+
+// A touch on the settings control during play opens the panel and sends no pair: the board's tap test
+// never sees a touch that lands on a control. The panel closes with its home control, and a touch on the
+// board then shoots.
+async function touchTheSettingsControl(startX, startY) {
+  await tap(startX, startY);
+  await waitFor("play to start", (s) => s.screen === "playing", 15);
+  const gear = await settledControl("GameUI/BtnSetting");
+  await tap(gear.control.x, gear.control.y);
+  const home = await settledControl("SettingUI/BtnHome");
+  if (home.state.queued !== gear.state.queued)
+    fail(`a touch on the settings control sent a pair (${gear.state.queued} dots queued, then ${home.state.queued})`);
+  if (home.state.level !== gear.state.level) fail(`a touch on the settings control ended level ${gear.state.level}`);
+  if (shots) writeFileSync(join(shots, "settings-390x844.png"), await screenshot());
+  await tap(home.control.x, home.control.y);
+  const until = Date.now() + 5000;
+  while (await evaluate("(Module.duovexControl('SettingUI/BtnHome') || {}).ready === true")) {
+    if (Date.now() > until) fail("the settings panel did not close");
+    await sleep(30);
+  }
+  const board = await state();
+  await tap(195, 600);
+  await waitFor("a touch on the board to send a pair", (s) => s.queued < board.queued || s.level !== board.level, 5);
+}
+
 // What the phone page's checks drive the page with.
 const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url };
 
@@ -337,6 +381,10 @@ async function main() {
     frameMs = b.frameMs;
     framePeriodMs = ((b.time - a.time) * 1000) / (b.frames - a.frames);
   }
+  await viewport(390, 844, true);
+  await load();
+  const menuAgain = await settledMenu();
+  await touchTheSettingsControl(menuAgain.start.x, menuAgain.start.y);
   let daily = "";
   if (dailyLine) {
     // Offline, from the page's own copy: the day's level needs nothing from the network.

@@ -250,7 +250,9 @@ class Build {
     if (const auto b = node.find("button"); b != node.end()) AddButton(*b, n);
     if (const auto b = node.find("back"); b != node.end()) {
       if (b->is_string()) {
-        n.AddComponent<BackTarget>().operation = b->get<std::string>();
+        auto& target = n.AddComponent<BackTarget>();
+        target.operation = b->get<std::string>();
+        target.playScreen = node.value("playScreen", false);
       } else {
         Error(n.name() + ": \"back\" names an operation");
       }
@@ -430,6 +432,7 @@ class Build {
   void AddButton(const Json& b, Node& n) {
     auto& button = n.AddComponent<Button>();
     button.interactable = b.value("interactable", true);
+    button.firstFocus = b.value("firstFocus", false);
     button.focusable = b.value("focusable", true);
     std::vector<std::string> names;
     if (const auto c = b.find("onClick"); c != b.end()) {

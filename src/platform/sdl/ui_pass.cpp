@@ -35,21 +35,35 @@ engine::Color StateTint(engine::Color c, const engine::Button* button, bool inte
   if (button == nullptr) return c;
   if (!interactable) return {c.r, c.g, c.b, c.a * 0.45f};
   if (button->pressed) return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a};
-  if (button->hovered || button->focused)
+  if (button->hovered || (button->focused && button->focusRing))
     return {c.r + (1.0f - c.r) * 0.18f, c.g + (1.0f - c.g) * 0.18f, c.b + (1.0f - c.b) * 0.18f, c.a};
   return c;
 }
 
-// The keyboard focus: a ring just outside the button.
-void DrawFocusRing(DrawList& list, const engine::Rect& r, float scale, float alpha) {
+// The outline `t` pixels thick just inside `box`.
+void FillFrame(DrawList& list, const SDL_FRect& box, float t, const engine::Color& color, float alpha) {
+  FillRect(list, {box.x, box.y, box.w, t}, color, alpha);
+  FillRect(list, {box.x, box.y + box.h - t, box.w, t}, color, alpha);
+  FillRect(list, {box.x, box.y + t, t, box.h - 2.0f * t}, color, alpha);
+  FillRect(list, {box.x + box.w - t, box.y + t, t, box.h - 2.0f * t}, color, alpha);
+}
+
+// The keys' focus: a white ring just outside the control, edged in near-black on both sides, so that it
+// shows on every background (the dark board, a light window, the white banner). A control at the edge of
+// the screen (the banner) has its ring pulled in along that edge, over the control itself.
+void DrawFocusRing(DrawList& list, const engine::Rect& r, float scale, float alpha, engine::Vec2 screen) {
   const float t = std::max(2.0f, std::round(4.0f * scale));
-  const float gap = std::round(3.0f * scale);
-  const SDL_FRect outer{r.x - gap - t, r.y - gap - t, r.w + 2.0f * (gap + t), r.h + 2.0f * (gap + t)};
-  const engine::Color ring{1.0f, 1.0f, 1.0f, 0.95f};
-  FillRect(list, {outer.x, outer.y, outer.w, t}, ring, alpha);
-  FillRect(list, {outer.x, outer.y + outer.h - t, outer.w, t}, ring, alpha);
-  FillRect(list, {outer.x, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
-  FillRect(list, {outer.x + outer.w - t, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
+  const float edge = std::max(1.0f, std::round(1.5f * scale));
+  const float out = std::round(3.0f * scale) + t + edge;
+  const float x0 = std::max(0.0f, r.x - out);
+  const float y0 = std::max(0.0f, r.y - out);
+  const float x1 = std::min(screen.x, r.x + r.w + out);
+  const float y1 = std::min(screen.y, r.y + r.h + out);
+  if (x1 - x0 <= 4.0f * (t + edge) || y1 - y0 <= 4.0f * (t + edge)) return;
+  const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
+  FillFrame(list, box, t + 2.0f * edge, {0.06f, 0.07f, 0.1f, 0.9f}, alpha);
+  FillFrame(list, {box.x + edge, box.y + edge, box.w - 2.0f * edge, box.h - 2.0f * edge}, t,
+            {1.0f, 1.0f, 1.0f, 1.0f}, alpha);
 }
 
 bool GroupsInteractable(const engine::Node& node) {
@@ -126,8 +140,9 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
       if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
         DrawLabel(ctx, *label, *at);
       }
-      if (const auto* button = node.GetComponent<engine::Button>(); button != nullptr && button->focused) {
-        DrawFocusRing(*ctx.list, at->rect, at->scale, at->alpha);
+      if (const auto* button = node.GetComponent<engine::Button>();
+          button != nullptr && button->focused && button->focusRing) {
+        DrawFocusRing(*ctx.list, at->rect, at->scale, at->alpha, screen);
       }
     } else if (at && at->alpha <= 0.0f) {
       return;  // a fully transparent group hides its whole subtree
