@@ -166,6 +166,7 @@ TEST_F(DailySession, HomeDuringADailyGoesBackToTheMenuAndTheTryCounts) {
   ASSERT_TRUE(session->PressDaily());
   ASSERT_TRUE(FramesUntil([&] { return session->screen() == "daily"; }));
   Frames(60);
+  EXPECT_FALSE(Shown("GameUI/InterGameUI/Hint")) << "the first levels' hint is theirs";
   Press("GameUI/BtnSetting");
   Press("SettingUI/BtnHome");
   EXPECT_EQ(session->screen(), "menu");
