@@ -11,6 +11,19 @@ namespace {
 
 using support::DefaultBoard;
 
+// The solver runs some fifty times slower under the sanitizers: two weeks of days there, a year elsewhere.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDays = 14;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kDays = 14;
+#else
+constexpr int kDays = 365;
+#endif
+#else
+constexpr int kDays = 365;
+#endif
+
 TEST(DailyLevel, TheSameDayGivesTheSameLevelAndEachDayItsOwn) {
   const int day = *ParseDayText("2027-01-04");
   const DailyLevel a = MakeDailyLevel(DefaultBoard(), day);
@@ -21,12 +34,13 @@ TEST(DailyLevel, TheSameDayGivesTheSameLevelAndEachDayItsOwn) {
   EXPECT_NE(MakeDailyLevel(DefaultBoard(), day + 1).level, a.level);
 }
 
-// A year of days: each one's level is proven winnable and fair, cleared within 25 seconds, and the default
-// player clears a quarter to a half of first tries, in at most six tries on average.
+// A year of days (two weeks under the sanitizers): each one's level is proven winnable and fair, cleared
+// within 25 seconds, and the default player clears a quarter to a half of first tries, in at most six tries
+// on average.
 TEST(DailyLevel, AYearOfDaysIsProvenAndInTheBand) {
   const DailyRules rules;
   const int first = *ParseDayText("2027-01-01");
-  for (int day = first; day < first + 365; ++day) {
+  for (int day = first; day < first + kDays; ++day) {
     const DailyLevel d = MakeDailyLevel(DefaultBoard(), day);
     SCOPED_TRACE(DayText(day));
     ASSERT_TRUE(d.inBand);
