@@ -167,7 +167,7 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
     f.rect = SafeRect(f.rect, *area, *f.canvas, pf->scale);
   if (f.mirrored) {
     // Reflected about the parent's middle: the same distance from the other edge.
-    f.rect.x = 2.0f * p.x + p.w - f.rect.x - w;
+    f.rect.x = 2.0f * p.x + p.w - f.rect.x - f.rect.w;  // the safe area's width, when it narrowed it
     pivotAt.x = 2.0f * p.x + p.w - pivotAt.x;
   }
   // The node's scale acts about its pivot.
