@@ -158,6 +158,9 @@ bool WindowGame::HandleEvents(int waitMs) {
       case platform::WindowEvent::Kind::Move:
         input_->PointerMove(e.position);
         break;
+      case platform::WindowEvent::Kind::Wheel:
+        input_->Wheel(e.position, e.notches);
+        break;
       case platform::WindowEvent::Kind::Back:
         Back();
         break;

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): DataManager (the play-event logger).
 // Logs the game's analytics events.
 
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): ResetSence, OnclickedPlay, Level (a scene value).
 // The board controller: builds the board of the level being played, runs the shots, ends levels with a
 // flash and starts the next board. One per scene.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): CaptureScreenshot (an empty marker).
 // Recommending the game: the invitation text in the current language with the game's links in both mobile
 // stores, or a fixed picture, handed to the device's share sheet.
 

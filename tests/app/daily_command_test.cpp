@@ -10,7 +10,7 @@
 #include "app/desktop/headless_runner.hpp"
 #include "app/desktop/levels_command.hpp"
 #include "support/run_cli.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -95,7 +95,7 @@ TEST(DailyCheckProblem, NamesWhatWentWrong) {
 // A check plays a given day: the script of "duovex daily --script" clears it headless, the state file says
 // the daily runs, and the record is saved.
 TEST(DailyCommand, ItsScriptClearsTheDayHeadless) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   std::string out, err;
   ASSERT_EQ(
       RunCli({"daily", "--date", "2027-01-05", "--script", (dir.path() / "day.txt").string()}, out, err), 0)

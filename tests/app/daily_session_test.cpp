@@ -18,7 +18,7 @@
 #include "game/progress_keys.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/daily_ui.hpp"
 
 namespace Vessik::Duovex {
@@ -90,7 +90,7 @@ class DailySession : public ::testing::Test {
     return events;
   }
 
-  support::StoreTempDir dir;
+  support::TempDir dir;
   SessionOptions options;
   engine::Log log;
   engine::LogCapture capture{log};

@@ -12,7 +12,7 @@
 #include "app/desktop/headless_runner.hpp"
 #include "app/desktop/levels_command.hpp"
 #include "support/run_cli.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -57,7 +57,7 @@ class MissionsAndLevelData : public ::testing::Test {
     return RunLevelsCommand(args, {assets(), {}}, out, err);
   }
 
-  support::StoreTempDir dir;
+  support::TempDir dir;
   std::ostringstream out;
   std::ostringstream err;
 };

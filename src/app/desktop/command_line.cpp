@@ -82,12 +82,13 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option("--size", screenSize,
                  "Screen size WIDTHxHEIGHT in pixels: of the --screenshot picture (default 1080x1920), or of "
                  "the --headless screen where taps land and the state file's places are (default 540x960)");
-  app.add_option("--script", run.script,
-                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
-                 "screen from its top-left corner, the middle by default), play, press NAME, daily, "
-                 "background, foreground, quit; '#' starts a comment. Headless, for a screenshot or in the "
-                 "window (on the "
-                 "frames it shows)")
+  app.add_option(
+         "--script", run.script,
+         "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
+         "screen from its top-left corner, the middle by default), play, press NAME, daily, show PATH (a "
+         "hidden window at rest), background, foreground, quit; '#' starts a comment. Headless, for a "
+         "screenshot "
+         "or in the window (on the frames it shows)")
       ->check(CLI::ExistingFile);
   app.add_option("--state-out", headless.stateOut, "Write the board's state as JSON at exit");
   app.add_option("--log", run.logFile,

@@ -202,6 +202,11 @@ struct ScreenPlacement {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool mirrored = false;  // laid out right to left (Canvas::rightToLeft): left and right alignment swap
+  // Inside a ScrollView: only the part within `clip` (pixels, y down) shows and takes presses.
+  bool clipped = false;
+  Rect clip{};
+  // The part of `rect` that shows; empty (w or h 0) when it is scrolled out of view.
+  Rect Visible() const;
 };
 
 // Where an element of a canvas lands on the screen; nullopt for a node outside any canvas.

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_operations.hpp"
 
@@ -258,6 +259,13 @@ class Build {
       }
     }
     if (const auto a = node.find("safeArea"); a != node.end()) AddSafeArea(*a, n);
+    if (const auto v = node.find("scroll"); v != node.end()) {
+      if (v->is_object()) {
+        n.AddComponent<ScrollView>().wheelStep = Number(*v, "wheelStep", 120.0f, 1.0f, 10000.0f);
+      } else {
+        Error(n.name() + ": \"scroll\" is {\"wheelStep\"}");
+      }
+    }
     if (const auto t = node.find("tags"); t != node.end() && t->is_array()) {
       auto& tags = n.AddComponent<LayoutTags>();
       for (const Json& tag : *t)

@@ -17,6 +17,7 @@
 //               true makes it the control the keys' focus goes to first on its screen or pop-up (else that
 //               is its first control)
 //   "safeArea"  {"margin", "maxAspect"}: the node covers its parent's safe area (see SafeArea in ui.hpp)
+//   "scroll"    {"wheelStep"}: the node is a viewport over its children, which scroll (see ScrollView)
 //   "back"      an operation that the back control runs while this node is shown (the pop-up's close);
 //               with "playScreen": true the node is where play happens (see BackTarget)
 //   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)

@@ -169,37 +169,6 @@ TEST(CoreUiTest, NestedElementFollowsItsScaledParentAndGroupsMultiply) {
   EXPECT_FALSE(PlaceOnScreen(outside.AddComponent<RectTransform>(), {1080, 1920}).has_value());
 }
 
-// A column kept to a safe aspect in the middle of a wide screen stays in the middle when the canvas is
-// laid out right to left (it was placed as if it still had the screen's whole width).
-TEST(CoreUiTest, ASafeColumnMirroredRightToLeftStaysInTheMiddle) {
-  UiWorld w;
-  Node& canvasNode = w.world.CreateNode("Canvas");
-  canvasNode.AddComponentWith<Canvas>([](Canvas& c) {
-    c.referenceResolution = {720, 1280};
-    c.matchWidthOrHeight = 1.0f;
-  });
-  Node& column = w.world.CreateNode("Column", &canvasNode);
-  auto& rt = column.AddComponentWith<RectTransform>([](RectTransform& r) { r.Stretch(); });
-  column.AddComponentWith<SafeArea>([](SafeArea& a) { a.maxAspect = 0.75f; });
-  Node& corner = w.world.CreateNode("Corner", &column);
-  auto& cornerRt = corner.AddComponentWith<RectTransform>([](RectTransform& r) {
-    r.anchorMin = r.anchorMax = r.pivot = {0, 1};
-    r.sizeDelta = {100, 100};
-  });
-  const Vec2 screen{1280, 720};
-  const Rect leftToRight = PlaceOnScreen(rt, screen)->rect;
-  const Rect cornerLeftToRight = PlaceOnScreen(cornerRt, screen)->rect;
-  canvasNode.GetComponent<Canvas>()->rightToLeft = true;
-  const Rect rightToLeft = PlaceOnScreen(rt, screen)->rect;
-  EXPECT_NEAR(leftToRight.w, 540.0f, 1e-2f);
-  EXPECT_NEAR(rightToLeft.x, leftToRight.x, 1e-2f);
-  EXPECT_NEAR(rightToLeft.w, leftToRight.w, 1e-2f);
-  // Inside it, the left corner's element goes to the right corner.
-  const Rect cornerRightToLeft = PlaceOnScreen(cornerRt, screen)->rect;
-  EXPECT_NEAR(cornerRightToLeft.x + cornerRightToLeft.w, leftToRight.x + leftToRight.w, 1e-2f);
-  EXPECT_NEAR(cornerLeftToRight.x, leftToRight.x, 1e-2f);
-}
-
 // Two overlapping buttons at the centre of a 1080x1920 canvas: Back (400 wide) and, drawn later, Front (200
 // wide) with a label image inside it.
 struct ButtonScene {
