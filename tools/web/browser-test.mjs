@@ -357,7 +357,7 @@ async function main() {
   await phone.checkOffline(page, settledMenu);
   const cold = await phone.coldLoad(page);
   console.log(`phone page: sound 'suspended' before the first touch, 'running' after it; vibrations ${vibrations}; ` +
-              "Back closes the settings panel; Japanese kept across an immediate reload; installable; offline reload reaches play");
+              "Back closes the settings panel; a language kept across an immediate reload; installable; offline reload reaches play");
   console.log(`phone network (9 Mbit/s, 170 ms): first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
               `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +
               `(goal ${phone.LIMITS.tappableMs})`);
