@@ -22,6 +22,8 @@ class DataManager : public engine::Component {
   // service ends in one log line, "AnalyticsError", written when the service starts failing; the events that
   // fail after it add none until one succeeds again.
   void DataUpload(const std::string& eventName);
+  // Logs one event named `eventName` with the parameter `parameter` of value `value`.
+  void DataUpload(const std::string& eventName, const std::string& parameter, double value);
 
   void Awake() override;
   void OnDestroy() override;

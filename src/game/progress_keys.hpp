@@ -29,10 +29,8 @@ struct GrowOnlyFamily {
   int indices = 0;
 };
 inline constexpr GrowOnlyFamily kGrowOnly[] = {
-    {kLevel},
-    {"missionNum", 6},
-    {"missionLv", 6},
-    {"missionRLv", 6},
+    {kLevel},          {"missionNum", 6},   {"missionLv", 6},
+    {"missionRLv", 6}, {"DailyBestStreak"},  // keys::kDailyBestStreak of game/daily/daily_record.hpp
 };
 
 // Whether `key` is one of kGrowOnly's counters (the store's engine::GrowOnlyKeys).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <type_traits>
 #include <variant>
@@ -11,6 +12,7 @@
 #include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_text.hpp"
+#include "game/daily/daily_date.hpp"
 
 namespace Vessik::Duovex {
 
@@ -34,9 +36,12 @@ constexpr ValueRange kInt32Range{-2147483648.0, 2147483647.0};
 // its error text and --help read. A new value is one line here.
 struct SceneValueName {
   std::string_view name;
-  std::variant<float SceneValues::*, int SceneValues::*, bool SceneValues::*, std::string SceneValues::*>
+  // The optional whole number is a day, given as YYYY-MM-DD.
+  std::variant<float SceneValues::*, int SceneValues::*, bool SceneValues::*, std::string SceneValues::*,
+               std::optional<int> SceneValues::*>
       field;
-  ValueRange range{};  // of a number
+  ValueRange range{};       // of a number
+  std::string_view form{};  // what the value looks like, where --help shows it
 };
 const SceneValueName kSceneValueNames[] = {
     {"speed", &SceneValues::speed, {0.1, 10000.0}},
@@ -51,6 +56,7 @@ const SceneValueName kSceneValueNames[] = {
     {"LevelEdit.DoPrint", &SceneValues::levelEditDoPrint},
     {"LevelEdit.DoReset", &SceneValues::levelEditDoReset},
     {"LevelEdit.DataText", &SceneValues::levelEditDataText},
+    {"Daily.date", &SceneValues::dailyDay, {}, "=YYYY-MM-DD"},
 };
 
 // The ranges of the numbers that only the data file holds, or holds under another name (see the header).
@@ -232,7 +238,8 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
 const std::string& SceneValueNames() {
   static const std::string names = [] {
     std::string list;
-    for (const SceneValueName& v : kSceneValueNames) list += (list.empty() ? "" : ", ") + std::string(v.name);
+    for (const SceneValueName& v : kSceneValueNames)
+      list += (list.empty() ? "" : ", ") + std::string(v.name) + std::string(v.form);
     return list;
   }();
   return names;
@@ -262,9 +269,13 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
       if (value != "true" && value != "1" && value != "false" && value != "0")
         return prefix + "true or false";
       values.** flag = value == "true" || value == "1";
-    } else {
+    } else if (const auto text = std::get_if<std::string SceneValues::*>(&v.field)) {
       if (value.empty()) return prefix + "a file name";
-      values.*std::get<std::string SceneValues::*>(v.field) = std::string(value);
+      values.** text = std::string(value);
+    } else {
+      const std::optional<int> day = ParseDayText(value);
+      if (!day) return prefix + "a date YYYY-MM-DD from 1970-01-01 to 9999-12-31";
+      values.*std::get<std::optional<int> SceneValues::*>(v.field) = day;
     }
     return {};
   }
