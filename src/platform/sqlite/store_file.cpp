@@ -157,6 +157,7 @@ OpenedFile ReadThrough(const fs::path& file, std::string_view parameters) {
   return FromLoaded(LoadEntries(db.get()));
 }
 
+#ifndef __EMSCRIPTEN__
 // A private folder in the temporary folder, removed with what is in it.
 class TempFolder {
  public:
@@ -176,10 +177,16 @@ class TempFolder {
  private:
   fs::path path_;
 };
+#endif
 
 // The file and its journal copied where SQLite may set up its shared memory, and read there: nothing else
 // writes them meanwhile (the folder takes no writes, or it is the game's own folder and the game holds it).
+// A page's saves folder lives in memory and always takes the shared memory: the page goes without the copy.
 OpenedFile ReadFromCopy(const fs::path& file, const std::string& firstProblem) {
+#ifdef __EMSCRIPTEN__
+  (void)file;
+  return Failed(FileState::Unwritable, firstProblem);
+#else
   const TempFolder temp;
   if (temp.path().empty()) return Failed(FileState::Unwritable, firstProblem + "; no temporary folder");
   std::error_code ec;
@@ -188,6 +195,7 @@ OpenedFile ReadFromCopy(const fs::path& file, const std::string& firstProblem) {
   if (!ec) fs::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), ec);
   if (ec) return Failed(FileState::Unwritable, firstProblem + "; cannot copy it to read it: " + ec.message());
   return ReadThrough(copy, "mode=ro");
+#endif
 }
 
 }  // namespace
