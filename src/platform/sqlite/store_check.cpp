@@ -34,20 +34,20 @@ bool OnlyForeignValues(const std::vector<std::string>& messages) {
   });
 }
 
-Checked Failed(int code, std::string problem) { return {StateOfError(code), std::move(problem), false}; }
+Checked CheckFailed(int code, std::string problem) { return {StateOfError(code), std::move(problem), false}; }
 
-Checked FailedFrom(sqlite3* db, int code, std::string_view step) {
-  return Failed(code, std::string(step) + ": " + LastError(db));
+Checked CheckFailedFrom(sqlite3* db, int code, std::string_view step) {
+  return CheckFailed(code, std::string(step) + ": " + LastError(db));
 }
 
 // Empty when the file passes the integrity check, else the failure.
 std::optional<Checked> IntegrityProblem(sqlite3* db) {
   Statement check = Prepare(db, "PRAGMA integrity_check");
-  if (!check) return FailedFrom(db, sqlite3_extended_errcode(db), "checking");
+  if (!check) return CheckFailedFrom(db, sqlite3_extended_errcode(db), "checking");
   std::vector<std::string> messages;
   int code;
   while ((code = sqlite3_step(check.get())) == SQLITE_ROW) messages.emplace_back(ColumnText(check.get(), 0));
-  if (code != SQLITE_DONE) return FailedFrom(db, sqlite3_extended_errcode(db), "checking");
+  if (code != SQLITE_DONE) return CheckFailedFrom(db, sqlite3_extended_errcode(db), "checking");
   if (messages.size() == 1 && messages.front() == "ok") return std::nullopt;
   if (!messages.empty() && OnlyForeignValues(messages)) return std::nullopt;
   return Checked{
@@ -93,7 +93,7 @@ void ConfigureConnection(sqlite3* db) {
 Checked CheckContent(sqlite3* db) {
   if (auto problem = IntegrityProblem(db)) return *problem;
   Statement schema = Prepare(db, "SELECT type, name, sql FROM sqlite_schema");
-  if (!schema) return FailedFrom(db, sqlite3_extended_errcode(db), "reading the schema");
+  if (!schema) return CheckFailedFrom(db, sqlite3_extended_errcode(db), "reading the schema");
   int objects = 0;
   bool ours = true;
   int code;
@@ -102,10 +102,10 @@ Checked CheckContent(sqlite3* db) {
     ours = ours && ColumnText(schema.get(), 0) == "table" && ColumnText(schema.get(), 1) == "entries" &&
            ColumnText(schema.get(), 2) == kTableSql;
   }
-  if (code != SQLITE_DONE) return FailedFrom(db, sqlite3_extended_errcode(db), "reading the schema");
+  if (code != SQLITE_DONE) return CheckFailedFrom(db, sqlite3_extended_errcode(db), "reading the schema");
   Statement pragma = Prepare(db, "PRAGMA user_version");
   if (!pragma || sqlite3_step(pragma.get()) != SQLITE_ROW)
-    return FailedFrom(db, sqlite3_extended_errcode(db), "reading the schema");
+    return CheckFailedFrom(db, sqlite3_extended_errcode(db), "reading the schema");
   const int version = sqlite3_column_int(pragma.get(), 0);
   if (objects == 0 && version == 0) return {FileState::Ready, {}, true};
   if (objects != 1 || !ours || version != kSchemaVersion)

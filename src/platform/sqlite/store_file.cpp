@@ -17,22 +17,22 @@ namespace fs = std::filesystem;
 // A shared-memory file never reaches this size before SQLite has set it up in full.
 constexpr std::uintmax_t kFullShmBytes = 32768;
 
-OpenedFile Failed(FileState state, std::string problem) {
+OpenedFile NotReady(FileState state, std::string problem) {
   OpenedFile result;
   result.state = state;
   result.problem = std::move(problem);
   return result;
 }
 
-OpenedFile FailedFrom(sqlite3* db, int code, std::string_view step) {
-  return Failed(StateOfError(code), std::string(step) + ": " + LastError(db));
+OpenedFile NotReadyFrom(sqlite3* db, int code, std::string_view step) {
+  return NotReady(StateOfError(code), std::string(step) + ": " + LastError(db));
 }
 
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+fs::path Companion(const fs::path& file, std::string_view suffix) {
   return fs::path(file.native() + std::string(suffix));
 }
 
-bool Exists(const fs::path& path) {
+bool PathExists(const fs::path& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
@@ -48,10 +48,10 @@ std::optional<std::uintmax_t> SizeOf(const fs::path& path) {
 class CompanionsMade {
  public:
   explicit CompanionsMade(const fs::path& file)
-      : wal_(WithSuffix(file, "-wal")),
-        shm_(WithSuffix(file, "-shm")),
-        hadWal_(Exists(wal_)),
-        hadShm_(Exists(shm_)) {}
+      : wal_(Companion(file, "-wal")),
+        shm_(Companion(file, "-shm")),
+        hadWal_(PathExists(wal_)),
+        hadShm_(PathExists(shm_)) {}
   void RemoveUnfinished() const {
     std::error_code ec;
     if (!hadWal_ && SizeOf(wal_) == 0u) fs::remove(wal_, ec);
@@ -90,18 +90,18 @@ OpenedFile OpenToWrite(const fs::path& file) {
       file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
   // Failing to open at all (no such folder, no permission, a folder of that name) never judges the content.
-  if (openCode != SQLITE_OK) return Failed(FileState::Unwritable, "opening: " + LastError(db.get()));
+  if (openCode != SQLITE_OK) return NotReady(FileState::Unwritable, "opening: " + LastError(db.get()));
   ConfigureConnection(db.get());
 
   const Checked checked = CheckContent(db.get());
-  if (checked.state != FileState::Ready) return Failed(checked.state, checked.problem);
+  if (checked.state != FileState::Ready) return NotReady(checked.state, checked.problem);
   // Changes nothing in the file; covers the creation of a new table below as well.
   int code = Exec(db.get(), "PRAGMA synchronous = FULL");
-  if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting synchronous writes");
+  if (code != SQLITE_OK) return NotReadyFrom(db.get(), code, "setting synchronous writes");
   bool created = false;
   if (checked.empty) {
     code = CreateTable(db.get());
-    if (code != SQLITE_OK) return FailedFrom(db.get(), code, "creating the table");
+    if (code != SQLITE_OK) return NotReadyFrom(db.get(), code, "creating the table");
     created = true;
   }
   // Only now that the file is known to be ours may it be changed.
@@ -109,7 +109,7 @@ OpenedFile OpenToWrite(const fs::path& file) {
   // WAL with FULL sync: a commit is on the disk when it returns, and a crash mid-commit leaves the last one
   // intact. (WAL with NORMAL may lose the last commits on a power loss.)
   code = Exec(db.get(), "PRAGMA journal_mode = WAL");
-  if (code != SQLITE_OK) return FailedFrom(db.get(), code, "setting the journal");
+  if (code != SQLITE_OK) return NotReadyFrom(db.get(), code, "setting the journal");
   // The store folds the journal back once it passes a few pages (its own commit hook takes the place of the
   // automatic checkpoint every 4 MB); once folded, the journal is cut back to 64 KiB.
   Exec(db.get(), "PRAGMA journal_size_limit = 65536");
@@ -145,10 +145,10 @@ OpenedFile ReadThrough(const fs::path& file, std::string_view parameters) {
   const int openCode = sqlite3_open_v2(FileUri(file, parameters).c_str(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
-  if (openCode != SQLITE_OK) return Failed(StateOfError(openCode), "opening: " + LastError(db.get()));
+  if (openCode != SQLITE_OK) return NotReady(StateOfError(openCode), "opening: " + LastError(db.get()));
   ConfigureConnection(db.get());
   const Checked checked = CheckContent(db.get());
-  if (checked.state != FileState::Ready) return Failed(checked.state, checked.problem);
+  if (checked.state != FileState::Ready) return NotReady(checked.state, checked.problem);
   if (checked.empty) {
     OpenedFile result;
     result.state = FileState::Ready;
@@ -185,15 +185,16 @@ class TempFolder {
 OpenedFile ReadFromCopy(const fs::path& file, const std::string& firstProblem) {
 #ifdef __EMSCRIPTEN__
   (void)file;
-  return Failed(FileState::Unwritable, firstProblem);
+  return NotReady(FileState::Unwritable, firstProblem);
 #else
   const TempFolder temp;
-  if (temp.path().empty()) return Failed(FileState::Unwritable, firstProblem + "; no temporary folder");
+  if (temp.path().empty()) return NotReady(FileState::Unwritable, firstProblem + "; no temporary folder");
   std::error_code ec;
   const fs::path copy = temp.path() / file.filename();
   fs::copy_file(file, copy, ec);
-  if (!ec) fs::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), ec);
-  if (ec) return Failed(FileState::Unwritable, firstProblem + "; cannot copy it to read it: " + ec.message());
+  if (!ec) fs::copy_file(Companion(file, "-wal"), Companion(copy, "-wal"), ec);
+  if (ec)
+    return NotReady(FileState::Unwritable, firstProblem + "; cannot copy it to read it: " + ec.message());
   return ReadThrough(copy, "mode=ro");
 #endif
 }
@@ -208,14 +209,14 @@ OpenedFile OpenStoreFile(const fs::path& file) {
 }
 
 OpenedFile ReadStoreFile(const fs::path& file) {
-  if (!Exists(file)) {
+  if (!PathExists(file)) {
     OpenedFile absent;
     absent.state = FileState::Ready;
     return absent;
   }
   // Without a journal the file alone holds everything, and no program has it open to write: it is read as it
   // lies, with no shared memory.
-  const auto wal = SizeOf(WithSuffix(file, "-wal"));
+  const auto wal = SizeOf(Companion(file, "-wal"));
   if (!wal) return ReadThrough(file, "immutable=1");
   // With one, a game may be writing: read as its readers do, through the shared memory.
   const CompanionsMade companions(file);
