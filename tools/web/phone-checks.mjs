@@ -89,6 +89,7 @@ export async function checkBack(p) {
 // On the menu: a language picked by touch and the page reloaded at once comes back in that language.
 export async function checkLanguageKept(p, settledMenu) {
   await pressControl(p, "MainUI/BtnLanguage");
+  await p.scrollLanguagesTo("Japanese");  // the list opens on the current language, far from it
   await pressControl(p, "TransUI/Backdrop/Window/TransList/Japanese");
   await p.waitFor("Japanese", (s) => s.language === "Japanese", 10);
   await p.send("Page.reload", {}, p.session());

@@ -249,10 +249,14 @@ void CollectHits(Node& n, Vec2 point, Vec2 screen, int canvasOrder, HitCandidate
 
 }  // namespace
 
-Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
+Node* HitTestNode(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
   HitCandidate best;
   CollectHits(root, screenPoint, screenPixels, 0, best);
-  for (Node* n = best.node; n != nullptr; n = n->parent()) {
+  return best.node;
+}
+
+Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
+  for (Node* n = HitTestNode(root, screenPoint, screenPixels); n != nullptr; n = n->parent()) {
     if (auto* button = n->GetComponent<Button>(); button != nullptr && button->isActiveAndEnabled()) {
       const auto* rt = n->GetComponent<RectTransform>();
       const auto placed = rt ? PlaceOnScreen(*rt, screenPixels) : std::nullopt;

@@ -221,5 +221,7 @@ std::optional<ScreenPlacement> PlaceOnScreen(const RectTransform& element, Vec2 
 // The button a press at `screenPoint` (pixels, y down) reaches: the topmost active raycast target under the
 // point decides, and the press goes to the button on it or on its nearest ancestor. Null when none.
 Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels);
+// The topmost active raycast target under the point, button or not; null when none.
+Node* HitTestNode(Node& root, Vec2 screenPoint, Vec2 screenPixels);
 
 }  // namespace engine
