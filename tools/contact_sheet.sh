@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Contact sheets: every window of the game (menu, board at levels 1 and 1199, settings, languages, missions,
-# skip, video, interstitial, rate, share, link notice, save notice) at six screen shapes from 9:21 to 16:9,
-# one picture per language, for looking rather than reading. Renders with the offscreen screenshot of the
-# built game (the default preset's, or DUOVEX=path) and puts the sheets in build/contact-sheets/.
+# skip, video, interstitial, rate, share, link notice, save notice, today's daily challenge and its result)
+# at six screen shapes from 9:21 to 16:9, one picture per language, for looking rather than reading.
+# Renders with the offscreen screenshot of the built game (the default preset's, or DUOVEX=path) and puts
+# the sheets in build/contact-sheets/.
 #
 #   tools/contact_sheet.sh [LANGUAGE...]       (default: English Arabic Japanese Tamil; "all" for all 34)
 #   CELL=320 JOBS=6 tools/contact_sheet.sh German
@@ -53,6 +54,8 @@ windows=(
   "share|150||80 press MainUI/BtnInvite"
   "link notice|110||80 show Canvas/LinkUI/Backdrop"
   "save notice|110||110 show Canvas/SaveNoticeWatcher/SaveNotice"
+  "daily|200||1 daily"
+  "daily result|110||80 show Canvas/DailyResult/Backdrop"
 )
 
 # One render per line of the job list: language, size, window index.

@@ -25,6 +25,8 @@ class ShareManager : public engine::Component {
 
   void ShareString();
   void ShareImg();
+  // Shares a text of the game's own (a daily challenge's result) through the same sheet.
+  void ShareMessage(const std::string& text);
 
   // The text ShareString hands over.
   std::string ShareText() const;

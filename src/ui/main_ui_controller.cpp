@@ -1,6 +1,7 @@
 #include "ui/main_ui_controller.hpp"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
@@ -145,6 +146,28 @@ void MainUIController::StartGame() {
   if (GameUI != nullptr) GameUI->SetActive(true);
   if (GameManager::self != nullptr) GameManager::self->isGaming = true;
   screen_ = Screen::Playing;
+}
+
+void MainUIController::LeaveFor(std::function<void()> play) {
+  if (screen_ != Screen::Menu) return;
+  pendingPlay_ = std::move(play);
+  DOAnimOUT();
+}
+
+std::function<void()> MainUIController::TakePendingPlay() { return std::exchange(pendingPlay_, nullptr); }
+
+void MainUIController::ReturnToMenu() {
+  if (screen_ == Screen::Menu) return;
+  pendingPlay_ = nullptr;
+  if (GameManager::self != nullptr) GameManager::self->isGaming = false;
+  if (GameUI != nullptr) GameUI->SetActive(false);
+  if (MainUI != nullptr) {
+    MainUI->SetActive(true);
+    // The exit took the menu's presses away; they come back with it.
+    if (auto* group = MainUI->GetComponent<engine::CanvasGroup>()) group->interactable = true;
+  }
+  screen_ = Screen::Menu;
+  DOAnimIN();
 }
 
 void MainUIController::OpenLanguage() {

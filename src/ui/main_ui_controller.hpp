@@ -43,6 +43,13 @@ class MainUIController : public engine::Component {
   void DOAnimOUT();
   // Hides the menu, shows the overlay and lets taps reach the board.
   void StartGame();
+  // Leaves the menu (DOAnimOUT) for a play of its own: at the end of the exit the scene starts `play`
+  // instead of the numbered board (TakePendingPlay).
+  void LeaveFor(std::function<void()> play);
+  std::function<void()> TakePendingPlay();
+  // Back from the board to the menu (a daily challenge ends so): the overlay hides, taps stop reaching the
+  // board, and the menu shows and plays its entrance.
+  void ReturnToMenu();
   void OpenLanguage();
   void OpenRate();
   void OpenInvite();
@@ -78,6 +85,7 @@ class MainUIController : public engine::Component {
   void RunBothHalves(Way way, const UiEvent& end);
 
   Screen screen_ = Screen::Menu;
+  std::function<void()> pendingPlay_;
   engine::OperationSet operations_;
 };
 

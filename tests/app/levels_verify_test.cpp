@@ -1,6 +1,7 @@
 // "duovex levels verify": the lines it prints and its exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/desktop/levels_command.hpp"
@@ -24,9 +25,14 @@ class LevelsVerify : public ::testing::Test {
     return file.string();
   }
 
-  int Run(const std::vector<std::string>& args) {
+  // The daily challenge's days are left out unless asked for: they have tests of their own.
+  int Run(std::vector<std::string> args) {
     out.str("");
     err.str("");
+    if (!args.empty() && args.front() == "verify" &&
+        std::find(args.begin(), args.end(), "--daily-days") == args.end()) {
+      args.insert(args.end(), {"--daily-days", "0"});
+    }
     return RunLevelsCommand(args, {DUOVEX_ASSETS_DIR, {}}, out, err);
   }
 

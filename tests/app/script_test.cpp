@@ -27,10 +27,11 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
       "120 background\n"
       "121 foreground\n"
       "500 quit\n"
-      "600 show Canvas/UnlockUI/Backdrop",
+      "600 show Canvas/UnlockUI/Backdrop\n"
+      "700 daily",
       "s.txt");
   ASSERT_EQ(p.error, "");
-  ASSERT_EQ(p.steps.size(), 8u);
+  ASSERT_EQ(p.steps.size(), 9u);
   EXPECT_EQ(p.steps[0].action, ScriptAction::Play);
   EXPECT_EQ(p.steps[0].line, 5);
   EXPECT_EQ(p.steps[1].action, ScriptAction::Press);
@@ -45,6 +46,7 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
   EXPECT_EQ(p.steps[6].frame, 500);
   EXPECT_EQ(p.steps[7].action, ScriptAction::Show);
   EXPECT_EQ(p.steps[7].argument, "Canvas/UnlockUI/Backdrop");
+  EXPECT_EQ(p.steps[8].action, ScriptAction::Daily);
   EXPECT_TRUE(ParseScript("", "empty").steps.empty());
 }
 
@@ -56,9 +58,10 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
   for (const Case c :
        {Case{"x tap", "'x'"}, Case{"-1 tap", "'-1'"}, Case{"12", "needs an action"},
         Case{"12 jump", "'jump'"}, Case{"12 press", "press"}, Case{"12 press A B", "press"},
-        Case{"12 show", "show"}, Case{"12 tap twice", "tap"}, Case{"12 tap 0.5", "tap"},
-        Case{"12 tap 1.5 0.5", "0 to 1"}, Case{"12 tap 0.5 -0.1", "0 to 1"}, Case{"12 tap x 0.5", "0 to 1"},
-        Case{"1.5 tap", "'1.5'"}, Case{"99999999999999999999 tap", "frame"}}) {
+        Case{"12 show", "show"}, Case{"12 daily 2027-01-04", "takes no argument"},
+        Case{"12 tap twice", "tap"}, Case{"12 tap 0.5", "tap"}, Case{"12 tap 1.5 0.5", "0 to 1"},
+        Case{"12 tap 0.5 -0.1", "0 to 1"}, Case{"12 tap x 0.5", "0 to 1"}, Case{"1.5 tap", "'1.5'"},
+        Case{"99999999999999999999 tap", "frame"}}) {
     SCOPED_TRACE(c.line);
     const ScriptParse p = ParseScript(std::string("0 play\n10 tap\n") + c.line + "\n20 tap\n", "play.txt");
     EXPECT_TRUE(p.steps.empty());

@@ -9,12 +9,15 @@
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
+//                                       [--daily-line LINE]
 //
 // --tap-frames is the window of frames after play starts in which level 1's single tap clears it (from
 // `duovex levels solve 1`). --shots saves the phone (390x844) and desktop (1280x720) screenshots there and
 // prints timings; --baseline also times the first frame of the bare SDL2 page (tools/web/bare/) against the
 // game's, five loads each with the browser's cache off. Also checks that the sound runs after the first
-// touch. Exits 0 when every check passes, 1 with the failed check's line otherwise.
+// touch. --daily-line (a line of `duovex daily --date D`) also checks that the page makes the same daily
+// level for D and plays today's from the menu. Exits 0 when every check passes, 1 with the failed check's
+// line otherwise.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -32,6 +35,7 @@ const baseline = option("--baseline", "");
 const lang = option("--lang", "");  // the browser's language (the game's first language follows it)
 const chromium = option("--chromium", "/usr/bin/chromium");
 const [tapFirst, tapLast] = option("--tap-frames", "14-81").split("-").map(Number);
+const dailyLine = option("--daily-line", "");  // the native `duovex daily --date` line of one day
 if (!url) {
   console.error("usage: browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]");
   process.exit(2);
@@ -341,7 +345,11 @@ async function touchThePanelsAndTheLanguageList() {
   await tap(gear.control.x, gear.control.y);
   const language = await settledControl("SettingUI/BtnLanguage");
   await tap(language.control.x, language.control.y);
-  const first = "Indonesian";  // the list's first row, out of view while it shows a later current language
+  // The list's first or last row, whichever lies farther from the current language it opens on.
+  await settledControl("TransUI/BtnClose");
+  const list = await control(LIST);
+  const ends = await Promise.all(["Indonesian", "ChineseTW"].map((n) => control(`${LIST}/${n}`)));
+  const first = Math.abs(ends[0].y - list.y) > Math.abs(ends[1].y - list.y) ? "Indonesian" : "ChineseTW";
   const moved = await dragListTo(first);
   if (moved === null) fail(`the language list opened on ${first}, not on ${language.state.language}`);
   if (Math.abs(moved - 1) > 0.1) fail(`the language list moved ${moved.toFixed(2)} pixels for each pixel of a drag`);
@@ -356,6 +364,23 @@ async function touchThePanelsAndTheLanguageList() {
 // What the phone page's checks drive the page with.
 const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url,
                scrollLanguagesTo: dragListTo };
+
+// The daily challenge: the level the page makes for the date of --daily-line is the very level the native
+// build makes, and the menu's daily control leaves the menu for today's level on the board. On the menu;
+// leaves the daily running.
+async function checkDaily() {
+  const date = dailyLine.split("\t")[0];
+  const line = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(date)})`);
+  if (line !== dailyLine) fail(`the page's daily level of ${date} is\n  ${line}\nnot the native build's\n  ${dailyLine}`);
+  await waitFor("the menu", (s) => s.screen === "menu", 30);
+  const control = await evaluate(`Module.duovexControl("MainUI/BtnDaily")`);
+  if (!control || !control.ready) fail(`the menu's daily control does not take a touch (${JSON.stringify(control)})`);
+  await tap(control.x, control.y);
+  const daily = await waitFor("the daily to start", (s) => s.screen === "daily" && s.daily && s.daily.line, 20);
+  const today = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(daily.daily.date)})`);
+  if (daily.daily.line !== today) fail(`the board plays ${daily.daily.line}, not the day's level ${today}`);
+  return `; the daily of ${date} as the native build makes it, today's played offline`;
+}
 
 async function main() {
   const { targetId } = await send("Target.createTarget", { url: "about:blank" });
@@ -417,7 +442,7 @@ async function main() {
   await phone.checkOffline(page, settledMenu);
   const cold = await phone.coldLoad(page);
   console.log(`phone page: sound 'suspended' before the first touch, 'running' after it; vibrations ${vibrations}; ` +
-              "Back closes the settings panel; Japanese kept across an immediate reload; installable; offline reload reaches play");
+              "Back closes the settings panel; a language kept across an immediate reload; installable; offline reload reaches play");
   console.log(`phone network (9 Mbit/s, 170 ms): first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
               `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +
               `(goal ${phone.LIMITS.tappableMs})`);
@@ -446,6 +471,19 @@ async function main() {
   const menuAgain = await settledMenu();
   await touchTheSettingsControl(menuAgain.start.x, menuAgain.start.y);
   await touchThePanelsAndTheLanguageList();
+  let daily = "";
+  if (dailyLine) {
+    // Offline, from the page's own copy: the day's level needs nothing from the network.
+    const network = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+    await viewport(390, 844, true);
+    await evaluate("navigator.serviceWorker.ready.then(() => true)");
+    await send("Network.enable", {}, session);
+    await send("Network.emulateNetworkConditions", { ...network, offline: true }, session);
+    await send("Page.reload", {}, session);
+    await settledMenu();
+    daily = await checkDaily();
+    await send("Network.emulateNetworkConditions", network, session);
+  }
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
   if (baseline) {
     await viewport(390, 844, true);
@@ -455,7 +493,7 @@ async function main() {
   }
   const timing = shots ? ` (first frame after ${first.ms} ms, ${again.ms} ms on reload; ` +
                          `board frame ${frameMs.toFixed(2)} ms of work every ${framePeriodMs.toFixed(1)} ms; level cleared ${cleared} ms after the tap)` : "";
-  console.log(`web test: passed${timing}`);
+  console.log(`web test: passed${timing}${daily}`);
   finish(0);
 }
 

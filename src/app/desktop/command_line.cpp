@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/desktop/cli_checks.hpp"
+#include "app/desktop/daily_command.hpp"
 #include "app/desktop/headless_runner.hpp"
 #include "app/desktop/levels_command.hpp"
 #include "app/desktop/prefs_command.hpp"
@@ -84,8 +85,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option(
          "--script", run.script,
          "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
-         "screen from its top-left corner, the middle by default), play, press NAME, show PATH (a hidden "
-         "window at rest), background, foreground, quit; '#' starts a comment. Headless, for a screenshot "
+         "screen from its top-left corner, the middle by default), play, press NAME, daily, show PATH (a "
+         "hidden window at rest), background, foreground, quit; '#' starts a comment. Headless, for a "
+         "screenshot "
          "or in the window (on the frames it shows)")
       ->check(CLI::ExistingFile);
   app.add_option("--state-out", headless.stateOut, "Write the board's state as JSON at exit");
@@ -95,8 +97,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option("--scene-value", run.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
                  "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
-                 "LevelEdit.DoReset, "
-                 "LevelEdit.DataText); repeatable");
+                 "LevelEdit.DoReset, LevelEdit.DataText, Daily.date=YYYY-MM-DD); repeatable");
   app.add_flag("--verbose", window.verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
                "$XDG_STATE_HOME/duovex/duovex.log)");
@@ -117,6 +118,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
   levels->prefix_command();
   levels->set_help_flag();  // "levels --help" goes to the levels command's own help
+  CLI::App* daily = app.add_subcommand("daily", "The daily challenge's level of a day and the days after it");
+  daily->prefix_command();
+  daily->set_help_flag();
 
   try {
     app.parse(argc, argv);
@@ -144,6 +148,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   if (levels->parsed())
     return RunLevelsCommand(levels->remaining(), {run.assetsDir, run.sceneValues}, out, err);
+  if (daily->parsed()) return RunDailyCommand(daily->remaining(), {run.assetsDir, run.sceneValues}, out, err);
 
   const bool framesGiven = framesOption->count() > 0;
   if (runHeadless) {

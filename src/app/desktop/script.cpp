@@ -29,6 +29,7 @@ constexpr ActionName kActions[] = {
     {"tap", ScriptAction::Tap},
     {"play", ScriptAction::Play},
     {"press", ScriptAction::Press},
+    {"daily", ScriptAction::Daily},
     {"show", ScriptAction::Show},
     {"background", ScriptAction::Background},
     {"foreground", ScriptAction::Foreground},
@@ -78,7 +79,7 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
                                      [&](const ActionName& a) { return a.name == words[1]; });
     if (found == std::end(kActions)) {
       return fail("unknown action '" + std::string(words[1]) +
-                  "' (known: tap [X Y], play, press NAME, show PATH, background, foreground, quit)");
+                  "' (known: tap [X Y], play, press NAME, daily, show PATH, background, foreground, quit)");
     }
     step.action = found->action;
     if (step.action == ScriptAction::Press || step.action == ScriptAction::Show) {

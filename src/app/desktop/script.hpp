@@ -11,7 +11,7 @@ namespace Vessik::Duovex {
 
 // "show PATH" brings up a hidden node by its path from the root ("Canvas/UnlockUI/Backdrop"), its window at
 // rest: for pictures of a window that presses alone do not reach (the contact sheets).
-enum class ScriptAction { Tap, Play, Press, Show, Background, Foreground, Quit };
+enum class ScriptAction { Tap, Play, Press, Daily, Show, Background, Foreground, Quit };
 
 struct ScriptStep {
   long long frame = 0;

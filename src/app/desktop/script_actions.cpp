@@ -83,6 +83,11 @@ bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
       if (!session.PressPlay())
         err_ << "script line " << step.line << ": play: the menu's play control is not shown\n";
       return true;
+    case ScriptAction::Daily:
+      // The same for the daily control: its day's level after the same exit.
+      if (!session.PressDaily())
+        err_ << "script line " << step.line << ": daily: the menu's daily control is not shown\n";
+      return true;
     case ScriptAction::Press:
       PressControl(step, session);
       return true;

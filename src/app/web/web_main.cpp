@@ -34,6 +34,7 @@ struct Page {
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<WindowGame> game;
   std::string stateText;  // the last duovex_state() answer, kept until the next call
+  std::string dailyText;  // the last duovex_daily_level() answer, likewise
 };
 
 void Frame(void* arg) {
@@ -75,6 +76,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state(void* handle) {
                                                           page->game->presented(), page->game->frameWorkMs())
                         : "null";
   return page->stateText.c_str();
+}
+
+// The daily challenge's level line of a date, as the native "duovex daily --date" prints it, for the page's
+// test (Module.duovexDailyLevel(date) in web/pre.js); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_daily_level(void* handle, int year, int month, int day) {
+  Page* page = static_cast<Page*>(handle);
+  page->dailyText =
+      page->game ? Vessik::Duovex::DailyLevelLineFor(page->game->session(), year, month, day) : "";
+  return page->dailyText.c_str();
 }
 
 // Where the shown control at `path` is (Module.duovexControl(path) in web/pre.js); the text lives until

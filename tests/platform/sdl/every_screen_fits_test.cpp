@@ -206,6 +206,7 @@ const Window kWindows[] = {
     {"rate", {"Canvas/RateUI/Backdrop", "Canvas/RateUI/Backdrop/Window/BtnNever"}},
     {"share", {"Canvas/ShareUI/Backdrop", "Canvas/ShareUI/Backdrop/Window/Picture"}},
     {"link notice", {"Canvas/LinkUI/Backdrop"}},
+    {"daily result", {"Canvas/DailyResult/Backdrop"}},
     {"save notice", {"Canvas/SaveNoticeWatcher/SaveNotice"}},
 };
 
