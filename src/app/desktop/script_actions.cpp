@@ -71,6 +71,7 @@ void ScriptPlayer::Show(const ScriptStep& step, GameSession& session) {
 }
 
 bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
+  if (refresh_ && step.action == ScriptAction::Press) refresh_(session);
   switch (step.action) {
     case ScriptAction::Tap: {
       const engine::Vec2 screen = session.world().screenSize();
