@@ -6,6 +6,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/box_growth.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/draw_color.hpp"
 #include "platform/sdl/label_box.hpp"
@@ -192,6 +193,18 @@ void DrawUi(const UiDrawContext& ctx, engine::World& world) {
     for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
   const engine::Vec2 screen = world.screenSize();
+  // Texts that their boxes cannot hold even at their smallest size get the room they need first, so that
+  // what is drawn and what the pointer reaches is the grown layout.
+  static thread_local engine::BoxGrowth growth;
+  const engine::TextHeightNeed need = [&ctx](const engine::Label& label, const engine::ScreenPlacement& at) {
+    return TextHeightBeyondBox(label, at, ctx.language, [&](const TextStyle& style) {
+      TextStyle coloured = style;  // as drawn, so that drawing finds these in the cache
+      coloured.color = ToSdlColor(label.color);
+      const LabelTextures::Text& laid = ctx.labels->Get(label.text, coloured);
+      return MeasuredText{laid.width, laid.height, laid.brokeWord};
+    });
+  };
+  for (const engine::Canvas* canvas : canvases) growth.Grow(canvas->node(), screen, need);
   ClipState clip;
   for (const engine::Canvas* canvas : canvases) DrawElement(ctx, clip, canvas->node(), screen);
   if (clip.on) ctx.list->Clip(nullptr);
