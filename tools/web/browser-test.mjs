@@ -1,11 +1,11 @@
 // The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
 // WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
 // tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
-// game starts at level 2, a touch on the settings control opens the panel without sending a pair, the
-// panel closes by touch on its dimmed ground and its close control, the language list scrolls under a drag
-// that picks nothing and a tap picks a language, and the board's screenshot has the circles' colours at
-// their places; and the phone page's checks
-// (tools/web/phone-checks.mjs), with their figures printed.
+// game starts at level 2, a second tab holds back with a notice while the first plays, a touch on the
+// settings control opens the panel without sending a pair, the panel closes by touch on its dimmed ground
+// and its close control, the language list scrolls under a drag that picks nothing and a tap picks a
+// language, and the board's screenshot has the circles' colours at their places; and the phone page's
+// checks (tools/web/phone-checks.mjs), with their figures printed.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
@@ -236,6 +236,40 @@ async function pixelsAt(points) {
   })`);
 }
 
+// A second tab beside a playing one: it holds back (the first tab keeps the browser's lock on the saved
+// progress), shows the notice in place of the game, starts no game and so writes nothing.
+async function secondTab() {
+  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  const { sessionId: other } = await send("Target.attachToTarget", { targetId, flatten: true });
+  await send("Runtime.enable", {}, other);
+  await send("Page.navigate", { url }, other);
+  const probe = "typeof Module === 'undefined' ? null : ({ lock: Module.duovexTabLock ?? null, " +
+                "game: !!Module.duovexPage, status: document.getElementById('label').textContent })";
+  const until = Date.now() + 60000;
+  let seen = null;
+  for (;;) {
+    const r = await send("Runtime.evaluate", { expression: probe, returnByValue: true }, other);
+    seen = r.result?.value ?? null;
+    if (seen && seen.lock === "taken" && seen.status.includes("Duovex")) break;
+    if (Date.now() > until) fail(`the second tab shows no notice (last ${JSON.stringify(seen)})`);
+    await sleep(50);
+  }
+  await sleep(500);  // long enough for a game that should not start to show itself
+  const settled = (await send("Runtime.evaluate", { expression: probe, returnByValue: true }, other)).result.value;
+  if (shots) {
+    await send("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: 1, mobile: true }, other);
+    await sleep(200);
+    const r = await send("Page.captureScreenshot", { format: "png" }, other);
+    writeFileSync(join(shots, "second-tab-390x844.png"), Buffer.from(r.data, "base64"));
+  }
+  await send("Target.closeTarget", { targetId });
+  if (settled.game) fail("a second tab started the game beside the first");
+  if (!settled.status.startsWith("Duovex is already open."))
+    fail(`the second tab's notice reads '${settled.status}'`);
+  const own = await evaluate("Module.duovexTabLock");
+  if (own !== "held") fail(`the first tab's lock is '${own}', not 'held'`);
+}
+
 // Where the shown control `path` is, once it takes presses and has come to rest: still for a third of a
 // second of game time (a window's slide is over).
 async function settledControl(path) {
@@ -434,6 +468,8 @@ async function main() {
   const again = await load();
   const back = await settledMenu();
   if (back.level !== 2) fail(`after the reload the game is at level ${back.level}, not 2`);
+  await secondTab();
+  if ((await state()).level !== 2) fail("the first tab left level 2 while a second one opened");
 
   // The phone page: a language kept across a reload made at once, installable, offline, and one cold
   // load on a phone's network.
