@@ -26,12 +26,14 @@ endforeach()
 add_compile_options(-Oz -flto)
 add_link_options(-Oz -flto)
 
-# Exceptions are off by default in emscripten; the game reports bad data through them.
-add_compile_options(-fexceptions)
+# Exceptions are off by default in emscripten; the game reports bad data through them. The browser's own
+# exception handling: emscripten's JavaScript emulation routes every call that may throw through a JavaScript
+# wrapper, which slowed the start (reading the texts alone took 30 ms) and made the module larger.
+add_compile_options(-fwasm-exceptions)
 # clang 14 finds coroutines only in std::experimental (see engine/core/coroutine_support.hpp) and warns that
 # it will stop doing so; that is this toolchain's way, not a fault of ours.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 # The page: the game's module with its packed data (the assets under /assets, the bundled fonts under
 # /fonts) and IndexedDB for the saves, linked into the build folder; then the page to publish made of it in

@@ -109,20 +109,40 @@ cmake_dep() {
 
 src_dir() { ls -d "$work/src/$1"-[0-9]*/ | head -1; }
 
-build_sdl2() { cmake_dep sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
+# Only what the page uses: no joysticks, haptics, sensors or power (a page asks the browser itself), no dummy,
+# offscreen or disk drivers, and none of the software drawing: the game draws through WebGL and composes its
+# text itself, so the software renderer, YUV and RLE, and the optimised blitters (a conversion still works,
+# through the generic one) are 150 KB of code it never runs.
+build_sdl2() {
+  cmake_dep sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
+    -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DISKAUDIO=OFF \
+    "-DCMAKE_C_FLAGS=-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0"
+}
 
 build_box2d() {
   cmake_dep box2d "$(src_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 }
 
-# SQLite's source package has no amalgamation: the host's configure and tclsh generate sqlite3.c.
+# SQLite's source package has no amalgamation: the host's configure and tclsh generate sqlite3.c. The saves
+# are one table of keys and values (src/platform/sqlite): everything SQL can do beyond that is left out, and
+# the parser is generated without it too (configure hands the OMIT flags to its generators). What the saves
+# use stays: CHECK constraints, upserts, WITHOUT ROWID, WAL, the pager and version pragmas, quick_check.
+sqlite_omits=(ALTERTABLE ANALYZE AUTHORIZATION AUTOINCREMENT AUTOMATIC_INDEX BLOB_LITERAL CASE_SENSITIVE_LIKE_PRAGMA
+  COMPLETE COMPOUND_SELECT CTE DATETIME_FUNCS DECLTYPE DEPRECATED DESERIALIZE EXPLAIN FLAG_PRAGMAS FOREIGN_KEY
+  GENERATED_COLUMNS GET_TABLE INCRBLOB INTROSPECTION_PRAGMAS JSON LIKE_OPTIMIZATION LOAD_EXTENSION LOCALTIME
+  OR_OPTIMIZATION PROGRESS_CALLBACK REINDEX SCHEMA_PRAGMAS SHARED_CACHE TCL_VARIABLE TRACE TRIGGER UTF16 VIEW
+  VIRTUALTABLE WINDOWFUNC XFER_OPT)
 build_sqlite() {
-  local b="$work/build/sqlite" start=$SECONDS
+  local b="$work/build/sqlite" start=$SECONDS flags
+  flags=$(printf -- '-DSQLITE_OMIT_%s ' "${sqlite_omits[@]}")
   mkdir -p "$b" "$prefix/lib" "$prefix/include"
-  (cd "$b" && step "sqlite configure" "$b.configure.log" "$(src_dir sqlite3)configure" &&
+  (cd "$b" && step "sqlite configure" "$b.configure.log" env CFLAGS="-O2 $flags" "$(src_dir sqlite3)configure" \
+      --disable-math --disable-json &&
     step "sqlite amalgamation" "$b.amalgamation.log" make sqlite3.c &&
-    step "sqlite build" "$b.build.log" emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-      -c sqlite3.c -o sqlite3.o &&
+    # shellcheck disable=SC2086 # one flag a word
+    step "sqlite build" "$b.build.log" emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 \
+      -DSQLITE_UNTESTABLE $flags -c sqlite3.c -o sqlite3.o &&
     emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
   log "sqlite: $((SECONDS - start)) s"
 }
@@ -149,11 +169,27 @@ build_fribidi() {
   log "fribidi: $((SECONDS - start)) s"
 }
 
+# The page's fonts are a fixed set (tools/web/pack-fonts.sh): hinted TrueType and CFF OpenType faces with
+# format 4 and 14 character maps, no bitmaps, colour layers, variations or compressed wrappers. FreeType keeps
+# only the drivers and options those need; HarfBuzz its lean configuration (SDL_ttf gives it FreeType's glyph
+# functions, so it needs none of its own font tables, and no Apple layout).
 build_freetype_harfbuzz() {
-  cmake_dep freetype "$(src_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  local ft
+  ft=$(src_dir freetype)
+  sed -i -E '/(t1|t1cid|pfr|t42|winfnt|pcf|bdf)_driver_class|(sdf|svg)_renderer_class/d' \
+    "${ft}include/freetype/config/ftmodule.h"
+  local off=(FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB
+    FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+    FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS
+    TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2
+    TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13)
+  for o in "${off[@]}"; do
+    sed -i "s|^#define $o\$|#undef $o|" "${ft}include/freetype/config/ftoption.h"
+  done
+  cmake_dep freetype "$ft" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake_dep harfbuzz "$(src_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF \
-    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
+    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF "-DCMAKE_CXX_FLAGS=-DHB_LEAN -DHB_MINI"
 }
 
 build_sdl2_image() {
@@ -168,10 +204,12 @@ build_sdl2_image() {
     "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 }
 
+# The game's sounds are all Ogg Vorbis (a chunk that is no WAV goes through the music decoders): no WAV music
+# decoder, which would also bring in the C library's character set tables (160 KB) for its tags.
 build_sdl2_mixer() {
   cmake_dep sdl2_mixer "$(src_dir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=OFF
 }
 
 build_sdl2_ttf() {
