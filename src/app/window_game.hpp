@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frame_report.hpp"
 #include "app/window_options.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "platform/sdl/asset_preload.hpp"
@@ -111,6 +112,7 @@ class WindowGame {
   std::unique_ptr<Autoplay> bot_;
   engine::UiNavigator navigator_;
   platform::FramePacer pacer_;
+  FrameReport report_;
   bool keyActivated_ = false;  // the key down went to a button: its key up is not a release
   bool screenshotAsked_ = false;
   bool stopped_ = false;

@@ -89,6 +89,11 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
                  "LevelEdit.DoReset, "
                  "LevelEdit.DataText); repeatable");
+  std::string frameStats;
+  CLI::Option* frameStatsOption = app.add_option(
+      "--frame-stats", frameStats,
+      "In the window: write every frame's draw calls, pixels covered and blended, work time and "
+      "lateness to FILE, one tab-separated line each (F3 shows the same over the game)");
   bool verbose = false;
   app.add_flag("--verbose", verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
@@ -143,6 +148,11 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   headless.script = script;
   headless.stateOut = stateOut;
   headless.logFile = logFile;
+  if ((runHeadless || !screenshot.empty()) && frameStatsOption->count() > 0) {
+    err << "duovex: --frame-stats counts the frames of the window; it does nothing with --headless or "
+           "--screenshot\n";
+    return 2;
+  }
   if (runHeadless) {
     if (!screenSize.empty() && !ParseScreenSize(screenSize, headless.width, headless.height, err)) return 2;
     return RunHeadless(headless, err);
@@ -172,6 +182,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   window.autoplay = headless.autoplay;
   window.autoplayLevels = headless.autoplayLevels;
   window.verbose = verbose;
+  window.frameStats = frameStats;
   return RunWindow(window, err);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/draw_list.hpp"
 
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -8,6 +9,28 @@ namespace {
 
 SDL_Texture* TextureOf(std::uint64_t address) {
   return reinterpret_cast<SDL_Texture*>(static_cast<std::uintptr_t>(address));
+}
+
+// The corners of `r` turned by `degrees` clockwise (on a y-down screen) about its middle.
+void TurnedCorners(const SDL_FRect& r, double degrees, SDL_FPoint out[4]) {
+  const double t = degrees * 3.14159265358979 / 180.0;
+  const float c = static_cast<float>(std::cos(t));
+  const float s = static_cast<float>(std::sin(t));
+  const float mx = r.x + r.w * 0.5f;
+  const float my = r.y + r.h * 0.5f;
+  const SDL_FPoint half[4] = {{-r.w * 0.5f, -r.h * 0.5f},
+                              {r.w * 0.5f, -r.h * 0.5f},
+                              {r.w * 0.5f, r.h * 0.5f},
+                              {-r.w * 0.5f, r.h * 0.5f}};
+  for (int i = 0; i < 4; ++i)
+    out[i] = {mx + half[i].x * c - half[i].y * s, my + half[i].x * s + half[i].y * c};
+}
+
+void Corners(const SDL_FRect& r, SDL_FPoint out[4]) {
+  out[0] = {r.x, r.y};
+  out[1] = {r.x + r.w, r.y};
+  out[2] = {r.x + r.w, r.y + r.h};
+  out[3] = {r.x, r.y + r.h};
 }
 
 }  // namespace
@@ -93,6 +116,49 @@ bool DrawList::SameAs(const DrawList& other) const {
   };
   return renderer_ == other.renderer_ && same(commands_, other.commands_) && same(indices_, other.indices_) &&
          same(vertices_, other.vertices_);
+}
+
+FrameStats DrawList::Stats(float width, float height) const {
+  FrameStats stats;
+  stats.targetArea = static_cast<double>(width) * height;
+  const Command* previous = nullptr;
+  for (const Command& c : commands_) {
+    ++stats.calls;
+    const bool newBatch = previous == nullptr || c.kind == Kind::Clear || previous->kind == Kind::Clear ||
+                          c.texture != previous->texture || c.blend != previous->blend;
+    if (newBatch) ++stats.batches;
+    previous = &c;
+    double area = 0.0;
+    SDL_FPoint corners[4];
+    switch (c.kind) {
+      case Kind::Clear:
+        stats.covered += stats.targetArea;
+        continue;  // a clear never blends
+      case Kind::Fill:
+      case Kind::Copy:
+        Corners(c.target, corners);
+        area = ClippedArea(corners, 4, width, height);
+        stats.triangles += 2;
+        break;
+      case Kind::CopyEx:
+        TurnedCorners(c.target, c.angle, corners);
+        area = ClippedArea(corners, 4, width, height);
+        stats.triangles += 2;
+        break;
+      case Kind::Geometry:
+        for (int i = 0; i + 2 < c.indexCount; i += 3) {
+          const int* index = indices_.data() + c.firstIndex + i;
+          const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+          const SDL_FPoint triangle[3] = {v[index[0]].position, v[index[1]].position, v[index[2]].position};
+          area += ClippedArea(triangle, 3, width, height);
+        }
+        stats.triangles += static_cast<std::size_t>(c.indexCount / 3);
+        break;
+    }
+    stats.covered += area;
+    if (c.blend != SDL_BLENDMODE_NONE) stats.blended += area;
+  }
+  return stats;
 }
 
 void DrawList::Replay() const {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/frame_stats.hpp"
+
 namespace platform {
 
 class DrawList {
@@ -41,6 +43,8 @@ class DrawList {
   // Issues the calls to the renderer.
   void Replay() const;
   std::size_t size() const { return commands_.size(); }
+  // What the calls ask of a target of `width` x `height` pixels.
+  FrameStats Stats(float width, float height) const;
 
  private:
   enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry };

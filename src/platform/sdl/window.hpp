@@ -17,7 +17,19 @@ namespace platform {
 
 struct WindowEvent {
   // Move: the mouse moved (hover). Back: Escape or a gamepad's B. Navigate: an arrow key or the D-pad.
-  enum class Kind { Press, Release, Move, Background, Foreground, Quit, Screenshot, Back, Navigate };
+  // FrameStats: F3, which shows or hides the figures of the drawn frames.
+  enum class Kind {
+    Press,
+    Release,
+    Move,
+    Background,
+    Foreground,
+    Quit,
+    Screenshot,
+    Back,
+    Navigate,
+    FrameStats
+  };
   Kind kind;
   engine::Vec2 position{};  // Press, Release, Move: output pixels, y down; Navigate: the direction (y down)
   bool fromKey = false;     // Press and Release of Space, Enter or a gamepad's A (at the centre)
