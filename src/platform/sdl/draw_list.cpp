@@ -1,5 +1,6 @@
 #include "platform/sdl/draw_list.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -56,6 +57,9 @@ void DrawList::TakeTextureState(Command& c, SDL_Texture* texture) {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_GetTextureBlendMode(texture, &blend);
   c.blend = static_cast<int>(blend);
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture, &scale);
+  c.scaleMode = static_cast<int>(scale);
 }
 
 void DrawList::Clear() {
@@ -101,6 +105,76 @@ void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int ve
   c.indexCount = indexCount;
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   indices_.insert(indices_.end(), indices, indices + indexCount);
+}
+
+SDL_FRect DrawList::Bounds(const Command& c) const {
+  SDL_FPoint corners[4];
+  switch (c.kind) {
+    case Kind::Clear:
+      break;
+    case Kind::Fill:
+    case Kind::Copy:
+      return c.target;
+    case Kind::CopyEx: {
+      TurnedCorners(c.target, c.angle, corners);
+      float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+      for (const SDL_FPoint& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+      }
+      return {x0, y0, x1 - x0, y1 - y0};
+    }
+    case Kind::Geometry: {
+      const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+      float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+      for (int i = 1; i < c.vertexCount; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+      }
+      return {x0, y0, x1 - x0, y1 - y0};
+    }
+  }
+  return {0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void DrawList::DropCovered() {
+  // The largest opaque rectangles drawn later than the call at hand; a few are enough for a screen's
+  // backdrops and panels.
+  constexpr std::size_t kKept = 4;
+  SDL_FRect opaque[kKept];
+  std::size_t kept = 0;
+  const auto inside = [](const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+  };
+  std::size_t out = commands_.size();
+  for (std::size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    if (c.kind != Kind::Clear) {
+      const SDL_FRect bounds = Bounds(c);
+      bool covered = false;
+      for (std::size_t k = 0; k < kept && !covered; ++k) covered = inside(bounds, opaque[k]);
+      if (covered) continue;
+      const bool unblended = c.blend == SDL_BLENDMODE_NONE;
+      if (unblended && (c.kind == Kind::Fill || c.kind == Kind::Copy)) {
+        if (kept < kKept) {
+          opaque[kept++] = bounds;
+        } else {
+          // The smallest goes when a larger one comes.
+          const auto area = [](const SDL_FRect& r) { return r.w * r.h; };
+          SDL_FRect* smallest =
+              std::min_element(opaque, opaque + kKept,
+                               [&](const SDL_FRect& a, const SDL_FRect& b) { return area(a) < area(b); });
+          if (area(bounds) > area(*smallest)) *smallest = bounds;
+        }
+      }
+    }
+    commands_[--out] = c;
+  }
+  commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(out));
 }
 
 void DrawList::Reset() {
@@ -161,7 +235,8 @@ FrameStats DrawList::Stats(float width, float height) const {
   return stats;
 }
 
-void DrawList::Replay() const {
+std::string DrawList::Replay() const {
+  std::string error;
   for (const Command& c : commands_) {
     SDL_Texture* texture = TextureOf(c.texture);
     const auto blend = static_cast<SDL_BlendMode>(c.blend);
@@ -169,31 +244,35 @@ void DrawList::Replay() const {
       SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(texture, c.color.a);
       SDL_SetTextureBlendMode(texture, blend);
+      SDL_SetTextureScaleMode(texture, static_cast<SDL_ScaleMode>(c.scaleMode));
     } else {
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
       SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
     const SDL_Rect* source = c.hasSource != 0 ? &c.source : nullptr;
+    int result = 0;
     switch (c.kind) {
       case Kind::Clear:
-        SDL_RenderClear(renderer_);
+        result = SDL_RenderClear(renderer_);
         break;
       case Kind::Fill:
-        SDL_RenderFillRectF(renderer_, &c.target);
+        result = SDL_RenderFillRectF(renderer_, &c.target);
         break;
       case Kind::Copy:
-        SDL_RenderCopyF(renderer_, texture, source, &c.target);
+        result = SDL_RenderCopyF(renderer_, texture, source, &c.target);
         break;
       case Kind::CopyEx:
-        SDL_RenderCopyExF(renderer_, texture, source, &c.target, c.angle, nullptr,
-                          static_cast<SDL_RendererFlip>(c.flip));
+        result = SDL_RenderCopyExF(renderer_, texture, source, &c.target, c.angle, nullptr,
+                                   static_cast<SDL_RendererFlip>(c.flip));
         break;
       case Kind::Geometry:
-        SDL_RenderGeometry(renderer_, texture, vertices_.data() + c.firstVertex, c.vertexCount,
-                           indices_.data() + c.firstIndex, c.indexCount);
+        result = SDL_RenderGeometry(renderer_, texture, vertices_.data() + c.firstVertex, c.vertexCount,
+                                    indices_.data() + c.firstIndex, c.indexCount);
         break;
     }
+    if (result != 0 && error.empty()) error = SDL_GetError();
   }
+  return error;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/log.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/world.hpp"
 #include "platform/sdl/draw_color.hpp"
@@ -23,6 +24,7 @@ engine::Vec2 OutputSize(SDL_Renderer* renderer) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log,
                              FontLibraryMaker makeFonts)
     : renderer_(renderer),
+      log_(log),
       textures_(renderer, assetsDir, log),
       labels_(renderer, log, makeFonts),
       frame_(renderer),
@@ -44,12 +46,18 @@ std::size_t SceneRenderer::Draw(engine::World& world) {
     frame_.Clear();
   }
   DrawUi({&frame_, &textures_, &labels_, LabelLanguage(world)}, world);
+  frame_.DropCovered();
   if (countFrames_) stats_ = frame_.Stats(screen.x, screen.y);
   if (!overlay_.empty()) DrawOverlay(screen);
   drawn_ = !skipUnchanged_ || !shownValid_ || !frame_.SameAs(shown_);
   if (!drawn_) stats_ = {0, 0, 0, 0.0, 0.0, stats_.targetArea};
   if (drawn_) {
-    frame_.Replay();
+    const std::string failed = frame_.Replay();
+    // Once: a call the renderer refuses is refused again every frame.
+    if (!failed.empty() && !reportedFailure_) {
+      log_.WriteError("the renderer refused a drawing call: " + failed);
+      reportedFailure_ = true;
+    }
     std::swap(frame_, shown_);
     shownValid_ = true;
   }

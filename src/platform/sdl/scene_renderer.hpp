@@ -56,6 +56,7 @@ class SceneRenderer {
 
  private:
   SDL_Renderer* renderer_;
+  engine::Log& log_;
   TextureCache textures_;
   LabelTextures labels_;
   SpritePass sprites_;
@@ -66,6 +67,7 @@ class SceneRenderer {
   FrameStats stats_;
   std::string overlay_;
   bool countFrames_ = false;
+  bool reportedFailure_ = false;
   bool skipUnchanged_ = false;
   bool shownValid_ = false;
   bool drawn_ = false;

@@ -97,7 +97,18 @@ void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const en
            at.alpha);
 }
 
-void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engine::ScreenPlacement& at) {
+// `zoom` is the label's own scale (and its ancestors') within its canvas. A zoomed label (a caption
+// swelling for a moment) is set as it would be unzoomed and its picture drawn scaled about the middle of
+// its box: its text keeps the one texture, where every size of the zoom would otherwise be set and
+// rendered anew, a frame each.
+void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, engine::ScreenPlacement at, float zoom) {
+  const bool zoomed = zoom > 0.0f && std::fabs(zoom - 1.0f) > 1e-3f;
+  const engine::Vec2 middle{at.rect.x + at.rect.w * 0.5f, at.rect.y + at.rect.h * 0.5f};
+  if (zoomed) {
+    at.rect = {middle.x - at.rect.w * 0.5f / zoom, middle.y - at.rect.h * 0.5f / zoom, at.rect.w / zoom,
+               at.rect.h / zoom};
+    at.scale /= zoom;
+  }
   const LabelTextures::Text* drawn = nullptr;
   const auto set = SetLabelText(label, at, ctx.language, [&](const TextStyle& style) {
     TextStyle coloured = style;
@@ -106,14 +117,20 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
     return MeasuredText{drawn->width, drawn->height, drawn->brokeWord};
   });
   if (!set || drawn == nullptr || drawn->texture == nullptr) return;
-  const SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),
-                         set->box.y + static_cast<float>(drawn->ink.y), static_cast<float>(drawn->ink.w),
-                         static_cast<float>(drawn->ink.h)};
+  SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),
+                   set->box.y + static_cast<float>(drawn->ink.y), static_cast<float>(drawn->ink.w),
+                   static_cast<float>(drawn->ink.h)};
+  if (zoomed) {
+    target = {middle.x + (target.x - middle.x) * zoom, middle.y + (target.y - middle.y) * zoom,
+              target.w * zoom, target.h * zoom};
+  }
   SDL_SetTextureAlphaMod(drawn->texture, ToByte(at.alpha));
+  // Scaled smoothly; at its own size, texel for pixel.
+  SDL_SetTextureScaleMode(drawn->texture, zoomed ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   ctx.list->Copy(drawn->texture, nullptr, target);
 }
 
-void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen) {
+void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen, float canvasScale) {
   const auto* rt = node.GetComponent<engine::RectTransform>();
   if (rt != nullptr) {
     if (auto at = engine::PlaceOnScreen(*rt, screen); at && at->alpha > 0.0f) {
@@ -124,7 +141,7 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
         DrawSlider(ctx, *slider, *at);
       }
       if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
-        DrawLabel(ctx, *label, *at);
+        DrawLabel(ctx, *label, *at, canvasScale > 0.0f ? at->scale / canvasScale : 1.0f);
       }
       if (const auto* button = node.GetComponent<engine::Button>(); button != nullptr && button->focused) {
         DrawFocusRing(*ctx.list, at->rect, at->scale, at->alpha);
@@ -137,7 +154,7 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
     const engine::Node& child = *node.GetChild(i);
     // A canvas inside another is drawn in its own turn, by its own sortingOrder.
     if (child.activeSelf() && child.GetComponent<engine::Canvas>() == nullptr)
-      DrawElement(ctx, child, screen);
+      DrawElement(ctx, child, screen, canvasScale);
   }
 }
 
@@ -153,7 +170,8 @@ void DrawUi(const UiDrawContext& ctx, engine::World& world) {
     for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
   const engine::Vec2 screen = world.screenSize();
-  for (const engine::Canvas* canvas : canvases) DrawElement(ctx, canvas->node(), screen);
+  for (const engine::Canvas* canvas : canvases)
+    DrawElement(ctx, canvas->node(), screen, canvas->ScaleFactor(screen));
 }
 
 }  // namespace platform
