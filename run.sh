@@ -11,9 +11,12 @@
 #   ./run.sh bench                      install, build, print the performance table (tools/perf_table.sh)
 #   ./run.sh fuzz [SECONDS]             build the libFuzzer targets (in build/asan), run each SECONDS (default 60)
 #   ./run.sh web-deps                   the libraries built for WebAssembly (cached by source version)
-#   ./run.sh web                        the game built for the web: build/web/ (index.html, duovex.js,
-#                                       .wasm, .data)
-#   ./run.sh web-serve [PORT]           build it and serve build/web on http://127.0.0.1:PORT (default 8000)
+#   ./run.sh web                        the game built for the web: build/web/, the page to publish in
+#                                       build/web/page (tools/web/stage-page.py)
+#   ./run.sh web-serve [PORT]           build it and serve the page on http://127.0.0.1:PORT (default 8000)
+#                                       as a static host would (compressed, cached: tools/web/serve.py)
+#   ./run.sh web-dist                   build it and write build/web-dist/: exactly the files to publish,
+#                                       and build/web-dist.txt, the headers a host must send
 #   ./run.sh web-test                   build it and play it in headless Chromium (tools/web/browser-test.mjs)
 # DUOVEX_UNITY_BUILD=ON builds the presets as unity builds (source files compiled in batches: less than half
 # the CPU time of a clean build, for CI; an edit then rebuilds its whole batch, so day-to-day builds, which
@@ -26,11 +29,12 @@ packages=(build-essential cmake ninja-build pkg-config git lld
   libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
-  libglib2.0-dev libglib2.0-bin fonts-material-design-icons-iconfont)
+  libsystemd-dev libglib2.0-dev fonts-material-design-icons-iconfont)
 
 # The tests also check the sources' layout, and run the desktop services on a session bus of their own
-# under a virtual X display.
-test_packages=(clang-format dbus xvfb xauth xclip)
+# under a virtual X display (GIO's, libglib2.0-dev above, for their stand-in services; busctl, systemd's,
+# for what a reminder's timer runs).
+test_packages=(clang-format dbus xvfb xauth xclip systemd)
 # Release builds with both compilers, the package and its checks, the window on a bare X server.
 release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appstream lintian xvfb xdotool
   x11-utils)
@@ -39,7 +43,7 @@ bench_packages=(xvfb xauth xdotool time)
 # The sanitizer build (its tests and the fuzz targets) needs clang and its sanitizer and libFuzzer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
 # The WebAssembly build: Debian's emscripten, and what building the libraries from Debian's sources needs.
-web_packages=(emscripten cmake make pkg-config tcl dpkg-dev
+web_packages=(emscripten cmake make pkg-config tcl dpkg-dev brotli sox libsox-fmt-base
   fonttools fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont python3)
 # The browser test: Debian's Chromium, driven from node over its DevTools pipe.
 web_test_packages=(chromium nodejs)
@@ -135,7 +139,7 @@ case "$cmd" in
     install_missing "${web_packages[@]}"
     tools/web/build-deps.sh
     ;;
-  web | web-serve | web-test)
+  web | web-serve | web-test | web-dist)
     extra=()
     [ "$cmd" != web-test ] || extra=("${web_test_packages[@]}")
     install_missing "${web_packages[@]}" "${extra[@]}"
@@ -149,14 +153,21 @@ case "$cmd" in
     build web
     case "$cmd" in
       web-serve)
-        echo "serving build/web on http://127.0.0.1:${1:-8000}/"
-        exec python3 -m http.server --bind 127.0.0.1 --directory build/web "${1:-8000}"
+        echo "serving build/web/page on http://127.0.0.1:${1:-8000}/"
+        exec python3 tools/web/serve.py build/web/page "${1:-8000}"
+        ;;
+      web-dist)
+        rm -rf build/web-dist
+        cp -r build/web/page build/web-dist
+        cp tools/web/hosting.txt build/web-dist.txt
+        echo "build/web-dist: $(find build/web-dist -type f | wc -l) files to publish; a host must send the headers in build/web-dist.txt:"
+        cat build/web-dist.txt
         ;;
       web-test) exec tools/web/web-test.sh build/web ;;
     esac
     ;;
   *)
-    echo "usage: $0 play [args...] | install | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test" >&2
+    echo "usage: $0 play [args...] | install | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test | web-dist" >&2
     exit 2
     ;;
 esac

@@ -21,6 +21,11 @@ foreach(lib SDL2_ttf SDL2_mixer SDL2_image)
   endif()
 endforeach()
 
+# The page's download is mostly this code: the smallest it can be (-Oz; link-time optimisation across the
+# game's own code, which drops what nothing reaches and inlines what is called once).
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
+
 # Exceptions are off by default in emscripten; the game reports bad data through them.
 add_compile_options(-fexceptions)
 # clang 14 finds coroutines only in std::experimental (see engine/core/coroutine_support.hpp) and warns that
@@ -29,7 +34,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # The page: the game's module with its packed data (the assets under /assets, the bundled fonts under
-# /fonts), IndexedDB for the saves, and web/index.html beside it, all in the build folder.
+# /fonts) and IndexedDB for the saves, linked into the build folder; then the page to publish made of it in
+# build/web/page (tools/web/stage-page.py: the files named by their contents, web/index.html with its
+# loader, the service worker, the manifest and icons, each compressed beside it).
 function(duovex_web_page target)
   set(fonts_dir "${CMAKE_BINARY_DIR}/fonts")
   file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
@@ -40,14 +47,43 @@ function(duovex_web_page target)
     DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" ${packed_assets}
     COMMENT "Cutting the fonts down for the web")
   add_custom_target(duovex_web_fonts DEPENDS "${fonts_dir}/.packed")
-  configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
-  add_dependencies(${target} duovex_web_fonts)
+  # The background music, packed at 32 kHz and Vorbis quality 0 for the page: it holds nothing above
+  # 5 kHz, and each track comes to little more than half its size (the effects stay as they are).
+  file(GLOB music CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/audio/bgm*.ogg")
+  set(web_music "")
+  set(music_options "")
+  foreach(track ${music})
+    get_filename_component(name "${track}" NAME)
+    add_custom_command(
+      OUTPUT "${CMAKE_BINARY_DIR}/music/${name}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/music"
+      COMMAND sox "${track}" -r 32000 -C 0 "${CMAKE_BINARY_DIR}/music/${name}"
+      DEPENDS "${track}"
+      COMMENT "Packing ${name} for the web")
+    list(APPEND web_music "${CMAKE_BINARY_DIR}/music/${name}")
+    list(APPEND music_options "SHELL:--exclude-file ${track}"
+         "SHELL:--preload-file ${CMAKE_BINARY_DIR}/music/${name}@/assets/audio/${name}")
+  endforeach()
+  add_custom_target(duovex_web_music DEPENDS ${web_music})
+  add_dependencies(${target} duovex_web_fonts duovex_web_music)
+  set(page_sources index.html loader.js sw.js manifest.webmanifest icons/icon-192.png icons/icon-512.png
+                   icons/icon-maskable-512.png)
+  list(TRANSFORM page_sources PREPEND "${CMAKE_SOURCE_DIR}/web/")
+  add_custom_command(
+    OUTPUT "${CMAKE_BINARY_DIR}/page/index.html"
+    COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/stage-page.py" "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}"
+            "${CMAKE_BINARY_DIR}/page" > "${CMAKE_BINARY_DIR}/page-files.txt"
+    DEPENDS ${target} "$<TARGET_FILE:${target}>" "${CMAKE_SOURCE_DIR}/tools/web/stage-page.py" ${page_sources}
+            "${CMAKE_SOURCE_DIR}/assets/texts.tsv"
+    COMMENT "Making the page to publish (build/web/page)")
+  add_custom_target(duovex_web_page ALL DEPENDS "${CMAKE_BINARY_DIR}/page/index.html")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
-                        LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts_dir}/.packed;${packed_assets}")
+                        LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts_dir}/.packed;${packed_assets};${web_music}")
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts_dir}@/fonts"
     "SHELL:--exclude-file ${fonts_dir}/.packed"
+    ${music_options}
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     # SDL's audio resumes the browser's audio context on the first touch, click or key with these; CMake

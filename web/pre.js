@@ -3,16 +3,103 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
-  FS.mount(IDBFS, {}, "/data");
+  var mount = FS.mount(IDBFS, {}, "/data").mount;
   addRunDependency("duovex-saves");
   FS.syncfs(true, function (err) {
     if (err) console.error("Saved progress: cannot read it back from the browser's storage: " + err);
+    Module.duovexSaves.start(mount);
     removeRunDependency("duovex-saves");
   });
 });
+
+// The copy of the saves folder in IndexedDB (the IDBFS mount's own database and records, so a page of an
+// earlier build reads it as before). A copy puts every file that changed since the last one, and deletes
+// every file gone, in one transaction that is opened at once: a copy made as the page goes (pagehide) is
+// already on its way when the page stops running scripts. (FS.syncfs would first read the database's
+// listing, and the page may be gone before that answer comes.) `copying` and `copies` tell the page and
+// the browser test how far the copies are.
+Module.duovexSaves = {
+  copying: 0,
+  copies: 0,
+  mount: null,
+  stored: {},  // path -> modification time (ms) of the copy IndexedDB holds
+  lastCopy: 0, // when the last copy was made (ms): a file changed in that same millisecond is put again
+  start: function (mount) {
+    this.mount = mount;
+    var self = this;
+    IDBFS.getLocalSet(mount, function (err, local) {
+      if (err) return;
+      Object.keys(local.entries).forEach(function (path) { self.stored[path] = local.entries[path].timestamp.getTime(); });
+    });
+  },
+  copy: function () {
+    var self = this;
+    var db = this.mount && IDBFS.dbs[this.mount.mountpoint];
+    if (!db) return;
+    IDBFS.getLocalSet(this.mount, function (err, local) {
+      if (err) return console.error("Saved progress: cannot list the saves folder: " + err);
+      var put = [];
+      var gone = [];
+      Object.keys(local.entries).forEach(function (path) {
+        var time = local.entries[path].timestamp.getTime();
+        if (self.stored[path] !== time || time >= self.lastCopy) put.push(path);
+      });
+      Object.keys(self.stored).forEach(function (path) { if (!local.entries[path]) gone.push(path); });
+      self.lastCopy = Date.now();
+      if (!put.length && !gone.length) return;
+      var transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      } catch (e) {
+        return console.error("Saved progress: cannot copy it to the browser's storage: " + e);
+      }
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var wrote = {};
+      put.sort().forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (e, entry) {
+          if (e) return;
+          store.put(entry, path);
+          wrote[path] = entry.timestamp.getTime();
+        });
+      });
+      gone.sort().reverse().forEach(function (path) { store.delete(path); });
+      self.copying++;
+      transaction.oncomplete = function () {
+        Object.keys(wrote).forEach(function (path) { self.stored[path] = wrote[path]; });
+        gone.forEach(function (path) { delete self.stored[path]; });
+        self.copying--;
+        self.copies++;
+      };
+      transaction.onerror = transaction.onabort = function (e) {
+        // What the failed copy held is put again at the next one.
+        put.forEach(function (path) { delete self.stored[path]; });
+        self.copying--;
+        console.error("Saved progress: cannot copy it to the browser's storage: " + (transaction.error || e));
+        if (e && e.preventDefault) e.preventDefault();
+      };
+    });
+  },
+};
 
 // The game's state as an object (see src/app/page_state.hpp); null until the game runs (main() hands the
 // page's handle over as Module.duovexPage).
 Module.duovexState = function () {
   return Module.duovexPage ? JSON.parse(UTF8ToString(Module._duovex_state(Module.duovexPage))) : null;
+};
+// The shown control at a path (as a script's press names it): {x, y, ready} in screen pixels, or null.
+Module.duovexControl = function (path) {
+  if (!Module.duovexPage) return null;
+  var text = withStackSave(function () {
+    var size = lengthBytesUTF8(path) + 1;
+    var text = stackAlloc(size);
+    stringToUTF8(path, text, size);
+    return UTF8ToString(Module._duovex_control(Module.duovexPage, text));
+  });
+  return JSON.parse(text);
+};
+
+// The daily challenge's level line of a date "YYYY-MM-DD" on this page's board (see src/app/page_state.hpp).
+Module.duovexDailyLevel = function (date) {
+  const [year, month, day] = date.split("-").map(Number);
+  return Module.duovexPage ? UTF8ToString(Module._duovex_daily_level(Module.duovexPage, year, month, day)) : null;
 };

@@ -1,23 +1,28 @@
 #pragma once
-// The session options every runner takes from its own options alike: assets, data folder, seed and scene
-// values, with the device's language.
+// What every run of the game takes from the command line alike (the headless runner, the screenshot tool,
+// the window and the page), and the session options made of it.
 
-#include "platform/sdl/device_language.hpp"
-#include "scene/game_session.hpp"
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.hpp"
 
 namespace Vessik::Duovex {
 
-// `RunOptions` has assetsDir, dataDir, seed and sceneValues (HeadlessOptions, ScreenshotOptions,
-// WindowOptions).
-template <typename RunOptions>
-SessionOptions SessionOptionsOf(const RunOptions& options) {
-  SessionOptions so;
-  so.assetsDir = options.assetsDir;
-  so.dataDir = options.dataDir;
-  so.seed = options.seed;
-  so.deviceLanguage = platform::DeviceLanguageName();
-  so.sceneOverrides = options.sceneValues;
-  return so;
-}
+struct SessionOptions;
+
+struct RunOptions {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;  // empty: the user's data folder
+  std::uint64_t seed = engine::Random::kDefaultSeed;
+  std::vector<std::string> sceneValues;  // "NAME=VALUE"
+  std::filesystem::path logFile;         // empty: the run's own default
+  std::filesystem::path script;          // empty: no script
+};
+
+// Assets, data folder, seed and scene values, with the device's language.
+SessionOptions SessionOptionsOf(const RunOptions& options);
 
 }  // namespace Vessik::Duovex

@@ -43,10 +43,7 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
 
 // What the session reads before it builds anything (see GameSession::Read).
 SessionOptions ReadOptionsOf(const WindowOptions& options, const WindowPlace& place) {
-  SessionOptions so;
-  so.assetsDir = options.assetsDir;
-  so.dataDir = options.dataDir;
-  so.sceneOverrides = options.sceneValues;
+  SessionOptions so = SessionOptionsOf(options);
   so.storeOnThread = place.threads;
   so.afterSave = place.afterSave;
   return so;
@@ -106,6 +103,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   so.storeOnThread = place.threads;
   so.afterSave = place.afterSave;
   game->session_ = GameSession::Build(std::move(read), so);
+  game->input_ = std::make_unique<PlayerInput>(*game->session_);
   engine::World& world = game->session_->world();
   game->renderer_ =
       std::make_unique<platform::SceneRenderer>(window.renderer(), options.assetsDir, log, &MakeFontLibrary);
@@ -145,33 +143,30 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
 }
 
 bool WindowGame::HandleEvents(int waitMs) {
-  engine::World& world = session_->world();
   for (const platform::WindowEvent& e : window_.Poll(waitMs)) {
     switch (e.kind) {
       case platform::WindowEvent::Kind::Press:
-        // Enter, Space or A activate the focused button; with none focused they tap the board.
-        if (e.fromKey && navigator_.Activate(world.root())) {
-          keyActivated_ = true;
-          break;
+        if (e.fromKey) {
+          input_->Confirm(e.position);
+        } else {
+          input_->PointerDown(e.position);
         }
-        if (!e.fromKey) navigator_.ClearFocus(world.root());
-        session_->pointer().Press(world, e.position);
         break;
       case platform::WindowEvent::Kind::Release:
-        if (e.fromKey && keyActivated_) {
-          keyActivated_ = false;
-          break;
-        }
-        session_->pointer().Release(world, e.position);
+        // A key's release is nothing of the pointer's.
+        if (!e.fromKey) input_->PointerUp(e.position);
         break;
       case platform::WindowEvent::Kind::Move:
-        session_->pointer().Hover(world, e.position);
+        input_->PointerMove(e.position);
+        break;
+      case platform::WindowEvent::Kind::Wheel:
+        input_->Wheel(e.position, e.notches);
         break;
       case platform::WindowEvent::Kind::Back:
-        navigator_.Back(world.root(), world.uiOperations());
+        Back();
         break;
       case platform::WindowEvent::Kind::Navigate:
-        navigator_.Move(world.root(), e.position, world.screenSize());
+        input_->Navigate(e.position);
         break;
       case platform::WindowEvent::Kind::Background:
         session_->Background();
@@ -195,6 +190,8 @@ bool WindowGame::HandleEvents(int waitMs) {
   return true;
 }
 
+void WindowGame::Back() { input_->Back(); }
+
 int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWaitMs : 0; }
 
 bool WindowGame::Step(int waitMs) {
@@ -217,9 +214,11 @@ bool WindowGame::Step(int waitMs) {
   if (window_.TakeContentsLost() || screenshotAsked_) renderer_->Invalidate();
   renderer_->CountFrames(report_.countsFrames());
   renderer_->SetOverlay(report_.overlayText());
+  if (beforeFrame_ && !beforeFrame_(presented_)) return false;
   if (bot_) bot_->BeforeFrame(presented_);
   session_->Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
   if (bot_) bot_->AfterFrame(presented_);
+  input_->AfterFrame();
   session_->FlushIfDue();
   sinks_.FlushIfDue();
   if (screenshotAsked_) SaveScreenshot();
@@ -296,6 +295,7 @@ void WindowGame::Stop() {
   session_->world().SetAssetReleaser(nullptr);
   bot_.reset();
   preload_.reset();
+  input_.reset();
   session_.reset();  // the world's audio sources go before the device
   renderer_.reset();
   platform::MixerAudio::LeaveForExit(audio_->TakeMixer());

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/frame_report.hpp"
+#include "app/player_input.hpp"
 #include "app/window_options.hpp"
-#include "engine/ui/ui_navigation.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
@@ -68,10 +68,15 @@ class WindowGame {
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
 
+  // Called before each frame the window runs, with the count of frames run before it (a script's inputs);
+  // returning false ends the run as closing the window does.
+  void BeforeEachFrame(std::function<bool(long long frame)> inputs) { beforeFrame_ = std::move(inputs); }
   // Takes the window's events (waiting up to `waitMs` for one when none is pending) and, unless the window
   // is minimised, runs and presents one frame. False once the player closed the window or the frame or
   // level limit of the options is reached: then call Stop().
   bool Step(int waitMs = 0);
+  // What Escape or a gamepad's B does: the top pop-up's back operation (a browser's Back button too).
+  void Back();
   // The longest the next Step may wait for events: a minimised window has nothing to draw.
   int IdleWaitMs() const;
   // Waits, on a desktop, until the next frame is due at the game's target rate (vsync paces the frames
@@ -105,15 +110,15 @@ class WindowGame {
   std::unique_ptr<platform::LateAudio> audio_;
   std::unique_ptr<platform::SdlUrlOpener> urls_;
   std::unique_ptr<GameSession> session_;
+  std::unique_ptr<PlayerInput> input_;  // of the session
   std::unique_ptr<platform::SceneRenderer> renderer_;
   // The fonts, pictures and window icon, made ready on a worker from the second frame on (see Step).
   std::unique_ptr<platform::AssetPreload> preload_;
   bool preloadDue_ = true;  // the worker is still to be started or taken (WindowPlace::threads only)
   std::unique_ptr<Autoplay> bot_;
-  engine::UiNavigator navigator_;
+  std::function<bool(long long)> beforeFrame_;
   platform::FramePacer pacer_;
   FrameReport report_;
-  bool keyActivated_ = false;  // the key down went to a button: its key up is not a release
   bool screenshotAsked_ = false;
   bool stopped_ = false;
   long long presented_ = 0;

@@ -16,11 +16,13 @@ void DataManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void DataManager::DataUpload(const std::string& eventName) {
+void DataManager::DataUpload(const std::string& eventName) { DataUpload(eventName, eventName, 1.0); }
+
+void DataManager::DataUpload(const std::string& eventName, const std::string& parameter, double value) {
   if (analytics == nullptr) return;  // no service connected: nothing to send
   bool ok = false;
   try {
-    ok = analytics->LogEvent(eventName, eventName, 1.0);
+    ok = analytics->LogEvent(eventName, parameter, value);
   } catch (const std::exception&) {
     ok = false;
   }

@@ -3,6 +3,7 @@
 #include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "game/daily/daily_challenge.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
 #include "platform/local/data_dir.hpp"
@@ -13,6 +14,8 @@
 #include "scene/mission_scene.hpp"
 #include "scene/save_notice.hpp"
 #include "scene/ui_lookup.hpp"
+#include "services/share_manager.hpp"
+#include "ui/daily_ui.hpp"
 #include "ui/main_ui_controller.hpp"
 
 namespace Vessik::Duovex {
@@ -98,8 +101,12 @@ std::unique_ptr<GameSession> GameSession::Build(std::unique_ptr<GameSession> ses
   session->screens_ =
       BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage, session->layouts_});
   BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
+  session->daily_ = BuildDailyScene(world, session->scene_, session->screens_, values, options.assetsDir);
   session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
                                           session->screens_, options.assetsDir);
+  session->daily_.ui->share = [share = session->services_.share](const std::string& text) {
+    if (share != nullptr) share->ShareMessage(text);
+  };
   // Ads last: their covers draw over every other window.
   session->adsScene_ = BuildAdsScene(world, session->scene_, session->screens_, *session->ads_,
                                      std::move(session->appList_), options.assetsDir);
@@ -113,6 +120,8 @@ std::unique_ptr<GameSession> GameSession::Build(std::unique_ptr<GameSession> ses
 
 bool GameSession::PressPlay() { return Press("MainUI/BtnStart").empty(); }
 
+bool GameSession::PressDaily() { return Press("MainUI/BtnDaily").empty(); }
+
 void GameSession::StartPlay() {
   if (screens_.mainUI != nullptr) screens_.mainUI->StartGame();
   if (scene_.inGameOverlay != nullptr) scene_.inGameOverlay->SetActive(true);
@@ -121,6 +130,7 @@ void GameSession::StartPlay() {
 }
 
 std::string GameSession::screen() const {
+  if (daily_.daily != nullptr && daily_.daily->running()) return "daily";
   if (screens_.mainUI == nullptr) return "playing";
   switch (screens_.mainUI->screen()) {
     case MainUIController::Screen::Menu:

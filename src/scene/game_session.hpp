@@ -19,6 +19,7 @@
 #include "engine/ui/pointer_router.hpp"
 #include "scene/ads_scene.hpp"
 #include "scene/board_scene.hpp"
+#include "scene/daily_scene.hpp"
 #include "scene/screens_scene.hpp"
 #include "scene/services_scene.hpp"
 
@@ -68,6 +69,7 @@ class GameSession {
   const BoardScene& scene() const { return scene_; }
   const ServicesScene& services() const { return services_; }
   const AdsScene& adsScene() const { return adsScene_; }
+  const DailyScene& daily() const { return daily_; }
   ServiceBackends& serviceBackends() { return *backends_; }
   platform::HouseAds& ads() { return *ads_; }
   const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
@@ -76,6 +78,9 @@ class GameSession {
   // Presses the main menu's play control: the menu leaves, then play starts. False when the control is
   // not shown (play has started already).
   bool PressPlay();
+  // Presses the menu's daily control: the menu leaves for the day's level (or the day's result shows, once
+  // it is cleared). False when the control is not shown.
+  bool PressDaily();
   // Play at once, as at the end of the menu's exit: the menu hides, the overlay shows, taps reach the board
   // and the rims start turning. For tools and tests that skip the menu.
   void StartPlay();
@@ -91,7 +96,7 @@ class GameSession {
   // Runs one frame of `realDeltaSeconds`, then clicks the control a release of this frame let go over.
   void Frame(float realDeltaSeconds);
   const ScreensScene& screens() const { return screens_; }
-  // "menu", "leaving" or "playing".
+  // "menu", "leaving", "playing", or "daily" while the daily challenge is on the board.
   std::string screen() const;
   // The app goes to the background, comes back, or quits (the store is flushed; the session's end waits for
   // that flush to reach the disk).
@@ -116,6 +121,7 @@ class GameSession {
   ServicesScene services_;
   ScreensScene screens_;
   AdsScene adsScene_;
+  DailyScene daily_;
   SceneValues values_;
   engine::PointerRouter pointer_;
   // Read, and handed to the scene by Build.

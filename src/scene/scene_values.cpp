@@ -9,6 +9,7 @@
 #include "engine/core/asset_path.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_text.hpp"
+#include "game/daily/daily_date.hpp"
 
 namespace Vessik::Duovex {
 
@@ -275,6 +276,12 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
     values.*f.field = value == "true";
     return {};
   }
+  if (name == "Daily.date") {
+    const std::optional<int> day = ParseDayText(value);
+    if (!day) return "scene value Daily.date needs a date YYYY-MM-DD from 1970-01-01 to 9999-12-31";
+    values.dailyDay = day;
+    return {};
+  }
   if (name == "LevelEdit.DataText") {
     if (value.empty()) return "scene value LevelEdit.DataText needs a file name";
     values.levelEditDataText = std::string(value);
@@ -293,7 +300,7 @@ std::string ApplySceneOverride(SceneValues& values, std::string_view assignment)
   if (name.size() > kMaxPictureNameBytes) name = name.substr(0, kMaxPictureNameBytes);
   return "unknown scene value '" + std::string(name) +
          "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
-         "adFillRate, Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
+         "adFillRate, Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText, Daily.date)";
 }
 
 }  // namespace Vessik::Duovex

@@ -2,6 +2,7 @@
 // The board's scene values, read from a data file and open to overrides from the command line.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ struct SceneValues {
   bool levelEditDoReset = false;
   std::string levelEditDataText;  // file of the level-data text; empty: none
   float adFillRate = 1.0f;        // chance that a house ad loads; 0: no ads at all
+  std::optional<int> dailyDay;    // "Daily.date": the day the daily challenge plays; none: the clock's
 };
 
 // The numbers of the values that shape the board, as the solver's model takes them.
@@ -67,7 +69,8 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
 
 // Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
 // cameraHalfHeight, adFillRate, Effects.enabled=true|false, LevelEdit.DoPrint, LevelEdit.DoReset,
-// LevelEdit.DataText), numbers in the ranges of LoadSceneValues. Returns an error text, empty on success.
+// LevelEdit.DataText, Daily.date=YYYY-MM-DD), numbers in the ranges of LoadSceneValues. Returns an error
+// text, empty on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
 
 }  // namespace Vessik::Duovex

@@ -180,7 +180,11 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
       if (menu == nullptr || menu->screen() == MainUIController::Screen::Playing) return;
       menu->StartGame();
       if (interGame != nullptr) interGame->SetActive(true);
-      if (game != nullptr) game->OnclickedPlay();
+      if (const std::function<void()> play = menu->TakePendingPlay()) {
+        play();
+      } else if (game != nullptr) {
+        game->OnclickedPlay();
+      }
     });
   });
   if (game != nullptr) {

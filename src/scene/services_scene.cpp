@@ -9,6 +9,7 @@
 #include "engine/services/review.hpp"
 #include "engine/services/share_sheet.hpp"
 #include "engine/services/url_opener.hpp"
+#include "engine/services/vibrator.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "game/game_manager.hpp"
@@ -21,6 +22,7 @@
 #include "services/notification.hpp"
 #include "services/rate_us_manger.hpp"
 #include "services/share_manager.hpp"
+#include "ui/haptics.hpp"
 #include "ui/setting_toggles.hpp"
 #include "ui/window_anime_manager.hpp"
 
@@ -54,6 +56,32 @@ std::unique_ptr<ServiceBackends> MakeSharedBackends(engine::World& world, const 
   return b;
 }
 
+namespace {
+
+// The play cues felt through the vibrator, beside what the board already does at each of them.
+void BuildHaptics(engine::World& world, engine::UiLayoutBuilder& builder, const std::filesystem::path& ui,
+                  engine::Node* extras, engine::Vibrator& vibrator, BoardScene& board,
+                  const ScreensScene& screens) {
+  Haptics& haptics =
+      world.CreateNode("Haptics").AddComponentWith<Haptics>([&](Haptics& h) { h.vibrator = &vibrator; });
+  if (extras != nullptr && screens.toggles != nullptr) {
+    engine::Node* button = builder.BuildFile(ui / "haptics_button.json", *extras);
+    screens.toggles->toggles.push_back({"Haptics", kHapticsKey, 1, button, nullptr});
+  }
+  if (board.gameManager == nullptr) return;
+  BoardHooks& hooks = board.gameManager->hooks;
+  hooks.dotsLanded = [landed = std::move(hooks.dotsLanded), &haptics](DotManager* bottom, DotManager* top) {
+    if (landed) landed(bottom, top);
+    haptics.Play(Haptics::Cue::Landed);
+  };
+  hooks.outcomeFlash = [flash = std::move(hooks.outcomeFlash), &haptics](bool cleared) {
+    if (flash) flash(cleared);
+    haptics.Play(cleared ? Haptics::Cue::Cleared : Haptics::Cue::Failed);
+  };
+}
+
+}  // namespace
+
 ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& settings,
                                  ServiceBackends& backends, BoardScene& board, const ScreensScene& screens,
                                  const std::filesystem::path& assetsDir) {
@@ -67,9 +95,11 @@ ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& se
       &services.CreateChild("Notification").AddComponentWith<Plus::Notification>([&](Plus::Notification& n) {
         n.service = backends.notifications.get();
       });
-  // The settings panel's further controls: sharing and the reminders switch.
-  if (engine::Node* extras = canvas.Find("SettingUI/Backdrop/Window/Extras")) {
-    builder.BuildFile(ui / "share_button.json", *extras);
+  // The settings panel's further controls: sharing, the reminders switch where reminders can be shown,
+  // and the vibration switch where the device can vibrate.
+  engine::Node* extras = canvas.Find("SettingUI/Backdrop/Window/Extras");
+  if (extras != nullptr) builder.BuildFile(ui / "share_button.json", *extras);
+  if (extras != nullptr && backends.notifications != nullptr && backends.notifications->available()) {
     engine::Node* reminders = builder.BuildFile(ui / "reminders_button.json", *extras);
     if (screens.toggles != nullptr) {
       screens.toggles->toggles.push_back(
@@ -79,6 +109,8 @@ ServicesScene BuildServicesScene(engine::World& world, const ServiceSettings& se
            }});
     }
   }
+  if (backends.vibrator != nullptr)
+    BuildHaptics(world, builder, ui, extras, *backends.vibrator, board, screens);
 
   // The rate window, with its controller and animation on the window's own object.
   engine::Node& rateUI = BuildPopup(builder, ui / "rate_ui.json", canvas, "RateUI");

@@ -24,6 +24,7 @@ namespace engine {
 class LocalNotifications;
 class ShareSheet;
 class UiLayoutBuilder;
+class Vibrator;
 }  // namespace engine
 
 namespace platform {
@@ -61,6 +62,7 @@ struct ServiceBackends {
   std::unique_ptr<engine::AnalyticsSetup> analyticsSetup;
   std::unique_ptr<engine::DeviceIdentity> device;
   std::unique_ptr<engine::ShareSheet> shareSheet;
+  std::unique_ptr<engine::Vibrator> vibrator;       // null: the device cannot vibrate (no haptics, no switch)
   platform::PanelShareSheet* sharePanel = nullptr;  // shareSheet, when it is the desktop's panel of our own
 };
 

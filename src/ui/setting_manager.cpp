@@ -52,13 +52,16 @@ void SettingManager::UIHide() {
   if (UI != nullptr) UI->SetActive(false);
 }
 
-void SettingManager::Home() { UIHide(); }
+void SettingManager::Home() {
+  UIHide();
+  if (world().uiOperations().Has(kHome)) world().uiOperations().Invoke(kHome);
+}
 
 void SettingManager::Replay() {
   UIHide();
-  // Only a level in play can be given up. During an outcome's flash the level has already ended: failing
-  // it again would count a second failure, or take back a clear or a skip the player has just earned.
-  if (GameManager::self != nullptr && !GameManager::self->isGameOver) GameManager::self->DOGameOver();
+  // Also during an outcome's flash: the player asked for this level again, so a clear or a skip whose
+  // flash still runs is given up for one red flash and the same level built once more.
+  if (GameManager::self != nullptr) GameManager::self->DOGameOver();
 }
 
 void SettingManager::OpenRate() {

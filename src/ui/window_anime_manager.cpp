@@ -10,16 +10,22 @@ namespace Vessik::Duovex {
 
 namespace {
 
+// A window's own animation outlives the end of a level, whose flash kills every other tween: stopped half
+// way, a window would stay part off the screen, blocking play with its close control out of reach.
 engine::Tween SlideX(engine::World& world, engine::RectTransform& rt, float x, float seconds) {
-  return world.tweens().To(
-      &rt, [&rt] { return rt.anchoredPosition.x; }, [&rt](float v) { rt.anchoredPosition.x = v; }, x,
-      seconds);
+  return world.tweens()
+      .To(
+          &rt, [&rt] { return rt.anchoredPosition.x; }, [&rt](float v) { rt.anchoredPosition.x = v; }, x,
+          seconds)
+      .SurviveKillAll();
 }
 
 engine::Tween Tint(engine::World& world, engine::Image& image, engine::Color color, float seconds) {
-  return world.tweens().To(
-      &image, [&image] { return image.color; }, [&image](engine::Color c) { image.color = c; }, color,
-      seconds);
+  return world.tweens()
+      .To(
+          &image, [&image] { return image.color; }, [&image](engine::Color c) { image.color = c; }, color,
+          seconds)
+      .SurviveKillAll();
 }
 
 // A pop-up opened again while it is still leaving (or closed while still coming in) must not keep the earlier

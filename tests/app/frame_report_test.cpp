@@ -9,7 +9,7 @@
 
 #include "app/frame_report.hpp"
 #include "engine/core/log.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(FrameReport, LogsTheFirstLateFramesEachThenACountAndASummary) {
 }
 
 TEST(FrameReport, WritesAHeaderAndALinePerFrame) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const auto file = dir.path() / "frames.tsv";
   engine::Log log;
   std::string error;

@@ -11,7 +11,7 @@
 
 #include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -33,7 +33,7 @@ class PrefsCommandTest : public ::testing::Test {
   // What the game would find at its next start.
   std::unique_ptr<platform::SqliteStore> Reopen() { return platform::SqliteStore::Open(dir_.path(), log_); }
 
-  support::StoreTempDir dir_;
+  support::TempDir dir_;
   engine::Log log_;
 };
 

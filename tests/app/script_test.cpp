@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/desktop/command_line.hpp"
 #include "support/run_cli.hpp"
+#include "support/scoped_environment.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -23,10 +26,12 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
       "\t60   press  Btn_Settings\n"
       "120 background\n"
       "121 foreground\n"
-      "500 quit",
+      "500 quit\n"
+      "600 show Canvas/UnlockUI/Backdrop\n"
+      "700 daily",
       "s.txt");
   ASSERT_EQ(p.error, "");
-  ASSERT_EQ(p.steps.size(), 7u);
+  ASSERT_EQ(p.steps.size(), 9u);
   EXPECT_EQ(p.steps[0].action, ScriptAction::Play);
   EXPECT_EQ(p.steps[0].line, 5);
   EXPECT_EQ(p.steps[1].action, ScriptAction::Press);
@@ -39,6 +44,9 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
   EXPECT_EQ(p.steps[5].y, 0.04f);
   EXPECT_EQ(p.steps[6].action, ScriptAction::Quit);
   EXPECT_EQ(p.steps[6].frame, 500);
+  EXPECT_EQ(p.steps[7].action, ScriptAction::Show);
+  EXPECT_EQ(p.steps[7].argument, "Canvas/UnlockUI/Backdrop");
+  EXPECT_EQ(p.steps[8].action, ScriptAction::Daily);
   EXPECT_TRUE(ParseScript("", "empty").steps.empty());
 }
 
@@ -50,6 +58,7 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
   for (const Case c :
        {Case{"x tap", "'x'"}, Case{"-1 tap", "'-1'"}, Case{"12", "needs an action"},
         Case{"12 jump", "'jump'"}, Case{"12 press", "press"}, Case{"12 press A B", "press"},
+        Case{"12 show", "show"}, Case{"12 daily 2027-01-04", "takes no argument"},
         Case{"12 tap twice", "tap"}, Case{"12 tap 0.5", "tap"}, Case{"12 tap 1.5 0.5", "0 to 1"},
         Case{"12 tap 0.5 -0.1", "0 to 1"}, Case{"12 tap x 0.5", "0 to 1"}, Case{"1.5 tap", "'1.5'"},
         Case{"99999999999999999999 tap", "frame"}}) {
@@ -92,6 +101,29 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_LT(err.find('\n'), 120u) << "the error is one short line: " << err;
   }
+}
+
+// The window plays a script on the frames it runs, its presses through the pointer (a press at the menu's
+// play control while the menu is still coming in finds it off the screen), and refuses a bad one at once.
+TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {
+  support::TempDir dir;
+  support::ScopedEnvironment env;
+  env.Set("SDL_VIDEODRIVER", "dummy");
+  env.Set("SDL_AUDIODRIVER", "none");  // no device: the window leaves none open for the exit (see MixerAudio)
+  const std::string bad = (dir.path() / "bad.txt").string();
+  std::ofstream(bad) << "0 play\n5 jump\n";
+  const std::string good = (dir.path() / "good.txt").string();
+  std::ofstream(good) << "1 press MainUI/BtnStart\n3 quit\n";
+  const std::string data = (dir.path() / "data").string();
+  const std::string log = (dir.path() / "log.txt").string();
+  std::string out, err;
+  EXPECT_EQ(support::RunCli({"--script", bad, "--data-dir", data, "--log", log}, out, err), 2);
+  EXPECT_NE(err.find("bad.txt:2: unknown action 'jump'"), std::string::npos) << err;
+  ASSERT_EQ(support::RunCli({"--script", good, "--data-dir", data, "--log", log}, out, err), 0) << err;
+  EXPECT_NE(err.find("script line 1: press: 'MainUI/Bottom/SlotStart/BtnStart' is off the screen"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(support::ReadFileBytes(log).find("first frame presented"), std::string::npos);
 }
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndThePrefsTool) {

@@ -11,18 +11,20 @@
 #include "game/progress_keys.hpp"
 #include "scene/board_state.hpp"
 #include "support/board_fixture.hpp"
+#include "support/level_builder.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::Board;
-using support::MakeLevel;
+using support::LevelBuilder;
 using support::UniformTable;
 
 // A full table of 1200 levels whose TOP queue size tells the level apart: level n has n % 7 + 1 dots.
 std::vector<std::shared_ptr<Level>> NumberedTable() {
   std::vector<std::shared_ptr<Level>> table;
-  for (int n = 1; n <= 1200; ++n) table.push_back(MakeLevel(n, n % 7 + 1, 0, 1, 0));
+  for (int n = 1; n <= 1200; ++n)
+    table.push_back(LevelBuilder().Number(n).Top(n % 7 + 1, 0).Bottom(1, 0).Shared());
   return table;
 }
 
@@ -86,7 +88,7 @@ TEST(BoardBuild, TurningDirectionsFollowTheSceneLevel) {
     SCOPED_TRACE(c.sceneLevel);
     SceneValues v;
     v.Level = c.sceneLevel;
-    Board b({MakeLevel(1, 1, 0, 1, 0, 6.0f, 2)}, {}, v);
+    Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Turn(6.0f).Loop(2).Shared()}, {}, v);
     EXPECT_EQ(b.g().rotateVectorTOP, (engine::Vec3{0, 0, c.top}));
     EXPECT_EQ(b.g().rotateVectorBOTTOM, (engine::Vec3{0, 0, c.bottom}));
     b.Play();
@@ -99,7 +101,7 @@ TEST(BoardBuild, TurningDirectionsFollowTheSceneLevel) {
 TEST(BoardBuild, QueueSlotsAndSlide) {
   SceneValues v;
   v.dotSize = 2.0f;
-  Board b({MakeLevel(1, 4, 0, 4, 0)}, {}, v);
+  Board b({LevelBuilder().Number(1).Top(4, 0).Bottom(4, 0).Shared()}, {}, v);
   GameManager& g = b.g();
   EXPECT_FLOAT_EQ(g.sizeDot, 2.0f);
   const engine::Vec3 top3 = g.getDotPositionTop(3);
@@ -123,7 +125,7 @@ TEST(BoardBuild, QueueSlotsAndSlide) {
 }
 
 TEST(BoardBuild, AttachPointsAndCamera) {
-  Board b({MakeLevel(1, 1, 0, 1, 0)});
+  Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared()});
   GameManager& g = b.g();
   EXPECT_FLOAT_EQ(g.height, 40.0f);
   EXPECT_FLOAT_EQ(g.centerCircle, 40.0f / 4.5f);
@@ -142,7 +144,7 @@ std::vector<float> Sorted(std::vector<float> v) {
 }
 
 TEST(BoardBuild, RimDotsAreEvenlySpacedOncePlayStarts) {
-  Board b({MakeLevel(1, 1, 4, 1, 3)});
+  Board b({LevelBuilder().Number(1).Top(1, 4).Bottom(1, 3).Shared()});
   b.Play();
   const BoardState s = CaptureBoardState(b.g());
   EXPECT_EQ(Sorted(s.top.dotAngles), (std::vector<float>{0.0f, 90.0f, 180.0f, 270.0f}));
@@ -165,7 +167,7 @@ TEST(BoardBuild, PaletteLastColourIsNeverPicked) {
     SCOPED_TRACE(palette.size());
     SceneValues v;
     v.DotsColors = palette;
-    Board b({MakeLevel(1, 8, 4, 8, 4)}, {}, v);
+    Board b({LevelBuilder().Number(1).Top(8, 4).Bottom(8, 4).Shared()}, {}, v);
     EXPECT_EQ(b.g().CircleCenterSprite->color, red);
     EXPECT_EQ(b.g().CircleCenterSprite2->color, red);
     int dots = 0;
@@ -181,7 +183,7 @@ TEST(BoardBuild, PaletteLastColourIsNeverPicked) {
 }
 
 TEST(BoardBuild, OnlyTheFirstBuildMakesAMeasuringDot) {
-  Board b({MakeLevel(1, 2, 0, 0, 0)});
+  Board b({LevelBuilder().Number(1).Top(2, 0).Bottom(0, 0).Shared()});
   EXPECT_EQ(b.DotsUnder("Dots_Parents_OutSide").size(), 3u);
   // An empty BOTTOM queue shows 0 and holds nothing.
   EXPECT_TRUE(b.g().DotsBottom.empty());
@@ -196,7 +198,7 @@ TEST(BoardBuild, OnlyTheFirstBuildMakesAMeasuringDot) {
 TEST(BoardBuild, SkipButtonFromTheFifthFailureInARow) {
   for (const int before : {3, 4}) {
     SCOPED_TRACE(before);
-    Board b({MakeLevel(1, 1, 0, 1, 0)});
+    Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared()});
     EXPECT_EQ(b.hooks.hideLock, 1);  // the start-up build
     b.Play();
     b.g().failCount = before;
@@ -231,7 +233,7 @@ TEST(BoardBuild, LevelCaptionFollowsALanguageAppliedAfterTheBoardIsBuilt) {
 
 TEST(BoardBuild, ClassWideReferencesDoNotOutliveTheirWorld) {
   {
-    Board b({MakeLevel(1, 1, 0, 1, 0)});
+    Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared()});
     EXPECT_EQ(GameManager::self, &b.g());
     EXPECT_EQ(LevelManager::self, b.scene.levelManager);
   }

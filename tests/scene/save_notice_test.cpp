@@ -11,7 +11,7 @@
 #include "scene/game_session.hpp"
 #include "scene/save_notice.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -30,7 +30,7 @@ bool NoticeShown(GameSession& session) {
 }
 
 TEST(SaveNoticeTest, FollowsTheStoresFailures) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   auto session = Session(dir.path() / "data", log);
@@ -58,7 +58,7 @@ TEST(SaveNoticeTest, FollowsTheStoresFailures) {
 }
 
 TEST(SaveNoticeTest, StaysWhenProgressLivesInMemoryOnly) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   std::ofstream(dir.path() / "not-a-folder") << "x";
   engine::Log log;
   auto session = Session(dir.path() / "not-a-folder", log);

@@ -10,8 +10,11 @@
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/ui/pointer_router.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "engine/ui/ui_navigation.hpp"
 #include "game/game_manager.hpp"
 #include "scene/screens_scene.hpp"
 #include "support/board_fixture.hpp"
@@ -114,25 +117,31 @@ TEST(Screens, SettingsPanelBlocksPlayAndEveryWayOutLetsItGo) {
   EXPECT_EQ(s.g().failCount, 1);
 }
 
-TEST(Screens, ReplayDuringAnOutcomesFlashKeepsThatOutcome) {
+TEST(Screens, ReplayDuringAnOutcomesFlashReplacesItWithOneRedFlashAndTheSameLevel) {
   Screens s;
   s.screens.mainUI->StartGame();
   s.g().OnclickedPlay();
-  s.g().LevelUnlocked();  // the level is passed; the next one starts in 0.7 s
+  int builds = 0;
+  s.g().hooks.boardBuilt = [&] { ++builds; };
+  s.g().LevelUnlocked();  // a green flash: the next level would start in 0.7 s
+  s.Frames(20);
   s.Click("GameUI/BtnSetting");
   s.Click(std::string(kSettings) + "Actions/BtnReplay");
   EXPECT_FALSE(s.Shown("SettingUI"));
-  s.Frames(45);
-  EXPECT_EQ(s.g().levelPlayed(), 2) << "a passed level is not taken back";
-  EXPECT_EQ(s.g().failCount, 0);
-  EXPECT_EQ(s.failSounds, 0);
+  s.Frames(60);
+  EXPECT_EQ(s.g().levelPlayed(), 1) << "the skip's restart is cancelled: the same level again";
+  EXPECT_EQ(builds, 1) << "one rebuild";
+  EXPECT_EQ(s.g().failCount, 1);
+  EXPECT_EQ(s.failSounds, 1) << "one red flash";
+  EXPECT_FALSE(s.g().isGameOver);
 
-  s.g().DOGameOver();  // a failure: its flash runs
+  s.g().DOGameOver();  // a red flash, and a replay chosen during it: a second failure, one rebuild
   s.Click("GameUI/BtnSetting");
   s.Click(std::string(kSettings) + "Actions/BtnReplay");
-  s.Frames(45);
-  EXPECT_EQ(s.g().failCount, 1) << "one failure, counted once";
-  EXPECT_EQ(s.failSounds, 1);
+  s.Frames(60);
+  EXPECT_EQ(s.g().failCount, 3);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(s.g().levelPlayed(), 1);
   EXPECT_FALSE(s.g().isGameOver);
 }
 
@@ -227,13 +236,72 @@ TEST(Screens, ALanguageEntryChangesEveryBoundLabelAndStoresItsName) {
             s.localization.GetTextIn(engine::Language::Arabic, "TxtLanguage"));
   EXPECT_EQ(text("MainUI/Bottom/SlotStart/BtnStart/Text"),
             s.localization.GetTextIn(engine::Language::Arabic, "BtnStart"));
-  // Every entry is named as its language and labelled in its own language.
+  // Every language has one entry, named as its language and labelled in its own language; only the
+  // current one is lit.
   const engine::Node* list = s.world->Find("Canvas/TransUI/Backdrop/Window/TransList");
   ASSERT_EQ(list->childCount(), 34u);
-  for (std::size_t i = 0; i < list->childCount(); ++i) {
-    EXPECT_EQ(list->GetChild(i)->name(), engine::LanguageName(static_cast<engine::Language>(i)));
-    EXPECT_FALSE(list->GetChild(i)->GetComponent<engine::Label>()->text.empty());
+  for (int l = 0; l < engine::kLanguageCount; ++l) {
+    const std::string name(engine::LanguageName(static_cast<engine::Language>(l)));
+    const engine::Node* entry = list->Find(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->parent(), list) << name;
+    EXPECT_FALSE(entry->Find("Name")->GetComponent<engine::Label>()->text.empty()) << name;
+    EXPECT_EQ(entry->Find("Current")->activeSelf(), name == "Arabic") << name;
   }
+}
+
+TEST(Screens, TheLanguageListOpensScrolledToTheCurrentLanguageAndScrollsByWheelDragAndFocus) {
+  Screens s;
+  s.localization.ChangeLanguage(engine::Language::ChineseTW);  // the list's last entry
+  s.Click("MainUI/Top/SlotLanguage/BtnLanguage");
+  s.Frames(30);
+  engine::Node& list = *s.world->Find("Canvas/TransUI/Backdrop/Window/TransList");
+  auto& view = *list.GetComponent<engine::ScrollView>();
+  const engine::Vec2 screen = s.world->screenSize();
+  const auto shown = [&](const char* name) {
+    const auto at = engine::PlaceOnScreen(*list.Find(name)->GetComponent<engine::RectTransform>(), screen);
+    const engine::Rect v = at->Visible();
+    return v.w == at->rect.w && v.h == at->rect.h;
+  };
+  ASSERT_GT(view.MaxOffset(screen), 0.0f) << "the list is taller than its view";
+  EXPECT_FLOAT_EQ(view.offset, view.MaxOffset(screen)) << "the last entry shown: as far as the list goes";
+  EXPECT_TRUE(shown("ChineseTW"));
+  EXPECT_TRUE(list.Find("ChineseTW/Current")->activeSelf());
+  EXPECT_FALSE(shown("Indonesian"));
+
+  // The wheel towards the start, past it: the list stops at its first entry.
+  const auto viewAt = engine::PlaceOnScreen(*list.GetComponent<engine::RectTransform>(), screen)->rect;
+  const engine::Vec2 middle{viewAt.x + viewAt.w * 0.5f, viewAt.y + viewAt.h * 0.5f};
+  engine::PointerRouter pointer;
+  pointer.Wheel(*s.world, middle, 100.0f);
+  EXPECT_FLOAT_EQ(view.offset, 0.0f);
+  EXPECT_TRUE(shown("Indonesian"));
+
+  // A drag up moves the list with the finger and presses no entry on the way.
+  const auto row = engine::PlaceOnScreen(*list.Find("Danish")->GetComponent<engine::RectTransform>(), screen);
+  const engine::Vec2 from{middle.x, row->rect.y + row->rect.h * 0.5f};
+  ASSERT_NE(pointer.Press(*s.world, from), nullptr) << "the press lands on an entry";
+  for (int step = 1; step <= 10; ++step) pointer.Move(*s.world, {from.x, from.y - 30.0f * step});
+  pointer.Release(*s.world, {from.x, from.y - 300.0f});
+  s.Frames(1);
+  const float scale = engine::PlaceOnScreen(*list.GetComponent<engine::RectTransform>(), screen)->scale;
+  EXPECT_NEAR(view.offset, 300.0f / scale, 1.0f);
+  EXPECT_FALSE(pointer.DeliverClicks(*s.world)) << "a drag is no click";
+  EXPECT_EQ(s.localization.CurrentLanguage(), engine::Language::ChineseTW);
+
+  // An entry out of view cannot be pressed: the press at its place reaches nothing of the list.
+  const auto hidden =
+      engine::PlaceOnScreen(*list.Find("ChineseTW")->GetComponent<engine::RectTransform>(), screen);
+  const engine::Button* hit = engine::HitTestButton(
+      s.world->root(), {hidden->rect.x + hidden->rect.w * 0.5f, hidden->rect.y + hidden->rect.h * 0.5f},
+      screen);
+  EXPECT_TRUE(hit == nullptr || hit->node().parent() != &list);
+
+  // The keyboard focus walks down the list and brings each entry it reaches into view.
+  engine::UiNavigator navigator;
+  for (int i = 0; i < 40; ++i) navigator.Move(s.world->root(), {0.0f, 1.0f}, screen);
+  EXPECT_TRUE(list.Find("ChineseTW")->GetComponent<engine::Button>()->focused);
+  EXPECT_TRUE(shown("ChineseTW"));
 }
 
 TEST(Screens, SwitchesAreStoredAndMuteTheirPlayers) {

@@ -1,20 +1,26 @@
 // The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
 // WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
 // tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
-// game starts at level 2, and the board's screenshot has the circles' colours at their places.
+// game starts at level 2, a touch on the settings control opens the panel without sending a pair, and the
+// board's screenshot has the circles' colours at their places; and the phone page's checks
+// (tools/web/phone-checks.mjs), with their figures printed.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
+//                                       [--daily-line LINE]
 //
 // --tap-frames is the window of frames after play starts in which level 1's single tap clears it (from
 // `duovex levels solve 1`). --shots saves the phone (390x844) and desktop (1280x720) screenshots there and
 // prints timings; --baseline also times the first frame of the bare SDL2 page (tools/web/bare/) against the
 // game's, five loads each with the browser's cache off. Also checks that the sound runs after the first
-// touch. Exits 0 when every check passes, 1 with the failed check's line otherwise.
+// touch. --daily-line (a line of `duovex daily --date D`) also checks that the page makes the same daily
+// level for D and plays today's from the menu. Exits 0 when every check passes, 1 with the failed check's
+// line otherwise.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import * as phone from "./phone-checks.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -27,6 +33,7 @@ const baseline = option("--baseline", "");
 const lang = option("--lang", "");  // the browser's language (the game's first language follows it)
 const chromium = option("--chromium", "/usr/bin/chromium");
 const [tapFirst, tapLast] = option("--tap-frames", "14-81").split("-").map(Number);
+const dailyLine = option("--daily-line", "");  // the native `duovex daily --date` line of one day
 if (!url) {
   console.error("usage: browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]");
   process.exit(2);
@@ -36,7 +43,7 @@ const profile = mkdtempSync(join(tmpdir(), "duovex-chromium-"));
 const browser = spawn(
   chromium,
   ["--headless", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`,
+   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profile}`,
    ...(lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [])],
   { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 const toBrowser = browser.stdio[3];
@@ -85,7 +92,7 @@ let finishing = false;
 browser.on("exit", (code, signal) => {
   if (!finishing) {
     console.error(`web test: the browser quit during the test (${signal ?? code})`);
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     process.exit(1);
   }
 });
@@ -93,7 +100,7 @@ browser.on("exit", (code, signal) => {
 function finish(code) {
   finishing = true;
   browser.once("exit", () => {
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     process.exit(code);
   });
   browser.kill();
@@ -227,6 +234,69 @@ async function pixelsAt(points) {
   })`);
 }
 
+// Where the shown control `path` is, once it takes presses and has come to rest: still for a third of a
+// second of game time (a window's slide is over).
+async function settledControl(path) {
+  let last = null;
+  let since = 0;
+  for (;;) {
+    const s = await state();
+    const c = await evaluate(`Module.duovexControl(${JSON.stringify(path)})`);
+    if (!c || !c.ready || !s || !last || Math.abs(c.x - last.x) > 0.5 || Math.abs(c.y - last.y) > 0.5) {
+      last = c && c.ready ? c : null;
+      since = s ? s.time : 0;
+    } else if (s.time - since >= 0.3) {
+      return { control: c, state: s };
+    }
+    if (consoleErrors.length) fail(`console error while waiting for ${path}: ${consoleErrors.join(" | ")}`);
+    await sleep(30);
+  }
+}
+
+// A touch on the settings control during play opens the panel and sends no pair: the board's tap test
+// never sees a touch that lands on a control. The panel closes with its home control, and a touch on the
+// board then shoots.
+async function touchTheSettingsControl(startX, startY) {
+  await tap(startX, startY);
+  await waitFor("play to start", (s) => s.screen === "playing", 15);
+  const gear = await settledControl("GameUI/BtnSetting");
+  await tap(gear.control.x, gear.control.y);
+  const home = await settledControl("SettingUI/BtnHome");
+  if (home.state.queued !== gear.state.queued)
+    fail(`a touch on the settings control sent a pair (${gear.state.queued} dots queued, then ${home.state.queued})`);
+  if (home.state.level !== gear.state.level) fail(`a touch on the settings control ended level ${gear.state.level}`);
+  if (shots) writeFileSync(join(shots, "settings-390x844.png"), await screenshot());
+  await tap(home.control.x, home.control.y);
+  const until = Date.now() + 5000;
+  while (await evaluate("(Module.duovexControl('SettingUI/BtnHome') || {}).ready === true")) {
+    if (Date.now() > until) fail("the settings panel did not close");
+    await sleep(30);
+  }
+  const board = await state();
+  await tap(195, 600);
+  await waitFor("a touch on the board to send a pair", (s) => s.queued < board.queued || s.level !== board.level, 5);
+}
+
+// What the phone page's checks drive the page with.
+const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url };
+
+// The daily challenge: the level the page makes for the date of --daily-line is the very level the native
+// build makes, and the menu's daily control leaves the menu for today's level on the board. On the menu;
+// leaves the daily running.
+async function checkDaily() {
+  const date = dailyLine.split("\t")[0];
+  const line = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(date)})`);
+  if (line !== dailyLine) fail(`the page's daily level of ${date} is\n  ${line}\nnot the native build's\n  ${dailyLine}`);
+  await waitFor("the menu", (s) => s.screen === "menu", 30);
+  const control = await evaluate(`Module.duovexControl("MainUI/BtnDaily")`);
+  if (!control || !control.ready) fail(`the menu's daily control does not take a touch (${JSON.stringify(control)})`);
+  await tap(control.x, control.y);
+  const daily = await waitFor("the daily to start", (s) => s.screen === "daily" && s.daily && s.daily.line, 20);
+  const today = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(daily.daily.date)})`);
+  if (daily.daily.line !== today) fail(`the board plays ${daily.daily.line}, not the day's level ${today}`);
+  return `; the daily of ${date} as the native build makes it, today's played offline`;
+}
+
 async function main() {
   const { targetId } = await send("Target.createTarget", { url: "about:blank" });
   ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
@@ -234,12 +304,14 @@ async function main() {
   await send("Log.enable", {}, session);
   await send("Page.enable", {}, session);
   await viewport(390, 844, true);
+  const consoleCounts = await phone.setUp(page);
 
   const first = await load();
   const menu = await settledMenu();
   if (menu.level !== 1) fail(`a fresh page starts at level ${menu.level}, not 1`);
   if (shots) writeFileSync(join(shots, "menu-390x844.png"), await screenshot());
 
+  await phone.checkUntouched(page, consoleCounts);
   const audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
   const silent = await evaluate(audio);
   await tap(menu.start.x, menu.start.y);
@@ -271,10 +343,26 @@ async function main() {
     await sleep(20);
   }
   const cleared = Date.now() - tapped;
+  const vibrations = await phone.checkHaptics(page);
+  await phone.checkBack(page);
 
   const again = await load();
   const back = await settledMenu();
   if (back.level !== 2) fail(`after the reload the game is at level ${back.level}, not 2`);
+
+  // The phone page: a language kept across a reload made at once, installable, offline, and one cold
+  // load on a phone's network.
+  await phone.checkLanguageKept(page, settledMenu);
+  await phone.checkInstallable(page);
+  await phone.checkOffline(page, settledMenu);
+  const cold = await phone.coldLoad(page);
+  console.log(`phone page: sound 'suspended' before the first touch, 'running' after it; vibrations ${vibrations}; ` +
+              "Back closes the settings panel; a language kept across an immediate reload; installable; offline reload reaches play");
+  console.log(`phone network (9 Mbit/s, 170 ms): first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
+              `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +
+              `(goal ${phone.LIMITS.tappableMs})`);
+  if (cold.bytes > phone.LIMITS.downloadBytes) fail(`the first download is ${cold.bytes} bytes`);
+  if (cold.tappableMs > 2 * phone.LIMITS.tappableMs) fail(`Start took ${cold.tappableMs} ms to take a touch on a phone network`);
 
   // Frame time of the board: the game's own mean work per frame, and the time between frames.
   let frameMs = 0;
@@ -293,6 +381,23 @@ async function main() {
     frameMs = b.frameMs;
     framePeriodMs = ((b.time - a.time) * 1000) / (b.frames - a.frames);
   }
+  await viewport(390, 844, true);
+  await load();
+  const menuAgain = await settledMenu();
+  await touchTheSettingsControl(menuAgain.start.x, menuAgain.start.y);
+  let daily = "";
+  if (dailyLine) {
+    // Offline, from the page's own copy: the day's level needs nothing from the network.
+    const network = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+    await viewport(390, 844, true);
+    await evaluate("navigator.serviceWorker.ready.then(() => true)");
+    await send("Network.enable", {}, session);
+    await send("Network.emulateNetworkConditions", { ...network, offline: true }, session);
+    await send("Page.reload", {}, session);
+    await settledMenu();
+    daily = await checkDaily();
+    await send("Network.emulateNetworkConditions", network, session);
+  }
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
   if (baseline) {
     await viewport(390, 844, true);
@@ -302,7 +407,7 @@ async function main() {
   }
   const timing = shots ? ` (first frame after ${first.ms} ms, ${again.ms} ms on reload; ` +
                          `board frame ${frameMs.toFixed(2)} ms of work every ${framePeriodMs.toFixed(1)} ms; level cleared ${cleared} ms after the tap)` : "";
-  console.log(`web test: passed${timing}`);
+  console.log(`web test: passed${timing}${daily}`);
   finish(0);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/desktop/cli_checks.hpp"
+#include "app/desktop/daily_command.hpp"
 #include "app/desktop/headless_runner.hpp"
 #include "app/desktop/levels_command.hpp"
 #include "app/desktop/prefs_command.hpp"
@@ -50,59 +51,64 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       "fails the level; empty queues clear it."};
   app.set_version_flag("--version", "duovex 0.1.0");
 
+  // What every run takes alike, then what each kind of run takes of its own.
+  RunOptions run;
+  run.assetsDir =
+      platform::FindAssetsDir(platform::ThisExecutable(), DUOVEX_DATA_FROM_BIN, DUOVEX_ASSETS_DIR);
   HeadlessOptions headless;
-  std::string dataDir;
-  std::string assetsDir =
-      platform::FindAssetsDir(platform::ThisExecutable(), DUOVEX_DATA_FROM_BIN, DUOVEX_ASSETS_DIR).string();
+  ScreenshotOptions shot;
+  WindowOptions window;
   bool runHeadless = false;
-  std::string script, stateOut, logFile;
+  long long frames = 0;
+  bool autoplay = false;
+  int autoplayLevels = 0;
+  std::string screenSize;
 
-  app.add_option("--data-dir", dataDir, "Folder of the saved progress and events (default: XDG data folder)");
-  app.add_option("--assets", assetsDir,
+  app.add_option("--data-dir", run.dataDir,
+                 "Folder of the saved progress and events (default: XDG data folder)");
+  app.add_option("--assets", run.assetsDir,
                  "Folder of the game's data files (default: the installed data beside the binary, else the "
                  "source tree's)")
       ->check(CLI::ExistingDirectory);
   app.add_flag("--headless", runHeadless, "Run without a window: one 1/60 s physics step per frame");
-  app.add_option("--seed", headless.seed, "Seed of the random generator (fixed by default)");
+  app.add_option("--seed", run.seed, "Seed of the random generator (fixed by default)");
   CLI::Option* framesOption =
-      app.add_option("--frames", headless.frames,
+      app.add_option("--frames", frames,
                      "Frames to run before quitting (headless: default 3600; screenshot: default 1; window: "
                      "until closed)")
           ->check(WholeNumberFrom(0));
-  std::string screenshot, screenSize;
-  app.add_option("--screenshot", screenshot,
+  app.add_option("--screenshot", shot.file,
                  "Draw the game offscreen after --frames frames of the headless loop and write FILE.png");
   app.add_option("--size", screenSize,
                  "Screen size WIDTHxHEIGHT in pixels: of the --screenshot picture (default 1080x1920), or of "
                  "the --headless screen where taps land and the state file's places are (default 540x960)");
-  app.add_option("--script", script,
-                 "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
-                 "screen from its top-left corner, the middle by default), play, press NAME, background, "
-                 "foreground, quit; '#' starts a comment")
+  app.add_option(
+         "--script", run.script,
+         "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
+         "screen from its top-left corner, the middle by default), play, press NAME, daily, show PATH (a "
+         "hidden window at rest), background, foreground, quit; '#' starts a comment. Headless, for a "
+         "screenshot "
+         "or in the window (on the frames it shows)")
       ->check(CLI::ExistingFile);
-  app.add_option("--state-out", stateOut, "Write the board's state as JSON at exit");
-  app.add_option("--log", logFile,
+  app.add_option("--state-out", headless.stateOut, "Write the board's state as JSON at exit");
+  app.add_option("--log", run.logFile,
                  "Write the debug log to FILE (headless default: stderr; window default: the state folder's "
                  "duovex.log, errors also on stderr)");
-  app.add_option("--scene-value", headless.sceneValues,
+  app.add_option("--scene-value", run.sceneValues,
                  "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
                  "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
-                 "LevelEdit.DoReset, "
-                 "LevelEdit.DataText); repeatable");
-  std::string frameStats;
+                 "LevelEdit.DoReset, LevelEdit.DataText, Daily.date=YYYY-MM-DD); repeatable");
   CLI::Option* frameStatsOption = app.add_option(
-      "--frame-stats", frameStats,
+      "--frame-stats", window.frameStats,
       "In the window: write every frame's draw calls, pixels covered and blended, work time and "
       "lateness to FILE, one tab-separated line each (F3 shows the same over the game)");
-  bool verbose = false;
-  app.add_flag("--verbose", verbose,
+  app.add_flag("--verbose", window.verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
                "$XDG_STATE_HOME/duovex/duovex.log)");
   app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
-  app.add_flag("--autoplay", headless.autoplay,
+  app.add_flag("--autoplay", autoplay,
                "Let the bot play with the solver's taps, level after level (headless or in the window)");
-  app.add_option("--autoplay-levels", headless.autoplayLevels,
-                 "With --autoplay: quit after clearing N levels")
+  app.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: quit after clearing N levels")
       ->check(WholeNumberFrom(0));
   app.add_option(
          "--autoplay-timing", headless.autoplayTiming,
@@ -116,6 +122,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
   levels->prefix_command();
   levels->set_help_flag();  // "levels --help" goes to the levels command's own help
+  CLI::App* daily = app.add_subcommand("daily", "The daily challenge's level of a day and the days after it");
+  daily->prefix_command();
+  daily->set_help_flag();
 
   try {
     app.parse(argc, argv);
@@ -127,6 +136,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   if (prefs->parsed()) {
     std::vector<std::string> args = prefs->remaining();
+    std::string dataDir = run.dataDir.string();
     // --data-dir may also come after the prefs words.
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
       if (args[i] == "--data-dir") {
@@ -141,48 +151,33 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   }
 
   if (levels->parsed())
-    return RunLevelsCommand(levels->remaining(), {assetsDir, headless.sceneValues}, out, err);
+    return RunLevelsCommand(levels->remaining(), {run.assetsDir, run.sceneValues}, out, err);
+  if (daily->parsed()) return RunDailyCommand(daily->remaining(), {run.assetsDir, run.sceneValues}, out, err);
 
-  headless.assetsDir = assetsDir;
-  headless.dataDir = dataDir;
-  headless.script = script;
-  headless.stateOut = stateOut;
-  headless.logFile = logFile;
-  if ((runHeadless || !screenshot.empty()) && frameStatsOption->count() > 0) {
+  const bool framesGiven = framesOption->count() > 0;
+  if ((runHeadless || !shot.file.empty()) && frameStatsOption->count() > 0) {
     err << "duovex: --frame-stats counts the frames of the window; it does nothing with --headless or "
            "--screenshot\n";
     return 2;
   }
   if (runHeadless) {
+    static_cast<RunOptions&>(headless) = run;
+    if (framesGiven) headless.frames = frames;
+    headless.autoplay = autoplay;
+    headless.autoplayLevels = autoplayLevels;
     if (!screenSize.empty() && !ParseScreenSize(screenSize, headless.width, headless.height, err)) return 2;
     return RunHeadless(headless, err);
   }
-
-  if (!screenshot.empty()) {
-    ScreenshotOptions shot;
-    shot.file = screenshot;
-    shot.assetsDir = assetsDir;
-    shot.dataDir = dataDir;
-    shot.seed = headless.seed;
-    shot.frames = framesOption->count() > 0 ? headless.frames : 1;
-    shot.script = script;
-    shot.logFile = logFile;
-    shot.sceneValues = headless.sceneValues;
+  if (!shot.file.empty()) {
+    static_cast<RunOptions&>(shot) = run;
+    if (framesGiven) shot.frames = frames;
     if (!screenSize.empty() && !ParseScreenSize(screenSize, shot.width, shot.height, err)) return 2;
     return RunScreenshot(shot, err);
   }
-
-  WindowOptions window;
-  window.assetsDir = assetsDir;
-  window.dataDir = dataDir;
-  window.seed = headless.seed;
-  window.sceneValues = headless.sceneValues;
-  window.logFile = logFile;
-  window.frames = framesOption->count() > 0 ? headless.frames : -1;
-  window.autoplay = headless.autoplay;
-  window.autoplayLevels = headless.autoplayLevels;
-  window.verbose = verbose;
-  window.frameStats = frameStats;
+  static_cast<RunOptions&>(window) = run;
+  if (framesGiven) window.frames = frames;
+  window.autoplay = autoplay;
+  window.autoplayLevels = autoplayLevels;
   return RunWindow(window, err);
 }
 

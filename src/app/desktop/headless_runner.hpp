@@ -2,26 +2,17 @@
 // Runs the game without a window: one physics step of 1/60 s per frame, a seeded random generator, and a
 // script of inputs, so the same inputs always give the same run.
 
-#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "engine/core/random.hpp"
+#include "app/session_options.hpp"
 
 namespace Vessik::Duovex {
 
-struct HeadlessOptions {
-  std::filesystem::path assetsDir;
-  std::filesystem::path dataDir;  // empty: the user's data folder
-  std::uint64_t seed = engine::Random::kDefaultSeed;
+// The log goes to stderr unless `logFile` names a file.
+struct HeadlessOptions : RunOptions {
   long long frames = 3600;
-  std::filesystem::path script;    // empty: no script
   std::filesystem::path stateOut;  // empty: no state file
-  std::filesystem::path logFile;   // empty: the log goes to stderr
-  std::vector<std::string> sceneValues;
   // The screen in pixels: where taps land and the UI is laid out (the state file's rect and geometry).
   int width = 540;
   int height = 960;

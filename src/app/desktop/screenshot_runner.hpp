@@ -2,25 +2,17 @@
 // Draws the game offscreen after some frames of the headless loop and writes the picture as a PNG: the same
 // inputs give the same run as --headless, so a picture shows the board at that frame of that run.
 
-#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
-#include <string>
-#include <vector>
 
-#include "engine/core/random.hpp"
+#include "app/session_options.hpp"
 
 namespace Vessik::Duovex {
 
-struct ScreenshotOptions {
+// The log goes to stderr unless `logFile` names a file.
+struct ScreenshotOptions : RunOptions {
   std::filesystem::path file;  // the PNG to write
-  std::filesystem::path assetsDir;
-  std::filesystem::path dataDir;  // empty: the user's data folder
-  std::uint64_t seed = engine::Random::kDefaultSeed;
-  long long frames = 1;           // frames to run; the last one is drawn (0: the scene as loaded)
-  std::filesystem::path script;   // empty: no script
-  std::filesystem::path logFile;  // empty: the log goes to stderr
-  std::vector<std::string> sceneValues;
+  long long frames = 1;        // frames to run; the last one is drawn (0: the scene as loaded)
   int width = 1080;
   int height = 1920;
 };

@@ -29,6 +29,8 @@ constexpr ActionName kActions[] = {
     {"tap", ScriptAction::Tap},
     {"play", ScriptAction::Play},
     {"press", ScriptAction::Press},
+    {"daily", ScriptAction::Daily},
+    {"show", ScriptAction::Show},
     {"background", ScriptAction::Background},
     {"foreground", ScriptAction::Foreground},
     {"quit", ScriptAction::Quit},
@@ -77,11 +79,11 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
                                      [&](const ActionName& a) { return a.name == words[1]; });
     if (found == std::end(kActions)) {
       return fail("unknown action '" + std::string(words[1]) +
-                  "' (known: tap [X Y], play, press NAME, background, foreground, quit)");
+                  "' (known: tap [X Y], play, press NAME, daily, show PATH, background, foreground, quit)");
     }
     step.action = found->action;
-    if (step.action == ScriptAction::Press) {
-      if (words.size() != 3) return fail("'press' takes one node name");
+    if (step.action == ScriptAction::Press || step.action == ScriptAction::Show) {
+      if (words.size() != 3) return fail("'" + std::string(found->name) + "' takes one node name");
       step.argument = std::string(words[2]);
     } else if (step.action == ScriptAction::Tap) {
       if (words.size() == 4) {

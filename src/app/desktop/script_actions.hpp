@@ -29,6 +29,7 @@ class ScriptPlayer {
   void PressAt(engine::Vec2 point, GameSession& session);
   // "press NAME": down at the centre of the control NAME finds.
   void PressControl(const ScriptStep& step, GameSession& session);
+  void Show(const ScriptStep& step, GameSession& session);
 
   const ScriptParse& script_;
   std::ostream& err_;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <ostream>
 
+#include "app/desktop/script.hpp"
+#include "app/desktop/script_actions.hpp"
 #include "app/log_sinks.hpp"
 #include "app/window_game.hpp"
 #include "platform/local/data_dir.hpp"
@@ -35,6 +37,11 @@ bool RouteWindowLog(LogSinks& sinks, const WindowOptions& options, std::ostream&
 }  // namespace
 
 int RunWindow(const WindowOptions& options, std::ostream& err) {
+  const ScriptParse script = LoadScript(options.script);
+  if (!script.error.empty()) {
+    err << "duovex: " << script.error << "\n";
+    return 2;
+  }
   WindowPlace place;  // the desktop's, from now on
   engine::Log log;
   LogSinks sinks(log, nullptr);
@@ -81,6 +88,10 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     err << "duovex: " << error << "\n";
     return 2;
   }
+  // A script plays on the frames the window runs, its presses through the same pointer as the mouse's.
+  ScriptPlayer player(script, err);
+  if (!script.steps.empty())
+    game->BeforeEachFrame([&](long long frame) { return player.BeforeFrame(frame, game->session()); });
   bool running = game->Step(game->IdleWaitMs());
   // What the first frame does not need comes after it (the fonts, pictures and icon: see WindowGame::Step).
   pads.emplace(SDL_INIT_GAMECONTROLLER);

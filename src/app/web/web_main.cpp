@@ -1,17 +1,22 @@
 // duovex in a browser page: the same game as the desktop's window, its frames driven by the browser's
 // animation frames (emscripten_set_main_loop) instead of a loop of our own. The page (web/index.html,
-// web/pre.js) gives it a canvas filling the viewport, the packed data under /assets and /fonts, and the
-// saves folder kept in IndexedDB.
+// web/loader.js, web/pre.js) gives it a canvas filling the viewport, the packed data under /assets and
+// /fonts, and the saves folder kept in IndexedDB.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/log_sinks.hpp"
 #include "app/page_state.hpp"
 #include "app/window_game.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/kv_store.hpp"
+#include "engine/ui/ui.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/web/browser_page.hpp"
@@ -29,14 +34,24 @@ struct Page {
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<WindowGame> game;
   std::string stateText;  // the last duovex_state() answer, kept until the next call
+  std::string dailyText;  // the last duovex_daily_level() answer, likewise
 };
 
 void Frame(void* arg) {
   Page* page = static_cast<Page*>(arg);
   const bool first = page->game->presented() == 0;
   const bool going = page->game->Step();
-  // In the page's performance timeline, for the start-up time beside a bare SDL page (tools/web/bare/).
-  if (first && page->game->presented() == 1) EM_ASM(performance.mark("first-frame"));
+  // In the page's performance timeline, for the start-up time beside a bare SDL page (tools/web/bare/);
+  // the page's loading screen goes then.
+  if (first && page->game->presented() == 1) {
+    EM_ASM({
+      performance.mark("first-frame");
+      if (Module.duovexShown) Module.duovexShown();
+    });
+  }
+  // A page can be closed at any moment, with no quit to flush the store: whatever this frame changed is
+  // written (and copied to IndexedDB) before the next one.
+  page->game->session().world().store().Flush();
   if (going) return;
   page->game->Stop();
   emscripten_cancel_main_loop();
@@ -61,6 +76,51 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state(void* handle) {
                                                           page->game->presented(), page->game->frameWorkMs())
                         : "null";
   return page->stateText.c_str();
+}
+
+// The daily challenge's level line of a date, as the native "duovex daily --date" prints it, for the page's
+// test (Module.duovexDailyLevel(date) in web/pre.js); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_daily_level(void* handle, int year, int month, int day) {
+  Page* page = static_cast<Page*>(handle);
+  page->dailyText =
+      page->game ? Vessik::Duovex::DailyLevelLineFor(page->game->session(), year, month, day) : "";
+  return page->dailyText.c_str();
+}
+
+// Where the shown control at `path` is (Module.duovexControl(path) in web/pre.js); the text lives until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_control(void* handle, const char* path) {
+  Page* page = static_cast<Page*>(handle);
+  page->stateText =
+      page->game ? Vessik::Duovex::DescribeControl(page->game->session(), path, page->window->pixelSize())
+                 : "null";
+  return page->stateText.c_str();
+}
+
+// What the page calls as it may be about to go (hidden, or left): the store's changes are written at once,
+// and with them the copy to IndexedDB begins.
+extern "C" EMSCRIPTEN_KEEPALIVE void duovex_flush(void* handle) {
+  Page* page = static_cast<Page*>(handle);
+  if (page->game) page->game->session().world().store().Flush();
+}
+
+// The browser's safe-area insets (a notch, a home indicator) in screen pixels: the screens keep their
+// controls inside them.
+extern "C" EMSCRIPTEN_KEEPALIVE void duovex_safe_insets(void* handle, float top, float bottom) {
+  Page* page = static_cast<Page*>(handle);
+  if (!page->game) return;
+  std::vector<engine::Canvas*> canvases;
+  page->game->session().world().root().GetComponentsInChildren(canvases);
+  for (engine::Canvas* canvas : canvases) {
+    canvas->safeInsetTop = top;
+    canvas->safeInsetBottom = bottom;
+  }
+}
+
+// The browser's Back button, as Escape.
+extern "C" EMSCRIPTEN_KEEPALIVE void duovex_back(void* handle) {
+  Page* page = static_cast<Page*>(handle);
+  if (page->game) page->game->Back();
 }
 
 int main() {

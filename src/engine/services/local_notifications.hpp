@@ -23,6 +23,9 @@ class LocalNotifications {
   virtual void Send(const LocalNotification& notification) = 0;
   // Drops every reminder of this app that has been scheduled and not shown yet.
   virtual void CancelAll() = 0;
+  // False where reminders cannot be shown at all (a browser page once closed): the game then offers no
+  // switch for them.
+  virtual bool available() const { return true; }
 };
 
 }  // namespace engine

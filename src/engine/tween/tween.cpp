@@ -53,6 +53,11 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
   return *this;
 }
 
+Tween& Tween::SurviveKillAll() {
+  if (auto* slot = manager_ ? manager_->Find(index_, generation_) : nullptr) slot->survivesKillAll = true;
+  return *this;
+}
+
 Tween& Tween::OnStart(std::function<void()> callback) {
   if (manager_ && manager_->Find(index_, generation_))
     manager_->callbacks_[index_].onStart = std::move(callback);
@@ -285,7 +290,7 @@ int TweenManager::KillAll(bool complete) {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t index = order_[i];
-      if (slots_[index].state != SlotState::Active) continue;
+      if (slots_[index].state != SlotState::Active || slots_[index].survivesKillAll) continue;
       End(index, complete);
       ++killed;
     }

@@ -50,6 +50,9 @@ class Tween {
   // unless completed by a kill.
   Tween& OnComplete(std::function<void()> callback);
   Tween& SetTarget(TweenTarget target);
+  // KillAll leaves the tween running (Kill by target and Tween::Kill still end it): for the animations of
+  // the screens themselves, such as a window's slide, which an end of play must not stop half way.
+  Tween& SurviveKillAll();
 
   bool IsActive() const;
   // Ends the tween. complete = true first applies the end value (the end of the last loop; for an endless
@@ -94,7 +97,8 @@ class TweenManager {
   Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
 
   // Each returns how many tweens it ended, delayed calls included. complete = true completes each as
-  // Tween::Kill does; tweens created by those OnComplete callbacks live on.
+  // Tween::Kill does; tweens created by those OnComplete callbacks live on. KillAll spares the tweens
+  // marked SurviveKillAll.
   int KillAll(bool complete = false);
   int Kill(TweenTarget target, bool complete = false);
   bool IsTweening(TweenTarget target) const;
@@ -118,6 +122,7 @@ class TweenManager {
     bool started = false;
     bool realTime = false;
     bool isAngle = false;
+    bool survivesKillAll = false;
     RotateMode rotateMode = RotateMode::Fast;
     LoopType loopType = LoopType::Restart;
     int ease = static_cast<int>(kDefaultEase);

@@ -147,7 +147,10 @@ class Button final : public Component {
   // Pointer and keyboard states, set by the front end and shown by the drawing of the UI.
   bool hovered = false;
   bool pressed = false;
-  bool focused = false;
+  bool focused = false;    // has the keys' focus: Enter, Space and a gamepad's A press it
+  bool focusRing = false;  // the focus shows as a ring: the keys are in use (not the pointer)
+  // The control the focus goes to first when its screen or pop-up comes to the top (see UiNavigator).
+  bool firstFocus = false;
   void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
   void RemoveAllListeners() { onClick_.clear(); }
   // Runs the click actions in the order they were added.
@@ -182,10 +185,13 @@ class WorldAnchor : public Component {
 };
 
 // Marks a pop-up that the back control (Escape, a gamepad's B) closes: while its node is active, the topmost
-// such pop-up gets the back press and runs the named operation (see ui_operations.hpp).
+// such pop-up gets the back press and runs the named operation (see ui_operations.hpp). A play screen (the
+// overlay over the board) is one too, whose back opens a pop-up: while it is the topmost, the keys that
+// confirm (Enter, Space, A) are the play's and the focus stays off its controls.
 class BackTarget : public Component {
  public:
   std::string operation;
+  bool playScreen = false;
 };
 
 // Layout and hit testing of the UI model, in screen pixels with y down (as windows count).
@@ -196,6 +202,11 @@ struct ScreenPlacement {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool mirrored = false;  // laid out right to left (Canvas::rightToLeft): left and right alignment swap
+  // Inside a ScrollView: only the part within `clip` (pixels, y down) shows and takes presses.
+  bool clipped = false;
+  Rect clip{};
+  // The part of `rect` that shows; empty (w or h 0) when it is scrolled out of view.
+  Rect Visible() const;
 };
 
 // Where an element of a canvas lands on the screen; nullopt for a node outside any canvas.

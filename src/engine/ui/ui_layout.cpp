@@ -8,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_operations.hpp"
 
@@ -250,12 +251,21 @@ class Build {
     if (const auto b = node.find("button"); b != node.end()) AddButton(*b, n);
     if (const auto b = node.find("back"); b != node.end()) {
       if (b->is_string()) {
-        n.AddComponent<BackTarget>().operation = b->get<std::string>();
+        auto& target = n.AddComponent<BackTarget>();
+        target.operation = b->get<std::string>();
+        target.playScreen = node.value("playScreen", false);
       } else {
         Error(n.name() + ": \"back\" names an operation");
       }
     }
     if (const auto a = node.find("safeArea"); a != node.end()) AddSafeArea(*a, n);
+    if (const auto v = node.find("scroll"); v != node.end()) {
+      if (v->is_object()) {
+        n.AddComponent<ScrollView>().wheelStep = Number(*v, "wheelStep", 120.0f, 1.0f, 10000.0f);
+      } else {
+        Error(n.name() + ": \"scroll\" is {\"wheelStep\"}");
+      }
+    }
     if (const auto t = node.find("tags"); t != node.end() && t->is_array()) {
       auto& tags = n.AddComponent<LayoutTags>();
       for (const Json& tag : *t)
@@ -430,6 +440,7 @@ class Build {
   void AddButton(const Json& b, Node& n) {
     auto& button = n.AddComponent<Button>();
     button.interactable = b.value("interactable", true);
+    button.firstFocus = b.value("firstFocus", false);
     button.focusable = b.value("focusable", true);
     std::vector<std::string> names;
     if (const auto c = b.find("onClick"); c != b.end()) {

@@ -12,10 +12,14 @@
 //               too large for its box shrinks, down to "minSize" (26 by default)
 //   "icon"      an icon name of the theme, or {"name", "size", "color"}: a label drawn with the icon font
 //   "group"     {"alpha", "interactable", "blocksRaycasts"}: an opacity group
-//   "button"    {"onClick": "Operation" | ["Op", ...], "interactable", "focusable"}: clicks run the named
-//               operations; "focusable": false keeps the keyboard focus off it
+//   "button"    {"onClick": "Operation" | ["Op", ...], "interactable", "focusable", "firstFocus"}: clicks
+//               run the named operations; "focusable": false keeps the keyboard focus off it; "firstFocus":
+//               true makes it the control the keys' focus goes to first on its screen or pop-up (else that
+//               is its first control)
 //   "safeArea"  {"margin", "maxAspect"}: the node covers its parent's safe area (see SafeArea in ui.hpp)
-//   "back"      an operation that the back control runs while this node is shown (the pop-up's close)
+//   "scroll"    {"wheelStep"}: the node is a viewport over its children, which scroll (see ScrollView)
+//   "back"      an operation that the back control runs while this node is shown (the pop-up's close);
+//               with "playScreen": true the node is where play happens (see BackTarget)
 //   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)
 //   "tags"      names that scene code looks nodes up by (FindTagged)
 //   "children"  a list of node objects

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/node.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_operations.hpp"
 
@@ -14,9 +15,16 @@ namespace engine {
 namespace {
 
 void LastBackTarget(Node& n, BackTarget*& last) {
-  if (!n.activeInHierarchy()) return;
+  if (!n.activeSelf() || n.isDestroyed()) return;
   if (auto* t = n.GetComponent<BackTarget>(); t != nullptr && t->enabled) last = t;
   for (std::size_t i = 0; i < n.childCount(); ++i) LastBackTarget(*n.GetChild(i), last);
+}
+
+// The topmost shown BackTarget under `root` (root itself is always shown); null when none is.
+BackTarget* TopTarget(Node& root) {
+  BackTarget* top = nullptr;
+  LastBackTarget(root, top);
+  return top;
 }
 
 bool Interactable(const Button& b) {
@@ -28,18 +36,24 @@ bool Interactable(const Button& b) {
   return true;
 }
 
-void CollectButtons(Node& n, std::vector<Button*>& out) {
-  if (!n.activeInHierarchy() || n.isDestroyed()) return;
-  if (auto* b = n.GetComponent<Button>(); b != nullptr && b->focusable && Interactable(*b)) out.push_back(b);
-  for (std::size_t i = 0; i < n.childCount(); ++i) CollectButtons(*n.GetChild(i), out);
+// Shown controls the focus may take under `n`, in tree order; only those that can be pressed now unless
+// `all`.
+void CollectButtons(Node& n, std::vector<Button*>& out, bool all = false) {
+  if (!n.activeSelf() || n.isDestroyed()) return;
+  if (auto* b = n.GetComponent<Button>();
+      b != nullptr && b->enabled && b->focusable && (all || Interactable(*b)))
+    out.push_back(b);
+  for (std::size_t i = 0; i < n.childCount(); ++i) CollectButtons(*n.GetChild(i), out, all);
 }
 
-// The buttons in reach: those of the modal node when one is shown, else all shown ones.
+Node& ScopeOf(Node& root, BackTarget* top) { return top != nullptr ? top->node() : root; }
+
+// The controls in reach: those of the topmost BackTarget when one is shown, else all shown ones; none on a
+// play screen.
 std::vector<Button*> InReach(Node& root) {
-  BackTarget* modal = nullptr;
-  LastBackTarget(root, modal);
+  BackTarget* top = TopTarget(root);
   std::vector<Button*> out;
-  CollectButtons(modal != nullptr ? modal->node() : root, out);
+  if (top == nullptr || !top->playScreen) CollectButtons(ScopeOf(root, top), out);
   return out;
 }
 
@@ -52,21 +66,63 @@ std::optional<Vec2> Centre(const Button& b, Vec2 screen) {
 }
 
 void ClearAll(Node& n) {
-  if (auto* b = n.GetComponent<Button>()) b->focused = false;
+  if (auto* b = n.GetComponent<Button>()) {
+    b->focused = false;
+    b->focusRing = false;
+  }
   for (std::size_t i = 0; i < n.childCount(); ++i) ClearAll(*n.GetChild(i));
+}
+
+Button* Focused(Node& n) {
+  if (auto* b = n.GetComponent<Button>(); b != nullptr && b->focused) return b;
+  for (std::size_t i = 0; i < n.childCount(); ++i)
+    if (Button* b = Focused(*n.GetChild(i))) return b;
+  return nullptr;
 }
 
 }  // namespace
 
 bool UiNavigator::Back(Node& root, UiOperations& operations) {
-  BackTarget* target = nullptr;
-  LastBackTarget(root, target);
+  KeysUsed(root);
+  BackTarget* target = TopTarget(root);
   if (target == nullptr) return false;
   operations.Invoke(target->operation);
   return true;
 }
 
+bool UiNavigator::FocusFirst(Node& scope, Node& root) {
+  std::vector<Button*> shown;
+  CollectButtons(scope, shown, true);
+  Button* first = shown.empty() ? nullptr : shown.front();
+  for (Button* b : shown) {
+    if (b->firstFocus) {
+      first = b;
+      break;
+    }
+  }
+  // Waits for that very control: the first one that happens to be ready might be one that a key pressed
+  // in haste should not reach (an ad's link while its close control is not ready yet).
+  if (first == nullptr || !Interactable(*first)) return false;
+  ClearAll(root);
+  first->focused = true;
+  first->focusRing = keys_;
+  return true;
+}
+
+void UiNavigator::Follow(Node& root) {
+  BackTarget* top = TopTarget(root);
+  Node& scope = ScopeOf(root, top);
+  if (!scopeSeen_ || &scope != scope_) {
+    scopeSeen_ = true;
+    scope_ = &scope;
+    ClearAll(root);
+    owed_ = top == nullptr || !top->playScreen;
+  }
+  if (owed_ && FocusFirst(scope, root)) owed_ = false;
+}
+
 Button* UiNavigator::Move(Node& root, Vec2 direction, Vec2 screen) {
+  KeysUsed(root);
   const std::vector<Button*> buttons = InReach(root);
   if (buttons.empty()) return nullptr;
   Button* current = nullptr;
@@ -97,8 +153,23 @@ Button* UiNavigator::Move(Node& root, Vec2 direction, Vec2 screen) {
     if (next == nullptr) return current;  // nothing further that way: the focus stays
   }
   ClearAll(root);
+  owed_ = false;
   next->focused = true;
+  next->focusRing = true;
+  // A row of a scrolling list comes into view as the focus reaches it.
+  if (ScrollView* view = EnclosingScrollView(next->node())) view->ScrollToShow(next->node(), screen);
   return next;
+}
+
+bool UiNavigator::Confirm(Node& root) {
+  KeysUsed(root);
+  BackTarget* top = TopTarget(root);
+  if (top != nullptr && top->playScreen) return false;
+  if (Activate(root)) return true;
+  // A pop-up takes its keys, even with nothing to press yet: the first press only shows where the focus is.
+  if (top == nullptr) return false;
+  if (FocusFirst(top->node(), root)) owed_ = false;
+  return true;
 }
 
 bool UiNavigator::Activate(Node& root) {
@@ -109,6 +180,16 @@ bool UiNavigator::Activate(Node& root) {
     }
   }
   return false;
+}
+
+void UiNavigator::KeysUsed(Node& root) {
+  keys_ = true;
+  if (Button* b = Focused(root)) b->focusRing = true;
+}
+
+void UiNavigator::PointerPressed(Node& root) {
+  keys_ = false;
+  if (Button* b = Focused(root)) b->focusRing = false;
 }
 
 void UiNavigator::ClearFocus(Node& root) { ClearAll(root); }

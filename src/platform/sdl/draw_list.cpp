@@ -12,6 +12,19 @@ SDL_Texture* TextureOf(std::uint64_t address) {
   return reinterpret_cast<SDL_Texture*>(static_cast<std::uintptr_t>(address));
 }
 
+SDL_FRect ToFRect(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+// Empty (zero or negative size) when they do not overlap.
+SDL_FRect Intersection(const SDL_FRect& a, const SDL_FRect& b) {
+  const float x0 = std::max(a.x, b.x);
+  const float y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w);
+  const float y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // The corners of `r` turned by `degrees` clockwise (on a y-down screen) about its middle.
 void TurnedCorners(const SDL_FRect& r, double degrees, SDL_FPoint out[4]) {
   const double t = degrees * 3.14159265358979 / 180.0;
@@ -111,6 +124,7 @@ SDL_FRect DrawList::Bounds(const Command& c) const {
   SDL_FPoint corners[4];
   switch (c.kind) {
     case Kind::Clear:
+    case Kind::Clip:
       break;
     case Kind::Fill:
     case Kind::Copy:
@@ -150,11 +164,20 @@ void DrawList::DropCovered() {
   const auto inside = [](const SDL_FRect& a, const SDL_FRect& b) {
     return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
   };
+  // The clip each call draws within (none: everywhere), found going forward.
+  clips_.clear();
+  SDL_FRect everywhere{-1e9f, -1e9f, 2e9f, 2e9f};
+  SDL_FRect clip = everywhere;
+  for (const Command& c : commands_) {
+    if (c.kind == Kind::Clip) clip = c.hasSource != 0 ? ToFRect(c.source) : everywhere;
+    clips_.push_back(clip);
+  }
   std::size_t out = commands_.size();
   for (std::size_t i = commands_.size(); i-- > 0;) {
     const Command& c = commands_[i];
-    if (c.kind != Kind::Clear) {
-      const SDL_FRect bounds = Bounds(c);
+    if (c.kind != Kind::Clear && c.kind != Kind::Clip) {
+      const SDL_FRect bounds = Intersection(Bounds(c), clips_[i]);
+      if (bounds.w <= 0.0f || bounds.h <= 0.0f) continue;  // clipped away whole
       bool covered = false;
       for (std::size_t k = 0; k < kept && !covered; ++k) covered = inside(bounds, opaque[k]);
       if (covered) continue;
@@ -177,6 +200,12 @@ void DrawList::DropCovered() {
   commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(out));
 }
 
+void DrawList::Clip(const SDL_Rect* rect) {
+  Command& c = Add(Kind::Clip);
+  c.hasSource = rect != nullptr ? 1 : 0;
+  if (rect != nullptr) c.source = *rect;
+}
+
 void DrawList::Reset() {
   commands_.clear();
   vertices_.clear();
@@ -195,8 +224,15 @@ bool DrawList::SameAs(const DrawList& other) const {
 FrameStats DrawList::Stats(float width, float height) const {
   FrameStats stats;
   stats.targetArea = static_cast<double>(width) * height;
+  const SDL_FRect target{0.0f, 0.0f, width, height};
+  SDL_FRect clip = target;
   const Command* previous = nullptr;
   for (const Command& c : commands_) {
+    if (c.kind == Kind::Clip) {
+      clip = c.hasSource != 0 ? Intersection(ToFRect(c.source), target) : target;
+      previous = nullptr;  // the next call starts a batch
+      continue;
+    }
     ++stats.calls;
     const bool newBatch = previous == nullptr || c.kind == Kind::Clear || previous->kind == Kind::Clear ||
                           c.texture != previous->texture || c.blend != previous->blend;
@@ -211,12 +247,12 @@ FrameStats DrawList::Stats(float width, float height) const {
       case Kind::Fill:
       case Kind::Copy:
         Corners(c.target, corners);
-        area = ClippedArea(corners, 4, width, height);
+        area = ClippedArea(corners, 4, clip);
         stats.triangles += 2;
         break;
       case Kind::CopyEx:
         TurnedCorners(c.target, c.angle, corners);
-        area = ClippedArea(corners, 4, width, height);
+        area = ClippedArea(corners, 4, clip);
         stats.triangles += 2;
         break;
       case Kind::Geometry:
@@ -224,9 +260,11 @@ FrameStats DrawList::Stats(float width, float height) const {
           const int* index = indices_.data() + c.firstIndex + i;
           const SDL_Vertex* v = vertices_.data() + c.firstVertex;
           const SDL_FPoint triangle[3] = {v[index[0]].position, v[index[1]].position, v[index[2]].position};
-          area += ClippedArea(triangle, 3, width, height);
+          area += ClippedArea(triangle, 3, clip);
         }
         stats.triangles += static_cast<std::size_t>(c.indexCount / 3);
+        break;
+      case Kind::Clip:
         break;
     }
     stats.covered += area;
@@ -264,6 +302,9 @@ std::string DrawList::Replay() const {
       case Kind::CopyEx:
         result = SDL_RenderCopyExF(renderer_, texture, source, &c.target, c.angle, nullptr,
                                    static_cast<SDL_RendererFlip>(c.flip));
+        break;
+      case Kind::Clip:
+        SDL_RenderSetClipRect(renderer_, source);
         break;
       case Kind::Geometry:
         result = SDL_RenderGeometry(renderer_, texture, vertices_.data() + c.firstVertex, c.vertexCount,

@@ -40,6 +40,9 @@ class DrawList {
   // Leaves out every call whose pixels all lie under an opaque rectangle drawn after it (an unblended
   // fill, or an unblended and unturned copy): what it draws could never show. The clear stays.
   void DropCovered();
+  // Later calls draw only inside `rect` (output pixels); null draws everywhere again.
+  void Clip(const SDL_Rect* rect);
+
   // Empties the list for the next frame.
   void Reset();
   // Whether the two lists draw the same calls with the same states, vertices and textures.
@@ -52,7 +55,7 @@ class DrawList {
   FrameStats Stats(float width, float height) const;
 
  private:
-  enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry };
+  enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry, Clip };
   // Plain data without padding, compared byte for byte.
   struct Command {
     double angle;
@@ -82,6 +85,7 @@ class DrawList {
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<SDL_FRect> clips_;  // DropCovered's, kept for its capacity
 };
 
 }  // namespace platform

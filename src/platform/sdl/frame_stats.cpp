@@ -41,7 +41,11 @@ double ShoelaceArea(const SDL_FPoint* p, int count) {
 
 }  // namespace
 
-double ClippedArea(const SDL_FPoint* points, int count, float width, float height) {
+double ClippedArea(const SDL_FPoint* points, int count, const SDL_FRect& clip) {
+  const float left = clip.x;
+  const float top = clip.y;
+  const float right = clip.x + clip.w;
+  const float bottom = clip.y + clip.h;
   if (count < 3 || count > 4) return 0.0;
   float x0 = points[0].x;
   float x1 = x0;
@@ -53,14 +57,14 @@ double ClippedArea(const SDL_FPoint* points, int count, float width, float heigh
     y0 = std::min(y0, points[i].y);
     y1 = std::max(y1, points[i].y);
   }
-  if (x1 <= 0.0f || y1 <= 0.0f || x0 >= width || y0 >= height) return 0.0;
-  if (x0 >= 0.0f && y0 >= 0.0f && x1 <= width && y1 <= height) return ShoelaceArea(points, count);
+  if (x1 <= left || y1 <= top || x0 >= right || y0 >= bottom) return 0.0;
+  if (x0 >= left && y0 >= top && x1 <= right && y1 <= bottom) return ShoelaceArea(points, count);
   SDL_FPoint a[kMaxCorners];
   SDL_FPoint b[kMaxCorners];
-  int n = ClipBy(points, count, a, [](SDL_FPoint p) { return p.x; });
-  n = ClipBy(a, n, b, [width](SDL_FPoint p) { return width - p.x; });
-  n = ClipBy(b, n, a, [](SDL_FPoint p) { return p.y; });
-  n = ClipBy(a, n, b, [height](SDL_FPoint p) { return height - p.y; });
+  int n = ClipBy(points, count, a, [left](SDL_FPoint p) { return p.x - left; });
+  n = ClipBy(a, n, b, [right](SDL_FPoint p) { return right - p.x; });
+  n = ClipBy(b, n, a, [top](SDL_FPoint p) { return p.y - top; });
+  n = ClipBy(a, n, b, [bottom](SDL_FPoint p) { return bottom - p.y; });
   return n >= 3 ? ShoelaceArea(b, n) : 0.0;
 }
 

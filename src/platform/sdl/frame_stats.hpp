@@ -22,8 +22,7 @@ struct FrameStats {
   double blendedScreens() const { return targetArea > 0.0 ? blended / targetArea : 0.0; }
 };
 
-// The area of the polygon `points` (in order, either direction) inside the rectangle from (0, 0) to
-// (width, height).
-double ClippedArea(const SDL_FPoint* points, int count, float width, float height);
+// The area of the triangle or quad `points` (in order, either direction) inside the rectangle `clip`.
+double ClippedArea(const SDL_FPoint* points, int count, const SDL_FRect& clip);
 
 }  // namespace platform

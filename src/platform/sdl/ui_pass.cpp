@@ -35,21 +35,35 @@ engine::Color StateTint(engine::Color c, const engine::Button* button, bool inte
   if (button == nullptr) return c;
   if (!interactable) return {c.r, c.g, c.b, c.a * 0.45f};
   if (button->pressed) return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a};
-  if (button->hovered || button->focused)
+  if (button->hovered || (button->focused && button->focusRing))
     return {c.r + (1.0f - c.r) * 0.18f, c.g + (1.0f - c.g) * 0.18f, c.b + (1.0f - c.b) * 0.18f, c.a};
   return c;
 }
 
-// The keyboard focus: a ring just outside the button.
-void DrawFocusRing(DrawList& list, const engine::Rect& r, float scale, float alpha) {
+// The outline `t` pixels thick just inside `box`.
+void FillFrame(DrawList& list, const SDL_FRect& box, float t, const engine::Color& color, float alpha) {
+  FillRect(list, {box.x, box.y, box.w, t}, color, alpha);
+  FillRect(list, {box.x, box.y + box.h - t, box.w, t}, color, alpha);
+  FillRect(list, {box.x, box.y + t, t, box.h - 2.0f * t}, color, alpha);
+  FillRect(list, {box.x + box.w - t, box.y + t, t, box.h - 2.0f * t}, color, alpha);
+}
+
+// The keys' focus: a white ring just outside the control, edged in near-black on both sides, so that it
+// shows on every background (the dark board, a light window, the white banner). A control at the edge of
+// the screen (the banner) has its ring pulled in along that edge, over the control itself.
+void DrawFocusRing(DrawList& list, const engine::Rect& r, float scale, float alpha, engine::Vec2 screen) {
   const float t = std::max(2.0f, std::round(4.0f * scale));
-  const float gap = std::round(3.0f * scale);
-  const SDL_FRect outer{r.x - gap - t, r.y - gap - t, r.w + 2.0f * (gap + t), r.h + 2.0f * (gap + t)};
-  const engine::Color ring{1.0f, 1.0f, 1.0f, 0.95f};
-  FillRect(list, {outer.x, outer.y, outer.w, t}, ring, alpha);
-  FillRect(list, {outer.x, outer.y + outer.h - t, outer.w, t}, ring, alpha);
-  FillRect(list, {outer.x, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
-  FillRect(list, {outer.x + outer.w - t, outer.y + t, t, outer.h - 2.0f * t}, ring, alpha);
+  const float edge = std::max(1.0f, std::round(1.5f * scale));
+  const float out = std::round(3.0f * scale) + t + edge;
+  const float x0 = std::max(0.0f, r.x - out);
+  const float y0 = std::max(0.0f, r.y - out);
+  const float x1 = std::min(screen.x, r.x + r.w + out);
+  const float y1 = std::min(screen.y, r.y + r.h + out);
+  if (x1 - x0 <= 4.0f * (t + edge) || y1 - y0 <= 4.0f * (t + edge)) return;
+  const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
+  FillFrame(list, box, t + 2.0f * edge, {0.06f, 0.07f, 0.1f, 0.9f}, alpha);
+  FillFrame(list, {box.x + edge, box.y + edge, box.w - 2.0f * edge, box.h - 2.0f * edge}, t,
+            {1.0f, 1.0f, 1.0f, 1.0f}, alpha);
 }
 
 bool GroupsInteractable(const engine::Node& node) {
@@ -130,10 +144,35 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, engine::Scr
   ctx.list->Copy(drawn->texture, nullptr, target);
 }
 
-void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen, float canvasScale) {
+// The clip the draw list has: elements of a scrolling list draw only inside its view.
+struct ClipState {
+  bool on = false;
+  SDL_Rect rect{};
+};
+
+void ClipTo(DrawList& list, ClipState& state, const engine::ScreenPlacement& at) {
+  SDL_Rect want{};
+  if (at.clipped) {
+    const float x0 = std::floor(at.clip.x), y0 = std::floor(at.clip.y);
+    want = {static_cast<int>(x0), static_cast<int>(y0),
+            static_cast<int>(std::ceil(at.clip.x + at.clip.w) - x0),
+            static_cast<int>(std::ceil(at.clip.y + at.clip.h) - y0)};
+  }
+  if (at.clipped == state.on && (!at.clipped || SDL_RectEquals(&want, &state.rect))) return;
+  state = {at.clipped, want};
+  list.Clip(at.clipped ? &want : nullptr);
+}
+
+void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& node, engine::Vec2 screen,
+                 float canvasScale) {
   const auto* rt = node.GetComponent<engine::RectTransform>();
   if (rt != nullptr) {
     if (auto at = engine::PlaceOnScreen(*rt, screen); at && at->alpha > 0.0f) {
+      // Scrolled out of view: so is everything inside it.
+      const engine::Rect visible = at->Visible();
+      if (at->clipped && at->rect.w > 0.0f && at->rect.h > 0.0f && (visible.w <= 0.0f || visible.h <= 0.0f))
+        return;
+      ClipTo(*ctx.list, clip, *at);
       if (const auto* image = node.GetComponent<engine::Image>(); image != nullptr && image->enabled) {
         DrawImage(ctx, *image, *at);
       }
@@ -143,8 +182,9 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
       if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
         DrawLabel(ctx, *label, *at, canvasScale > 0.0f ? at->scale / canvasScale : 1.0f);
       }
-      if (const auto* button = node.GetComponent<engine::Button>(); button != nullptr && button->focused) {
-        DrawFocusRing(*ctx.list, at->rect, at->scale, at->alpha);
+      if (const auto* button = node.GetComponent<engine::Button>();
+          button != nullptr && button->focused && button->focusRing) {
+        DrawFocusRing(*ctx.list, at->rect, at->scale, at->alpha, screen);
       }
     } else if (at && at->alpha <= 0.0f) {
       return;  // a fully transparent group hides its whole subtree
@@ -154,7 +194,7 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
     const engine::Node& child = *node.GetChild(i);
     // A canvas inside another is drawn in its own turn, by its own sortingOrder.
     if (child.activeSelf() && child.GetComponent<engine::Canvas>() == nullptr)
-      DrawElement(ctx, child, screen, canvasScale);
+      DrawElement(ctx, clip, child, screen, canvasScale);
   }
 }
 
@@ -170,8 +210,10 @@ void DrawUi(const UiDrawContext& ctx, engine::World& world) {
     for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
   const engine::Vec2 screen = world.screenSize();
+  ClipState clip;
   for (const engine::Canvas* canvas : canvases)
-    DrawElement(ctx, canvas->node(), screen, canvas->ScaleFactor(screen));
+    DrawElement(ctx, clip, canvas->node(), screen, canvas->ScaleFactor(screen));
+  if (clip.on) ctx.list->Clip(nullptr);
 }
 
 }  // namespace platform

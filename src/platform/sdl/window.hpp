@@ -16,8 +16,9 @@
 namespace platform {
 
 struct WindowEvent {
-  // Move: the mouse moved (hover). Back: Escape or a gamepad's B. Navigate: an arrow key or the D-pad.
-  // FrameStats: F3, which shows or hides the figures of the drawn frames.
+  // Move: the mouse or the held finger moved. Back: Escape or a gamepad's B. Navigate: an arrow key or the
+  // D-pad. Wheel: the mouse wheel turned over `position`. FrameStats: F3, which shows or hides the figures
+  // of the drawn frames.
   enum class Kind {
     Press,
     Release,
@@ -28,11 +29,13 @@ struct WindowEvent {
     Screenshot,
     Back,
     Navigate,
+    Wheel,
     FrameStats
   };
   Kind kind;
-  engine::Vec2 position{};  // Press, Release, Move: output pixels, y down; Navigate: the direction (y down)
+  engine::Vec2 position{};  // Press, Release, Move, Wheel: output pixels, y down; Navigate: the direction
   bool fromKey = false;     // Press and Release of Space, Enter or a gamepad's A (at the centre)
+  float notches = 0.0f;     // Wheel: positive away from the player
 };
 
 class Window {

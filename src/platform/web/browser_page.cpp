@@ -9,21 +9,15 @@
 namespace {
 
 // clang-format off
+// Error lines always reach the console; the rest only on a page opened with ?verbose (web/loader.js).
 EM_JS(void, duovex_console_line, (int error, const char* line), {
-  (error ? console.error : console.log)(UTF8ToString(line));
+  if (error) console.error(UTF8ToString(line));
+  else if (Module.verbose) console.log(UTF8ToString(line));
 });
 
-// Module.duovexSaves tells the page (and the browser test) whether a copy is under way.
+// The copy itself is the page's (Module.duovexSaves in web/pre.js).
 EM_JS(void, duovex_persist_saves, (), {
-  const saves = Module.duovexSaves || (Module.duovexSaves = { copying: false, again: false, copies: 0 });
-  if (saves.copying) { saves.again = true; return; }
-  saves.copying = true;
-  const copy = () => FS.syncfs(false, (err) => {
-    if (err) console.error("Saved progress: cannot copy it to the browser's storage: " + err);
-    else saves.copies++;
-    if (saves.again) { saves.again = false; copy(); } else { saves.copying = false; }
-  });
-  copy();
+  if (Module.duovexSaves) Module.duovexSaves.copy();
 });
 // clang-format on
 

@@ -13,11 +13,12 @@ namespace platform {
 // Where the page mounts the folder kept in IndexedDB.
 inline constexpr std::string_view kSavesDir = "/data";
 
-// Every log line to the browser's console, the error lines as console errors. Returns the sink's id.
+// The log's error lines to the browser's console as console errors, the other lines only on a page opened
+// with ?verbose. Returns the sink's id.
 int LogToConsole(engine::Log& log);
 
-// Starts copying the saves folder to IndexedDB and returns at once; a copy asked for while one runs is made
-// after it, so the last write always reaches IndexedDB.
+// Starts copying what changed in the saves folder to IndexedDB and returns at once: the copy's one
+// transaction is opened before this returns, so a copy asked for as the page goes is already on its way.
 void PersistSaves();
 
 }  // namespace platform

@@ -15,6 +15,7 @@ class BrowserReminders : public engine::LocalNotifications {
   explicit BrowserReminders(engine::Log& log) : log_(log) {}
   void Send(const engine::LocalNotification& notification) override;
   void CancelAll() override {}
+  bool available() const override { return false; }
 
  private:
   engine::Log& log_;

@@ -202,6 +202,28 @@ TEST_F(TweenTest, KillAllWithCompleteAppliesEndsAndCallsBack) {
   EXPECT_EQ(events, (std::vector<std::string>{"tween", "call"}));
 }
 
+TEST_F(TweenTest, KillAllSparesTweensMarkedToSurviveItAndKillByTargetStillEndsThem) {
+  float kept = 0.0f;
+  TweenValue(10.0f, 1.0f);
+  tweens
+      .To(
+          &kept, [&] { return kept; }, [&](float v) { kept = v; }, 10.0f, 1.0f)
+      .SetEase(Ease::Linear)
+      .SurviveKillAll()
+      .OnComplete([this] { events.push_back("kept"); });
+  tweens.Update(0.5f, 0.5f);
+  EXPECT_EQ(tweens.KillAll(true), 1);
+  EXPECT_EQ(value, 10.0f) << "the other one completed";
+  tweens.Update(0.5f, 0.5f);
+  EXPECT_EQ(kept, 10.0f) << "the marked one played on to its end";
+  EXPECT_EQ(events, (std::vector<std::string>{"kept"}));
+  tweens
+      .To(
+          &kept, [&] { return kept; }, [&](float v) { kept = v; }, 0.0f, 1.0f)
+      .SurviveKillAll();
+  EXPECT_EQ(tweens.Kill(&kept), 1);
+}
+
 TEST_F(TweenTest, KillByTargetLeavesOtherTargetsAlone) {
   float other = 0.0f;
   TweenValue(10.0f, 1.0f);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "engine/ui/ui_operations.hpp"
+#include "support/temp_dir.hpp"
 
 namespace engine {
 namespace {
@@ -144,9 +145,8 @@ TEST(UiLayout, ChildrenComeFromTheNodeOrElseFromItsStyleAtEveryDepth) {
 // Files read ahead build as the same files read when built, errors included; a file that was not read
 // ahead is read as it is built.
 TEST(UiLayout, AFolderReadAheadBuildsAsItsFilesWould) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "duovex-layouts-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const support::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   const auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
   write("theme.json", R"({ "colors": { "ink": "#102030" } })");
   write("good.json", R"({ "name": "Good", "image": { "color": "ink" }, "children": [ { "name": "Kid" } ] })");
@@ -229,6 +229,47 @@ TEST(UiNavigator, BackAndFocusStayInTheTopmostShownPopup) {
   popup->SetActive(true);
   EXPECT_TRUE(nav.Back(f.world.root(), f.world.uiOperations()));
   EXPECT_EQ(closed, 2);
+}
+
+// The focus follows what the keys reach: a pop-up's first control as it opens (the marked one, waited
+// for until it can be pressed), none on a play screen, whose confirming keys are the play's.
+TEST(UiNavigator, ThePopupOnTopTakesTheFocusAndAPlayScreenKeepsNone) {
+  Fixture f;
+  Node* play = f.builder.BuildText(R"({ "name": "Play", "stretch": 0, "back": "Play.Menu", "playScreen": true,
+      "children": [ { "name": "Gear", "pos": [200, 500], "button": {} } ] })",
+                                   "play.json", *f.canvas);
+  Node* popup =
+      f.builder.BuildText(R"({ "name": "Popup", "stretch": 0, "back": "Popup.Close", "active": false,
+      "children": [ { "name": "Open", "pos": [0, 100], "button": {} },
+                    { "name": "Close", "pos": [0, -100], "button": { "firstFocus": true, "interactable": false } } ] })",
+                          "popup.json", *f.canvas);
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(popup, nullptr);
+  const auto focused = [&](const char* path) {
+    return f.canvas->Find(path)->GetComponent<Button>()->focused;
+  };
+  UiNavigator nav;
+  nav.Follow(f.world.root());
+  EXPECT_EQ(nav.Move(f.world.root(), {1, 0}, {720.0f, 1280.0f}), nullptr) << "no focus on a play screen";
+  EXPECT_FALSE(nav.Confirm(f.world.root())) << "the key is the play's";
+  EXPECT_FALSE(focused("Play/Gear"));
+
+  popup->SetActive(true);
+  nav.Follow(f.world.root());
+  EXPECT_FALSE(focused("Popup/Open")) << "the marked control is waited for";
+  EXPECT_TRUE(nav.Confirm(f.world.root())) << "a pop-up takes its keys";
+  EXPECT_FALSE(focused("Popup/Open"));
+  popup->Find("Close")->GetComponent<Button>()->interactable = true;
+  nav.Follow(f.world.root());
+  EXPECT_TRUE(focused("Popup/Close"));
+  EXPECT_TRUE(popup->Find("Close")->GetComponent<Button>()->focusRing) << "the keys were used";
+  nav.PointerPressed(f.world.root());
+  EXPECT_TRUE(focused("Popup/Close")) << "the pointer leaves the focus for the next key";
+  EXPECT_FALSE(popup->Find("Close")->GetComponent<Button>()->focusRing) << "and hides its ring";
+  popup->SetActive(false);
+  nav.Follow(f.world.root());
+  EXPECT_FALSE(focused("Popup/Close")) << "the focus goes back to the play";
+  EXPECT_FALSE(nav.Confirm(f.world.root()));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "engine/core/log.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -29,7 +29,7 @@ TEST(Mailto, SubjectAndBodyArePercentEncoded) {
 }
 
 TEST(PicturesFolder, IsTheUsersDirectoryAsXdgUserDirsWritesIt) {
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const fs::path home = temp.path() / "home", config = temp.path() / "config";
   fs::create_directories(config);
   support::ScopedEnvironment env;
@@ -73,7 +73,7 @@ class SharePanel : public ::testing::Test {
     s.picturesFolder = dir / "Pictures";
     return PanelShareSheet(log, s);
   }
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const fs::path& dir = temp.path();
   engine::Log log;
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/local/jsonl_analytics.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(JsonlRotation, KeepsTheLastFewFilesEachUnderTheLimit) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const fs::path file = dir.path() / "events.jsonl";
   constexpr std::uintmax_t kLimit = 2000;
   {

@@ -59,6 +59,9 @@ void RecordFrame(DrawList& list, const Canvas& c, int change) {
   const SDL_Rect part{1, 1, 4, 4};
   list.Copy(change == 7 ? c.other : c.picture, change == 8 ? &part : nullptr, {30.0f, 4.0f, 16.0f, 16.0f});
   SDL_SetTextureAlphaMod(c.picture, 90);
+  // What follows draws only above y 50 (a scrolled list's view): it cuts the triangles.
+  const SDL_Rect clip{0, 0, kSize, change == 13 ? 49 : 50};
+  list.Clip(&clip);
   list.CopyEx(c.picture, nullptr, {30.0f, 30.0f, 16.0f, 16.0f}, change == 9 ? 90.0 : 0.0,
               SDL_FLIP_HORIZONTAL);
   const SDL_Vertex triangle[3] = {
@@ -68,6 +71,7 @@ void RecordFrame(DrawList& list, const Canvas& c, int change) {
   const int indices[3] = {0, 1, 2};
   list.Geometry(nullptr, triangle, 3, indices, 3);
   list.Geometry(c.picture, triangle, 3, indices, 3);
+  list.Clip(nullptr);
   if (change == 11) list.FillRect({0.0f, 0.0f, 1.0f, 1.0f});
 }
 
@@ -86,6 +90,8 @@ TEST(DrawList, ReplayDrawsWhatTheDirectCallsDraw) {
   const SDL_FRect first{30.0f, 4.0f, 16.0f, 16.0f};
   SDL_RenderCopyF(r, direct.picture, nullptr, &first);
   SDL_SetTextureAlphaMod(direct.picture, 90);
+  const SDL_Rect clip{0, 0, kSize, 50};
+  SDL_RenderSetClipRect(r, &clip);
   const SDL_FRect second{30.0f, 30.0f, 16.0f, 16.0f};
   SDL_RenderCopyExF(r, direct.picture, nullptr, &second, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
   const SDL_Vertex triangle[3] = {{{2.0f, 40.0f}, {255, 0, 0, 255}, {0.0f, 0.0f}},
@@ -94,6 +100,7 @@ TEST(DrawList, ReplayDrawsWhatTheDirectCallsDraw) {
   const int indices[3] = {0, 1, 2};
   SDL_RenderGeometry(r, nullptr, triangle, 3, indices, 3);
   SDL_RenderGeometry(r, direct.picture, triangle, 3, indices, 3);
+  SDL_RenderSetClipRect(r, nullptr);
 
   Canvas replayed;
   DrawList list(replayed.renderer());
@@ -124,7 +131,8 @@ TEST(DrawList, EqualOnlyWhenEveryCallAndStateIsTheSame) {
                            "angle",
                            "vertex colour",
                            "one more call",
-                           "texture scale mode"};
+                           "texture scale mode",
+                           "clip rect"};
   for (int change = 1; change < static_cast<int>(std::size(changes)); ++change) {
     DrawList changed(c.renderer());
     RecordFrame(changed, c, change);
@@ -169,6 +177,35 @@ TEST(DrawList, LeavesOutWhatALaterOpaqueRectangleCoversAndDrawsTheSame) {
   list.DropCovered();
   EXPECT_EQ(list.size(), 4u) << "the clear, the copy, the opaque fill and the fill over it";
   EXPECT_TRUE(list.Replay().empty());
+  EXPECT_TRUE(all.Pixels() == culled.Pixels());
+}
+
+TEST(DrawList, AClippedOpaqueFillCoversOnlyInsideItsClip) {
+  const auto record = [](DrawList& list) {
+    SDL_Renderer* r = list.renderer();
+    SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+    list.Clear();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 200, 100, 50, 128);
+    list.FillRect({20.0f, 20.0f, 10.0f, 10.0f});  // beyond the clip below: shows
+    const SDL_Rect clip{0, 0, 15, 15};
+    list.Clip(&clip);
+    list.FillRect({40.0f, 40.0f, 10.0f, 10.0f});  // outside its own clip: draws nothing
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 90, 90, 200, 255);
+    list.FillRect({0.0f, 0.0f, 50.0f, 50.0f});
+    list.Clip(nullptr);
+  };
+  Canvas all;
+  DrawList full(all.renderer());
+  record(full);
+  full.Replay();
+  Canvas culled;
+  DrawList list(culled.renderer());
+  record(list);
+  list.DropCovered();
+  EXPECT_EQ(list.size(), 5u) << "all but the fill outside its clip";
+  list.Replay();
   EXPECT_TRUE(all.Pixels() == culled.Pixels());
 }
 

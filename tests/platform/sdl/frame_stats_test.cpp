@@ -27,7 +27,10 @@ TEST(ClippedArea, CountsOnlyWhatFallsInsideTheTarget) {
       {"a triangle beyond the right edge", {{120, 10}, {140, 10}, {120, 30}}, 3, 0.0},
       {"a triangle with a corner out below", {{0, 80}, {40, 80}, {0, 120}}, 3, 800.0 - 0.5 * 20 * 20},
   };
-  for (const Case& c : cases) EXPECT_NEAR(ClippedArea(c.points, c.count, 100, 100), c.area, 1e-3) << c.what;
+  for (const Case& c : cases)
+    EXPECT_NEAR(ClippedArea(c.points, c.count, {0, 0, 100, 100}), c.area, 1e-3) << c.what;
+  const SDL_FPoint square[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+  EXPECT_NEAR(ClippedArea(square, 4, {10, 5, 50, 50}), 150.0, 1e-3) << "a clip away from the corner";
 }
 
 TEST(DrawListStats, CountCallsBatchesTrianglesAndTheBlendedShare) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "support/render_fixture.hpp"
@@ -39,10 +41,37 @@ TEST(RenderButtonStates, EachStateChangesTheFace) {
   const int before = Brightness(d.target->PixelAt(ringX, ringY));
   button->focused = true;
   d.Frames(1);
+  EXPECT_LT(Brightness(d.target->PixelAt(ringX, ringY)), before + 200) << "no ring while the pointer is used";
+  button->focusRing = true;
+  d.Frames(1);
   EXPECT_GT(Brightness(d.target->PixelAt(ringX, ringY)), before + 200) << "the focus ring";
   button->focused = false;
+  button->focusRing = false;
   button->interactable = false;
   EXPECT_LT(face(), normal - 60) << "not interactable: faded over the dark board";
+}
+
+// The banner is white and spans the screen: its ring comes inside it at the screen's edges, white with a
+// dark edge, and so shows there.
+TEST(RenderButtonStates, TheFocusRingShowsOnTheWhiteBanner) {
+  support::DrawnSession d({540.0f, 960.0f});
+  d.Frames(80);
+  engine::Node* banner = d.session->world().Find("AdBanner");
+  ASSERT_NE(banner, nullptr);
+  const auto at = engine::PlaceOnScreen(*banner->GetComponent<engine::RectTransform>(), {540.0f, 960.0f});
+  ASSERT_TRUE(at.has_value());
+  const int y = static_cast<int>(at->rect.y + at->rect.h * 0.5f);
+  const auto darkest = [&] {
+    d.Frames(1);
+    int least = 255 * 3;
+    for (int x = 0; x < 7; ++x) least = std::min(least, Brightness(d.target->PixelAt(x, y)));
+    return least;
+  };
+  EXPECT_GT(darkest(), 600) << "the banner's own left edge is white";
+  auto* button = banner->GetComponent<engine::Button>();
+  button->focused = true;
+  button->focusRing = true;
+  EXPECT_LT(darkest(), 200) << "the ring's dark edge shows on it";
 }
 
 }  // namespace

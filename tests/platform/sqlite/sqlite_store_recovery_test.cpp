@@ -14,7 +14,7 @@
 #include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using platform::SqliteStore;
 using support::FileSizeLimit;
 using support::ReadFileBytes;
-using support::StoreTempDir;
+using support::TempDir;
 using support::WriteFileBytes;
 
 void RunSql(const fs::path& file, const char* sql) {
@@ -74,7 +74,7 @@ struct CorruptCase {
 class CorruptFileTest : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptFileTest, IsKeptBesideAndTheStoreStartsFresh) {
-  StoreTempDir dir;
+  TempDir dir;
   const fs::path file = dir.path() / "progress.sqlite";
   GetParam().spoil(dir.path());
   ASSERT_TRUE(fs::exists(file));
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreRecoveryTest, JournalOfACorruptFileMovesWithIt) {
-  StoreTempDir dir;
+  TempDir dir;
   // More than a page: for a shorter file SQLite itself drops the journal as belonging to an empty database.
   const std::string garbage(5000, '\x7f');
   WriteFileBytes(dir.path() / "progress.sqlite", garbage);
@@ -162,7 +162,7 @@ TEST(StoreRecoveryTest, JournalOfACorruptFileMovesWithIt) {
 }
 
 TEST(StoreRecoveryTest, EachCorruptFileGetsItsOwnName) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   for (const char* bytes : {"first garbage", "second garbage", "third garbage"}) {
     WriteFileBytes(dir.path() / "progress.sqlite", bytes);
@@ -175,7 +175,7 @@ TEST(StoreRecoveryTest, EachCorruptFileGetsItsOwnName) {
 }
 
 TEST(StoreRecoveryTest, EmptyFileIsANewStoreNotACorruptOne) {
-  StoreTempDir dir;
+  TempDir dir;
   WriteFileBytes(dir.path() / "progress.sqlite", "");
   engine::Log log;
   engine::LogCapture capture(log);
@@ -192,7 +192,7 @@ struct UnusableCase {
 class UnusableFolderTest : public ::testing::TestWithParam<UnusableCase> {};
 
 TEST_P(UnusableFolderTest, FallsBackToMemoryWithOneErrorAndTouchesNothing) {
-  StoreTempDir tmp;
+  TempDir tmp;
   const fs::path dataDir = GetParam().makeDataDir(tmp.path());
   engine::Log log;
   engine::LogCapture capture(log);
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   auto store = SqliteStore::Open(dir.path(), log);
@@ -260,7 +260,7 @@ TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem)
 
 TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsWithChangesKept) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   {
