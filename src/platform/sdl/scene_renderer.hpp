@@ -48,7 +48,9 @@ class SceneRenderer {
   const FrameStats& stats() const { return stats_; }
   // A line or two drawn over everything at the top left, for a person who measures; empty for none. Not
   // counted in stats().
-  void SetOverlay(std::string text) { overlay_ = std::move(text); }
+  void SetOverlay(const std::string& text) {
+    if (text != overlay_) overlay_ = text;  // copied only when it changed: no allocation a frame
+  }
 
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return textures_; }
