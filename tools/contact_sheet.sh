@@ -8,8 +8,8 @@
 #   tools/contact_sheet.sh [LANGUAGE...]       (default: English Arabic Japanese Tamil; "all" for all 34)
 #   CELL=320 JOBS=6 tools/contact_sheet.sh German
 #
-# Needs ImageMagick's montage. Windows that no press reaches from a fresh start (the skip window, the ads,
-# the notices) are brought up by the script action "show".
+# Needs ImageMagick's montage. Windows that no press reaches from a fresh start (the skip window, the
+# notices) are brought up by the script action "show".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -32,8 +32,14 @@ sizes=(390x844 360x800 412x915 360x840 768x1024 1280x720)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# name|frames|saved level|script lines (';' between lines). The ads' and the save notice's views follow
-# their services every frame: shown at the last frame, they stay for the picture.
+# The interstitial as a player meets it: from level 11 on, failed boards offer one (every third offer,
+# when the seeded coin agrees), so quick taps fail the board again and again until it comes; taps on it
+# after that land on its card, which takes them, and by the picture its close control is lit.
+failTaps="1 play"
+for ((f = 120; f < 1100; f += 6)); do failTaps+=";$f tap"; done
+
+# name|frames|saved level|script lines (';' between lines). The save notice's view follows its service
+# every frame: shown at the last frame, it stays for the picture.
 windows=(
   "menu|100||"
   "board 1|200||1 play"
@@ -43,7 +49,7 @@ windows=(
   "missions|220||1 play;150 press GameUI/BtnMission"
   "skip|220||1 play;150 show Canvas/UnlockUI/Backdrop"
   "video|260||1 play;150 show Canvas/UnlockUI/Backdrop;200 press UnlockUI/BtnWatch"
-  "interstitial|220||1 play;220 show Canvas/AdInterstitial"
+  "interstitial|1200|11|$failTaps"
   "rate|110||80 show Canvas/RateUI/Backdrop;80 show Canvas/RateUI/Backdrop/Window/BtnNever"
   "share|150||80 press MainUI/BtnInvite"
   "link notice|110||80 show Canvas/LinkUI/Backdrop"

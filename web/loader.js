@@ -94,6 +94,14 @@
       return {};
     },
     onRuntimeInitialized: function () { Module.canvas.focus(); },
+    // Called by the game in place of its first frame when another tab holds the saved progress
+    // (web/tab_lock.js): the loading screen stays, with the game's notice for its text.
+    duovexNotice: function (text) {
+      var label = document.getElementById("label");
+      label.textContent = text;
+      label.style.cssText = "max-width: min(86vw, 420px); text-align: center; line-height: 1.4";
+      document.getElementById("bar").style.display = "none";
+    },
     // Called by the game once its first frame is on screen.
     duovexShown: function () {
       sendSafeInsets();

@@ -26,7 +26,9 @@ void DataManager::DataUpload(const std::string& eventName, const std::string& pa
   } catch (const std::exception&) {
     ok = false;
   }
-  if (!ok) world().log().WriteError("AnalyticsError");
+  // One line when the service starts failing, not one per event: the service says why, once, itself.
+  if (!ok && !failing_) world().log().WriteError("AnalyticsError");
+  failing_ = !ok;
 }
 
 }  // namespace Vessik::Duovex

@@ -24,8 +24,11 @@
 #include "scene/services_scene.hpp"
 
 namespace platform {
+class BackgroundStore;
+class DataFolderLock;
 class HouseAds;
-}
+class JsonlAnalytics;
+}  // namespace platform
 
 namespace Vessik::Duovex {
 
@@ -46,7 +49,8 @@ struct SessionOptions {
 
 class GameSession {
  public:
-  // Builds the session; returns null with `error` set when an option is unusable (a bad scene override).
+  // Builds the session; returns null with `error` set when an option is unusable (a bad scene override) or
+  // another copy of the game holds the data folder (the error then starts with "another copy of Duovex").
   // Unreadable data files and stores are logged and fall back to defaults instead.
   static std::unique_ptr<GameSession> Create(const SessionOptions& options, engine::Log& log,
                                              std::string& error);
@@ -103,18 +107,25 @@ class GameSession {
   void Background();
   void Foreground();
   void Quit();
-  // Writes out buffered analytics when the last write is a second old; the runners call it every frame.
+  // Writes out buffered analytics when the last write is a second old, and lets the oldest events make room
+  // while the progress cannot be saved; the runners call it every frame.
   void FlushIfDue();
+  // While the progress cannot be saved and the disk is short, removes the oldest events; true when it did.
+  bool MakeRoomForProgress();
 
  private:
   explicit GameSession(engine::Log& log);
 
   engine::Log& log_;
   std::filesystem::path dataDir_;
+  // Held for the session's life, and let go only after the store (declared after it) has written its last.
+  std::unique_ptr<platform::DataFolderLock> folderLock_;
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
-  std::unique_ptr<platform::HouseAds> ads_;  // outlives the world: its ad objects call back into it
+  platform::JsonlAnalytics* events_ = nullptr;       // analytics_ as the event files it is, where it is
+  platform::BackgroundStore* background_ = nullptr;  // store_ as the file behind a writer, where it is
+  std::unique_ptr<platform::HouseAds> ads_;          // outlives the world: its ad objects call back into it
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<ServiceBackends> backends_;  // used by the world's components: goes after the world
   BoardScene scene_;

@@ -59,18 +59,21 @@ BoardSceneNumbers BoardNumbersOf(const SceneValues& values);
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 // Every number must be finite and inside its range, else it is reported and keeps its default:
 //   orthographicSize (cameraHalfHeight) and fitToBoardUpTo 1..1000, rimLineWidth 0..10, speed 0.1..10000
-//   units/s, Level and tmp_level 0..1000000 (whole numbers), attachDistance 0.1..100, dotSize and
-//   dotColliderRadius 0.01..100, lineWidth 0..10, rimWidth and centerBallSize 0..100, referenceWidth and
-//   referenceHeight 16..16384 pixels, matchWidthOrHeight 0..1, ads fillRate (adFillRate) 0..1.
+//   units/s, Level 0..1000000 and tmp_level any 32-bit number (whole numbers), attachDistance 0.1..100,
+//   dotSize and dotColliderRadius 0.01..100, lineWidth 0..10, rimWidth and centerBallSize 0..100,
+//   referenceWidth and referenceHeight 16..16384 pixels, matchWidthOrHeight 0..1, ads fillRate (adFillRate)
+//   0..1.
 // The file holds at most 1 MiB, DotsColors at most 64 colours; a picture and the LevelEdit DataText must be
 // relative names inside the assets folder (no absolute path, no "..").
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 SceneValues ParseSceneValues(std::string_view content, std::string_view sourceName, engine::Log& log);
 
-// Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight, adFillRate, Effects.enabled=true|false, LevelEdit.DoPrint, LevelEdit.DoReset,
-// LevelEdit.DataText, Daily.date=YYYY-MM-DD), numbers in the ranges of LoadSceneValues. Returns an error
-// text, empty on success.
+// Applies "NAME=VALUE" for a name of SceneValueNames(): numbers in the ranges of LoadSceneValues, switches
+// (Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset) true, false, 1 or 0, LevelEdit.DataText a file
+// name, Daily.date a day YYYY-MM-DD. Returns an error text, empty on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
+
+// The names ApplySceneOverride knows, comma-separated, in the order of their table (for --help).
+const std::string& SceneValueNames();
 
 }  // namespace Vessik::Duovex

@@ -123,11 +123,19 @@ TEST_F(PrefsCommandTest, UnusableDataFolderFailsInsteadOfWritingToMemory) {
 }
 
 TEST_F(PrefsCommandTest, CorruptStoreIsReportedAndKept) {
-  support::WriteFileBytes(dir_.path() / "progress.sqlite", std::string(5000, 'z'));
+  const std::string garbage(5000, 'z');
+  support::WriteFileBytes(dir_.path() / "progress.sqlite", garbage);
+  // A reader leaves the file where it is (the game may be running on it) and says what it found.
   const Result list = Run({"list"});
-  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.code, 1);
   EXPECT_EQ(list.out, "");
   EXPECT_NE(list.err.find("corrupt"), std::string::npos);
+  EXPECT_EQ(support::ReadFileBytes(dir_.path() / "progress.sqlite"), garbage);
+  // A change moves it aside and starts afresh, as the game does.
+  const Result set = Run({"set", "LEVEL", "3"});
+  EXPECT_EQ(set.code, 0) << set.err;
+  EXPECT_NE(set.err.find("corrupt"), std::string::npos);
+  EXPECT_EQ(Run({"get", "LEVEL"}).out, "int 3\n");
 }
 
 }  // namespace

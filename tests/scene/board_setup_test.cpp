@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/sprite.hpp"
 #include "engine/ui/ui.hpp"
@@ -10,6 +11,7 @@
 #include "game/level_manager.hpp"
 #include "game/progress_keys.hpp"
 #include "scene/board_state.hpp"
+#include "scene/scene_values.hpp"
 #include "support/board_fixture.hpp"
 #include "support/level_builder.hpp"
 
@@ -54,6 +56,32 @@ TEST(BoardBuild, TmpLevelOverridesTheSavedProgress) {
   EXPECT_EQ(b.g().tableLevel(), 7);
   EXPECT_EQ(b.g().DotsToTopList, 7 % 7 + 1);
   EXPECT_EQ(b.g().UsingDataNum, 3);
+}
+
+// Any 32-bit override is taken; 0 and below build the rule's record: yoyo, out-quad (a code of 0 or below),
+// a turn of 9, 10 or 11 seconds by the truncating remainder of n by 3.
+TEST(BoardBuild, ANegativeOrExtremeTmpLevelBuildsTheComputedRecord) {
+  struct Case {
+    int tmpLevel;
+    float turnSeconds;
+    int loop;
+  };
+  for (const Case c :
+       {Case{-1, 10.0f, 1}, Case{-2, 11.0f, 1}, Case{-3, 9.0f, 1},
+        Case{std::numeric_limits<int>::min(), 11.0f, 1}, Case{std::numeric_limits<int>::max(), 8.0f, 0}}) {
+    SCOPED_TRACE(c.tmpLevel);
+    SceneValues v;
+    ASSERT_EQ(ApplySceneOverride(v, "tmp_level=" + std::to_string(c.tmpLevel)), "");
+    Board b(
+        NumberedTable(), [](engine::MemoryStore&) {}, v);
+    EXPECT_EQ(b.g().tableLevel(), c.tmpLevel);
+    EXPECT_FLOAT_EQ(b.g().rotateCircleDelay, c.turnSeconds);
+    EXPECT_EQ(b.g().loopType, c.loop);
+    if (c.tmpLevel < 0) {
+      EXPECT_LE(b.g().easeType, 0);
+    }
+    EXPECT_EQ(b.g().DotsToTopList, 0);
+  }
 }
 
 TEST(BoardBuild, StoredZeroOrNegativeLevelNumbers) {

@@ -7,6 +7,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/text/language.hpp"
+#include "engine/ui/ui.hpp"
 #include "platform/sqlite/background_store.hpp"
 #include "scene/game_session.hpp"
 #include "scene/save_notice.hpp"
@@ -63,6 +65,17 @@ TEST(SaveNoticeTest, StaysWhenProgressLivesInMemoryOnly) {
   engine::Log log;
   auto session = Session(dir.path() / "not-a-folder", log);
   EXPECT_TRUE(NoticeShown(*session));
+}
+
+TEST(SaveNoticeTest, SpeaksThePlayersLanguage) {
+  support::TempDir dir;
+  engine::Log log;
+  auto session = Session(dir.path() / "data", log);
+  session->localization().ChangeLanguage(engine::Language::German);
+  session->world().Frame(1.0f / 60.0f);
+  const engine::Node* text = session->scene().canvas->Find("SaveNoticeWatcher/SaveNotice/Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetComponent<engine::Label>()->text, "Fortschritt kann gerade nicht gespeichert werden");
 }
 
 }  // namespace

@@ -289,6 +289,16 @@ TEST(Screens, TheLanguageListOpensScrolledToTheCurrentLanguageAndScrollsByWheelD
   EXPECT_FALSE(pointer.DeliverClicks(*s.world)) << "a drag is no click";
   EXPECT_EQ(s.localization.CurrentLanguage(), engine::Language::ChineseTW);
 
+  // A finger that lands in the narrow gap between two rows drags the list all the same.
+  const float before = view.offset;
+  const auto upper =
+      engine::PlaceOnScreen(*list.Find("German")->GetComponent<engine::RectTransform>(), screen);
+  const engine::Vec2 gap{middle.x, upper->rect.y + upper->rect.h + 1.0f};
+  EXPECT_EQ(pointer.Press(*s.world, gap), nullptr) << "between the rows, on no entry";
+  for (int step = 1; step <= 10; ++step) pointer.Move(*s.world, {gap.x, gap.y - 10.0f * step});
+  pointer.Release(*s.world, {gap.x, gap.y - 100.0f});
+  EXPECT_NEAR(view.offset, before + 100.0f / scale, 1.0f);
+
   // An entry out of view cannot be pressed: the press at its place reaches nothing of the list.
   const auto hidden =
       engine::PlaceOnScreen(*list.Find("ChineseTW")->GetComponent<engine::RectTransform>(), screen);

@@ -13,6 +13,7 @@
 #include "app/desktop/window_runner.hpp"
 #include "platform/local/assets_dir.hpp"
 #include "platform/local/data_dir.hpp"
+#include "scene/scene_values.hpp"
 
 namespace Vessik::Duovex {
 
@@ -95,9 +96,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "Write the debug log to FILE (headless default: stderr; window default: the state folder's "
                  "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", run.sceneValues,
-                 "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
-                 "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
-                 "LevelEdit.DoReset, LevelEdit.DataText, Daily.date=YYYY-MM-DD); repeatable");
+                 "Override a scene value NAME=VALUE (" + SceneValueNames() + "); repeatable");
   CLI::Option* frameStatsOption = app.add_option(
       "--frame-stats", window.frameStats,
       "In the window: write every frame's draw calls, pixels covered and blended, work time and "

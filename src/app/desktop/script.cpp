@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/data_file.hpp"
+
 namespace Vessik::Duovex {
 
 namespace {
@@ -105,15 +107,14 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
 
 ScriptParse LoadScript(const std::filesystem::path& file) {
   if (file.empty()) return {};  // no script: nothing to do
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string error;
+  const auto text = engine::ReadDataFile(file, error);
+  if (!text) {
     ScriptParse result;
-    result.error = "cannot read the script " + file.string();
+    result.error = "cannot read the script " + file.string() + " (" + error + ")";
     return result;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return ParseScript(buffer.str(), file.string());
+  return ParseScript(*text, file.string());
 }
 
 }  // namespace Vessik::Duovex

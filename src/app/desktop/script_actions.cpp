@@ -71,6 +71,8 @@ void ScriptPlayer::Show(const ScriptStep& step, GameSession& session) {
 }
 
 bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
+  // A press or a tap lands on the layout as a window draws it: boxes grown to their texts.
+  if (refresh_ && (step.action == ScriptAction::Press || step.action == ScriptAction::Tap)) refresh_(session);
   switch (step.action) {
     case ScriptAction::Tap: {
       const engine::Vec2 screen = session.world().screenSize();

@@ -17,9 +17,12 @@
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/ui/ui.hpp"
+#include "platform/sdl/device_language.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/web/browser_page.hpp"
+#include "platform/web/browser_tab_lock.hpp"
+#include "scene/another_copy_notice.hpp"
 
 namespace {
 
@@ -126,6 +129,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duovex_back(void* handle) {
 int main() {
   Page* page = new Page();
   platform::LogToConsole(page->log);
+  // A second tab leaves the saved progress to the first one, in one line and a notice on its page.
+  if (platform::AnotherTabHoldsTheSaves()) {
+    page->log.WriteError(
+        "duovex: another tab of Duovex is using the saved progress; this tab leaves it there");
+    platform::ShowPageNotice(Vessik::Duovex::AnotherCopyNotice("/assets", std::string(platform::kSavesDir),
+                                                               platform::DeviceLanguageName()));
+    return 0;
+  }
   // Keys reach the game only while its canvas has the focus: the page's own keys (reload, zoom) still work.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   page->video = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

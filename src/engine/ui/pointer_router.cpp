@@ -41,7 +41,16 @@ ScrollView* ScrollViewAt(Node& n, Vec2 point, Vec2 screen) {
 
 const Button* PointerRouter::Press(World& world, Vec2 screenPoint) {
   Button* hit = HitTestButton(world.root(), screenPoint, world.screenSize());
-  if (hit != nullptr) {
+  // A press on a scrolling list may become its drag: on a row, or between two rows, where what takes the
+  // press is the window under the list (not something over it).
+  pressedView_ = hit != nullptr ? EnclosingScrollView(hit->node()) : nullptr;
+  if (hit == nullptr) {
+    ScrollView* view = ScrollViewAt(world.root(), screenPoint, world.screenSize());
+    const Node* top = HitTestNode(world.root(), screenPoint, world.screenSize());
+    if (view != nullptr && top != nullptr && (top == &view->node() || view->node().IsDescendantOf(*top)))
+      pressedView_ = view;
+  }
+  if (hit != nullptr || pressedView_ != nullptr) {
     world.input().SetPointerPosition(screenPoint);
   } else {
     world.input().RecordPointerDown(screenPoint);
@@ -50,7 +59,6 @@ const Button* PointerRouter::Press(World& world, Vec2 screenPoint) {
   if (hit != nullptr) hit->pressed = true;
   pressed_ = hit;
   releasedAt_.reset();
-  pressedView_ = hit != nullptr ? EnclosingScrollView(hit->node()) : nullptr;
   pressedAt_ = lastAt_ = screenPoint;
   dragging_ = false;
   return hit;
@@ -58,7 +66,7 @@ const Button* PointerRouter::Press(World& world, Vec2 screenPoint) {
 
 void PointerRouter::Move(World& world, Vec2 screenPoint) {
   world.input().SetPointerPosition(screenPoint);
-  if (pressedView_ != nullptr && pressed_ != nullptr) {
+  if (pressedView_ != nullptr) {
     // A finger's press wanders a little; past that it is a drag, and the row it began on is not clicked.
     if (!dragging_ && std::abs(screenPoint.y - pressedAt_.y) > kDragSlopPixels) {
       dragging_ = true;

@@ -16,8 +16,9 @@ struct Span {
 
 // Where a child anchored at its parent's top lies, counted down from that top.
 Span SpanOf(const RectTransform& rt) {
-  const float h = rt.sizeDelta.y;
-  return {-(rt.anchoredPosition.y + (1.0f - rt.pivot.y) * h), -(rt.anchoredPosition.y - rt.pivot.y * h)};
+  const float h = rt.sizeDelta.y + rt.grownHeight;
+  const float y = rt.anchoredPosition.y + rt.grownRise;
+  return {-(y + (1.0f - rt.pivot.y) * h), -(y - rt.pivot.y * h)};
 }
 
 // The child of `view` that holds `inside`; null when `inside` is not under it.

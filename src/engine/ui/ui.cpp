@@ -182,9 +182,9 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   const float ax1 = p.x + rt->anchorMax.x * p.w;
   const float ay1 = p.y + rt->anchorMax.y * p.h;
   const float w = (ax1 - ax0) + rt->sizeDelta.x;
-  const float h = (ay1 - ay0) + rt->sizeDelta.y;
+  const float h = (ay1 - ay0) + rt->sizeDelta.y + rt->grownHeight;
   Vec2 pivotAt{ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x,
-               ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y};
+               ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y + rt->grownRise};
   f.rect = {pivotAt.x - w * rt->pivot.x, pivotAt.y - h * rt->pivot.y, w, h};
   if (const auto* area = node.GetComponent<SafeArea>(); area != nullptr && f.canvas != nullptr)
     f.rect = SafeRect(f.rect, *area, *f.canvas, pf->scale);
@@ -249,10 +249,14 @@ void CollectHits(Node& n, Vec2 point, Vec2 screen, int canvasOrder, HitCandidate
 
 }  // namespace
 
-Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
+Node* HitTestNode(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
   HitCandidate best;
   CollectHits(root, screenPoint, screenPixels, 0, best);
-  for (Node* n = best.node; n != nullptr; n = n->parent()) {
+  return best.node;
+}
+
+Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
+  for (Node* n = HitTestNode(root, screenPoint, screenPixels); n != nullptr; n = n->parent()) {
     if (auto* button = n->GetComponent<Button>(); button != nullptr && button->isActiveAndEnabled()) {
       const auto* rt = n->GetComponent<RectTransform>();
       const auto placed = rt ? PlaceOnScreen(*rt, screenPixels) : std::nullopt;

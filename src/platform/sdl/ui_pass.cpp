@@ -6,6 +6,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/box_growth.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/draw_color.hpp"
 #include "platform/sdl/label_box.hpp"
@@ -111,18 +112,28 @@ void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const en
            at.alpha);
 }
 
+// A zoomed label as it would be placed unzoomed: the same middle, its size and scale divided by the zoom.
+// False (and `at` as it was) when it is not zoomed.
 // `zoom` is the label's own scale (and its ancestors') within its canvas. A zoomed label (a caption
 // swelling for a moment) is set as it would be unzoomed and its picture drawn scaled about the middle of
 // its box: its text keeps the one texture, where every size of the zoom would otherwise be set and
 // rendered anew, a frame each.
-void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, engine::ScreenPlacement at, float zoom) {
-  const bool zoomed = zoom > 0.0f && std::fabs(zoom - 1.0f) > 1e-3f;
+bool Unzoom(engine::ScreenPlacement& at, float zoom) {
+  if (zoom <= 0.0f || std::fabs(zoom - 1.0f) <= 1e-3f) return false;
   const engine::Vec2 middle{at.rect.x + at.rect.w * 0.5f, at.rect.y + at.rect.h * 0.5f};
-  if (zoomed) {
-    at.rect = {middle.x - at.rect.w * 0.5f / zoom, middle.y - at.rect.h * 0.5f / zoom, at.rect.w / zoom,
-               at.rect.h / zoom};
-    at.scale /= zoom;
-  }
+  // To a 64th of a pixel: dividing by the zoom again must not take the box a pixel narrower (a wrap width
+  // of another texture) at some sizes of the zoom.
+  const auto undo = [zoom](float pixels) { return std::round(pixels / zoom * 64.0f) / 64.0f; };
+  const float w = undo(at.rect.w);
+  const float h = undo(at.rect.h);
+  at.rect = {middle.x - w * 0.5f, middle.y - h * 0.5f, w, h};
+  at.scale /= zoom;
+  return true;
+}
+
+void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, engine::ScreenPlacement at, float zoom) {
+  const engine::Vec2 middle{at.rect.x + at.rect.w * 0.5f, at.rect.y + at.rect.h * 0.5f};
+  const bool zoomed = Unzoom(at, zoom);
   const LabelTextures::Text* drawn = nullptr;
   const auto set = SetLabelText(label, at, ctx.language, [&](const TextStyle& style) {
     TextStyle coloured = style;
@@ -210,6 +221,26 @@ void DrawUi(const UiDrawContext& ctx, engine::World& world) {
     for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
   const engine::Vec2 screen = world.screenSize();
+  // Texts that their boxes cannot hold even at their smallest size get the room they need first, so that
+  // what is drawn and what the pointer reaches is the grown layout.
+  static thread_local engine::BoxGrowth growth;
+  for (const engine::Canvas* canvas : canvases) {
+    const float canvasScale = canvas->ScaleFactor(screen);
+    // A zoomed label is measured as it is drawn (unzoomed), so that the zoom makes no texture of its own.
+    const engine::TextHeightNeed need = [&ctx, canvasScale](const engine::Label& label,
+                                                            engine::ScreenPlacement at) {
+      const float zoom = canvasScale > 0.0f ? at.scale / canvasScale : 1.0f;
+      const bool zoomed = Unzoom(at, zoom);
+      const float height = TextHeightBeyondBox(label, at, ctx.language, [&](const TextStyle& style) {
+        TextStyle coloured = style;  // as drawn, so that drawing finds these in the cache
+        coloured.color = ToSdlColor(label.color);
+        const LabelTextures::Text& laid = ctx.labels->Get(label.text, coloured);
+        return MeasuredText{laid.width, laid.height, laid.brokeWord};
+      });
+      return zoomed ? height * zoom : height;
+    };
+    growth.Grow(canvas->node(), screen, need);
+  }
   ClipState clip;
   for (const engine::Canvas* canvas : canvases)
     DrawElement(ctx, clip, canvas->node(), screen, canvas->ScaleFactor(screen));

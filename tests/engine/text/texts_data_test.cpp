@@ -24,12 +24,12 @@ constexpr std::string_view kTextKeys[] = {
     "TxtOpenLink",  "TxtRateUs",    "TxtSetting",   "TxtUnlockDetail", "TitleMission", "TxtMission01",
     "TxtMission02", "TxtMission03", "TxtMission04", "TxtMission05",    "TxtMission06",
 };
-// Labels of the screens beyond that list: the settings panel's controls and the share panel's, and the
-// web page's loading screen.
+// Labels of the screens beyond that list: the settings panel's controls and the share panel's, the web
+// page's loading screen, and the notices of progress that cannot be saved and of a second copy.
 constexpr std::string_view kScreenKeys[] = {
-    "BtnHome",         "BtnReplay",    "TxtSound",     "TxtMusic",     "TxtOutcomeCue",
-    "TxtReduceMotion", "TxtReminders", "TxtWebsite",   "TxtShare",     "BtnCopy",
-    "BtnSave",         "BtnEmail",     "TxtNoPicture", "TxtVibration", "TxtLoading",
+    "BtnHome",      "BtnReplay",    "TxtSound",   "TxtMusic",      "TxtOutcomeCue",     "TxtReduceMotion",
+    "TxtReminders", "TxtWebsite",   "TxtShare",   "BtnCopy",       "BtnSave",           "BtnEmail",
+    "TxtNoPicture", "TxtVibration", "TxtLoading", "TxtSaveFailed", "TxtAlreadyRunning",
 };
 // The daily challenge's texts, beyond the lists above.
 constexpr std::string_view kDailyKeys[] = {

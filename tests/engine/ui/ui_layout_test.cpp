@@ -172,8 +172,9 @@ TEST(UiLayout, AFolderReadAheadBuildsAsItsFilesWould) {
   EXPECT_EQ(f.builder.BuildFile(dir / "missing.json", *f.canvas), nullptr);
   EXPECT_EQ(
       f.capture.lines(),
-      (std::vector<std::string>{(dir / "broken.json").string() + ": not valid JSON; the layout is not built",
-                                "cannot read the UI layout " + (dir / "missing.json").string()}));
+      (std::vector<std::string>{
+          (dir / "broken.json").string() + ": not valid JSON; the layout is not built",
+          "cannot read the UI layout " + (dir / "missing.json").string() + " (No such file or directory)"}));
   f.builder.ReadAheadFrom(nullptr);
   EXPECT_EQ(f.builder.BuildFile(dir / "good.json", *f.canvas)->name(), "Changed") << "read again once let go";
   std::filesystem::remove_all(dir);

@@ -25,6 +25,7 @@
 #include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
+#include "services/share_manager.hpp"
 #include "support/render_fixture.hpp"
 
 namespace {
@@ -223,6 +224,7 @@ TEST(EveryScreenFits, EveryWindowTheOverlayAndTheBoardAtSixShapesInEveryLanguage
     const std::string shape = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
     const auto check = [&](engine::Node& root, const std::string& where, bool board) {
       const std::string language = platform::LabelLanguage(world);
+      text.GrowBoxes(root, size, language);  // as the drawing does before each frame
       const Json ui =
           Vessik::Duovex::UiState(root, size, [&](const engine::Label& l, const engine::ScreenPlacement& at) {
             return text.TextBox(l, at, language);
@@ -273,6 +275,13 @@ TEST(EveryScreenFits, EveryWindowTheOverlayAndTheBoardAtSixShapesInEveryLanguage
           ASSERT_NE(n, nullptr) << path;
           if (!n->activeSelf()) shown.push_back(n);
           n->SetActive(true);
+        }
+        // The share panel as the menu's invitation opens it, with the invitation's text.
+        if (std::string(w.name) == "share") {
+          const auto* share =
+              world.root().Find("Services/ShareManager")->GetComponent<Vessik::Plus::ShareManager>();
+          world.root().Find("Canvas/ShareUI/Backdrop/Window/Preview")->GetComponent<engine::Label>()->text =
+              share->ShareText();
         }
         // At rest, as the slide in leaves it.
         for (const char* window : {"Backdrop/Window", "Window"})

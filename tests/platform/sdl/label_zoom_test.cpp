@@ -37,11 +37,9 @@ TEST(LabelZoom, TheCaptionZoomsFromOneTextureScaledAboutItsMiddle) {
   const engine::Label& caption = *d.session->game().levelText;
   for (int i = 0; i < 300 && caption.node().localScale().x > 0.75f; ++i) d.Frames(1);
   ASSERT_LE(caption.node().localScale().x, 0.75f) << "no new board";
-  const std::size_t texts = d.renderer.labels().size();
   const int small = InkWidth(d, caption);
   for (int i = 0; i < 30; ++i) d.Frames(1);  // the zoom's 20 frames and a few more, each drawn
-  // The new board's other texts may still come in (a counter), but not a texture a frame.
-  EXPECT_LE(d.renderer.labels().size(), texts + 2);
+  EXPECT_EQ(d.renderer.labels().TexturesOf(caption.text), 1u) << caption.text;
   const int full = InkWidth(d, caption);
   EXPECT_NEAR(static_cast<double>(small) / full, 0.7, 0.05) << small << " against " << full << " pixels";
 }
