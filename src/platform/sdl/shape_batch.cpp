@@ -38,6 +38,27 @@ void ShapeBatch::AddQuad(int a, int b, int c, int d) {
   AddTriangle(a, c, d);
 }
 
+void ShapeBatch::AddPolygon(int first, int stride, int n) {
+  // Zigzag between the two sides: n - 2 triangles that each reach across the polygon. A fan from the
+  // middle would have as many and all of them meeting there, where a tiled rasterizer shades the same few
+  // blocks once for every triangle.
+  int lo = 0;
+  int hi = n - 1;
+  int a = lo++;
+  int b = hi--;
+  for (bool fromLow = true; lo <= hi; fromLow = !fromLow) {
+    const int c = fromLow ? lo++ : hi--;
+    // All of them wound one way, as a fan's are.
+    if (fromLow) {
+      AddTriangle(first + stride * a, first + stride * b, first + stride * c);
+    } else {
+      AddTriangle(first + stride * b, first + stride * a, first + stride * c);
+    }
+    a = b;
+    b = c;
+  }
+}
+
 void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float hardBelow) {
   if (radius <= 0.0f || color.a == 0) return;
   const int n = CircleSegments(radius);
@@ -47,6 +68,8 @@ void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float 
       const float t = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
       AddVertex({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius}, color);
     }
+    // A fan: a spark this small is a few pixels, and SDL's software rasterizer leaves pixels out along
+    // the long thin triangles a zigzag would make of it.
     for (int i = 0; i < n; ++i) AddTriangle(middle, middle + 1 + i, middle + 1 + (i + 1) % n);
     return;
   }
@@ -55,7 +78,6 @@ void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float 
   // A disc thinner than the feather is only as opaque as it covers.
   SDL_Color core = color;
   if (radius < kFeather) core.a = static_cast<Uint8>(static_cast<float>(color.a) * radius / kFeather);
-  const int middle = AddVertex(centre, core);
   const int first = static_cast<int>(vertices_.size());
   for (int i = 0; i < n; ++i) {
     const float t = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
@@ -63,10 +85,11 @@ void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float 
     AddVertex({centre.x + d.x * inner, centre.y + d.y * inner}, core);
     AddVertex({centre.x + d.x * outer, centre.y + d.y * outer}, Clear(color));
   }
+  // A disc no wider than its soft edge has no inside of its own.
+  if (inner > 0.0f) AddPolygon(first, 2, n);
   for (int i = 0; i < n; ++i) {
     const int in0 = first + 2 * i;
     const int in1 = first + 2 * ((i + 1) % n);
-    AddTriangle(middle, in0, in1);
     AddQuad(in0, in0 + 1, in1 + 1, in1);
   }
 }

@@ -33,6 +33,8 @@ class ShapeBatch {
   int AddVertex(engine::Vec2 p, SDL_Color c);
   void AddTriangle(int a, int b, int c);
   void AddQuad(int a, int b, int c, int d);  // a-b-c-d around the edge
+  // The inside of the convex polygon of the `n` vertices first, first + stride, ... in order round it.
+  void AddPolygon(int first, int stride, int n);
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
