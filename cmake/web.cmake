@@ -113,6 +113,9 @@ function(duovex_web_page target)
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     # A page's script only: none of the code for running under node or in a worker.
     -sENVIRONMENT=web
+    # WebGL extensions are enabled when asked for, not all of them as the context is made (some 20 ms of the
+    # start): the renderer asks for none.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # SDL's audio resumes the browser's audio context on the first touch, click or key with these; CMake
     # would mangle the '$' of their names on the command line.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")

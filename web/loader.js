@@ -167,11 +167,11 @@
   Module.duovexFirstFiles.catch(function (e) { fail(e.message || String(e)); });
   window.addEventListener("error", function (e) { fail(e.message || "script error"); });
 
+  // The game's script runs as soon as it and the data are in, as a page's own script would (its names
+  // global): through a script element it would first be loaded again from a blob, a dozen milliseconds.
   Promise.all([data, code]).then(function (got) {
     if (got[0]) Module.duovexData = got[0].buffer;
-    var script = document.createElement("script");
-    script.src = URL.createObjectURL(new Blob([got[1]], { type: "text/javascript" }));
-    document.body.appendChild(script);
+    (0, eval)(new TextDecoder().decode(got[1]));
   }).catch(function (e) { fail(e.message || String(e)); });
 
   // The rest of the late files, once the game shows (nothing then competes with what its first frame
