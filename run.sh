@@ -29,11 +29,12 @@ packages=(build-essential cmake ninja-build pkg-config git lld
   libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
-  libglib2.0-dev libglib2.0-bin fonts-material-design-icons-iconfont)
+  libsystemd-dev libglib2.0-dev fonts-material-design-icons-iconfont)
 
 # The tests also check the sources' layout, and run the desktop services on a session bus of their own
-# under a virtual X display.
-test_packages=(clang-format dbus xvfb xauth xclip)
+# under a virtual X display (GIO's, libglib2.0-dev above, for their stand-in services; busctl, systemd's,
+# for what a reminder's timer runs).
+test_packages=(clang-format dbus xvfb xauth xclip systemd)
 # Release builds with both compilers, the package and its checks, the window on a bare X server.
 release_packages=(clang help2man dpkg-dev file fakeroot desktop-file-utils appstream lintian xvfb xdotool
   x11-utils)

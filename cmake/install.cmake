@@ -59,12 +59,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.brelt.com/duovex/")
 # The libraries come from what the binary links; SDL_mixer, SDL_image, SDL_ttf, fontconfig, FriBidi,
-# HarfBuzz and GLib's GIO are opened as they are needed, and the fonts are found through fontconfig, all at
+# HarfBuzz and libsystemd are opened as they are needed, and the fonts are found through fontconfig, all at
 # run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, libfribidi0, libharfbuzz0b, libglib2.0-0")
-# gdbus shows the reminders that the user's service manager keeps after the game has quit.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, fonts-material-design-icons-iconfont, libglib2.0-bin")
+    "fonts-noto-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, libfribidi0, libharfbuzz0b, libsystemd0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, fonts-material-design-icons-iconfont")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

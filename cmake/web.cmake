@@ -102,7 +102,8 @@ function(duovex_web_page target)
     COMMENT "Making the page to publish (build/web/page)")
   add_custom_target(duovex_web_page ALL DEPENDS "${CMAKE_BINARY_DIR}/page/index.html")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
-                        LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts_dir}/.packed;${packed_assets}")
+                        LINK_DEPENDS
+                        "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/tab_lock.js;${fonts_dir}/.packed;${packed_assets}")
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts_dir}@/fonts"
@@ -110,6 +111,8 @@ function(duovex_web_page target)
     ${music_options}
     ${late_exclusions}
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    # The lock that keeps the saved progress to one tab: a start-up piece of its own.
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tab_lock.js"
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     # A page's script only: none of the code for running under node or in a worker.
     -sENVIRONMENT=web

@@ -149,6 +149,14 @@
     // The late files the game reads from its start (web/pre.js puts them in place before main()).
     duovexFirstFiles: Promise.all(firstLate.map(fetchLate)),
     duovexSavesRead: savesRead,
+    // Called by the game in place of its first frame when another tab holds the saved progress
+    // (web/tab_lock.js): the loading screen stays, with the game's notice for its text.
+    duovexNotice: function (text) {
+      var label = document.getElementById("label");
+      label.textContent = text;
+      label.style.cssText = "max-width: min(86vw, 420px); text-align: center; line-height: 1.4";
+      document.getElementById("bar").style.display = "none";
+    },
     // Called by the game once its first frame is on screen.
     duovexShown: function () {
       sendSafeInsets();

@@ -128,3 +128,9 @@ Module.duovexControl = function (path) {
   });
   return JSON.parse(text);
 };
+
+// The daily challenge's level line of a date "YYYY-MM-DD" on this page's board (see src/app/page_state.hpp).
+Module.duovexDailyLevel = function (date) {
+  const [year, month, day] = date.split("-").map(Number);
+  return Module.duovexPage ? UTF8ToString(Module._duovex_daily_level(Module.duovexPage, year, month, day)) : null;
+};

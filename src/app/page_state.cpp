@@ -8,6 +8,8 @@
 #include "engine/core/sprite.hpp"
 #include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/daily/daily_challenge.hpp"
+#include "game/daily/daily_date.hpp"
 #include "game/game_manager.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
@@ -32,7 +34,25 @@ nlohmann::json Control(GameSession& session, std::string_view path, engine::Vec2
   return {{"x", centre.x}, {"y", centre.y}, {"ready", ready}};
 }
 
+// Today's daily challenge: its date, whether it is on the board, and then its level's line.
+nlohmann::json Daily(GameSession& session) {
+  DailyChallenge* daily = session.daily().daily;
+  if (daily == nullptr) return nullptr;
+  nlohmann::json state = {
+      {"date", DayText(daily->runDay())}, {"running", daily->running()}, {"line", nullptr}};
+  if (daily->running()) state["line"] = DailyLevelLine(daily->LevelOf(daily->runDay()));
+  return state;
+}
+
 }  // namespace
+
+std::string DailyLevelLineFor(GameSession& session, int year, int month, int day) {
+  const CivilDate date{year, month, day};
+  const bool real = year >= 1970 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+                    DateOfDay(DayOfDate(date)) == date;
+  if (!real || session.daily().daily == nullptr) return "no such day";
+  return DailyLevelLine(MakeDailyLevel(session.daily().daily->geometry, DayOfDate(date)));
+}
 
 std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, long long frames,
                             double frameMs) {
@@ -61,7 +81,8 @@ std::string DescribeForPage(GameSession& session, engine::Vec2 screenPixels, lon
       {"frameMs", frameMs},
       {"start", Control(session, "MainUI/BtnStart", screenPixels)},
       {"queued", game.topNums + game.btmNums},
-      {"circles", circles}};
+      {"circles", circles},
+      {"daily", Daily(session)}};
   return state.dump();
 }
 

@@ -12,7 +12,11 @@ void PlayerInput::PointerDown(engine::Vec2 point) {
 
 void PlayerInput::PointerUp(engine::Vec2 point) { session_.pointer().Release(session_.world(), point); }
 
-void PlayerInput::PointerMove(engine::Vec2 point) { session_.pointer().Hover(session_.world(), point); }
+void PlayerInput::PointerMove(engine::Vec2 point) { session_.pointer().Move(session_.world(), point); }
+
+void PlayerInput::Wheel(engine::Vec2 point, float notches) {
+  session_.pointer().Wheel(session_.world(), point, notches);
+}
 
 void PlayerInput::Confirm(engine::Vec2 middle) {
   engine::World& world = session_.world();

@@ -18,7 +18,10 @@ class PlayerInput {
   // Points are in the world's screen pixels, y down. Call these before the frame runs.
   void PointerDown(engine::Vec2 point);
   void PointerUp(engine::Vec2 point);
+  // The pointer moved: hover, or a drag of a scrolling list while a press is held on it.
   void PointerMove(engine::Vec2 point);
+  // The wheel turned over `point` (positive: away from the player).
+  void Wheel(engine::Vec2 point, float notches);
   // A confirming key went down; a tap of the board lands at `middle`.
   void Confirm(engine::Vec2 middle);
   void Back();

@@ -9,6 +9,7 @@
 #include "app/levels_replay.hpp"
 #include "app/log_sinks.hpp"
 #include "app/session_options.hpp"
+#include "platform/local/data_dir.hpp"
 #include "platform/sdl/asset_preload.hpp"
 #include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
@@ -50,6 +51,12 @@ SessionOptions ReadOptionsOf(const WindowOptions& options, const WindowPlace& pl
 }
 
 }  // namespace
+
+std::filesystem::path ScreenshotFolder(const std::filesystem::path& dataDir,
+                                       const std::optional<std::filesystem::path>& stateDir) {
+  if (!dataDir.empty()) return dataDir;
+  return stateDir.value_or(std::filesystem::path());
+}
 
 WindowGame::WindowGame(const WindowOptions& options, const WindowPlace& place, engine::Log& log,
                        LogSinks& sinks, platform::Window& window)
@@ -158,6 +165,9 @@ bool WindowGame::HandleEvents(int waitMs) {
         break;
       case platform::WindowEvent::Kind::Move:
         input_->PointerMove(e.position);
+        break;
+      case platform::WindowEvent::Kind::Wheel:
+        input_->Wheel(e.position, e.notches);
         break;
       case platform::WindowEvent::Kind::Back:
         Back();
@@ -273,7 +283,14 @@ void WindowGame::TakePreload() {
 
 void WindowGame::SaveScreenshot() {
   screenshotAsked_ = false;
-  const std::filesystem::path file = ScreenshotPath(session_->dataDir());
+  const std::filesystem::path folder = ScreenshotFolder(session_->dataDir(), platform::DefaultStateDir());
+  if (folder.empty()) {
+    log_.Write("screenshot not saved: no data or state folder (set XDG_DATA_HOME or HOME, or --data-dir)");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path file = ScreenshotPath(folder);
   const std::string failed = platform::SavePng(window_.renderer(), file);
   log_.Write(failed.empty() ? "screenshot saved to " + file.string() : failed);
 }

@@ -4,9 +4,11 @@
 // events, the world's frame (drawn through the renderer), clicks, buffered writes, present.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/player_input.hpp"
@@ -47,6 +49,11 @@ struct WindowPlace {
   // When the run began, for the log's time to the first frame.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
+
+// Where F12 saves its picture: the data folder, else the state folder; never the current folder, so empty
+// when neither is known (HOME and XDG unset).
+std::filesystem::path ScreenshotFolder(const std::filesystem::path& dataDir,
+                                       const std::optional<std::filesystem::path>& stateDir);
 
 class WindowGame {
  public:

@@ -452,7 +452,11 @@ void BoardEffects::EmitMarks() {
 void BoardEffects::ShowHint() {
   if (hint == nullptr) return;
   const bool shown = hintAge_ >= 0.0f && game != nullptr && game->isGaming && !game->isGameOver;
-  if (hint->activeSelf() != shown) hint->SetActive(shown);
+  if (hint->activeSelf() != shown) {
+    hint->SetActive(shown);
+    // Its anchor kept still while it was hidden, and the board's camera may have moved since.
+    if (auto* anchor = hint->GetComponent<engine::WorldAnchor>(); anchor != nullptr && shown) anchor->Place();
+  }
   if (!shown) return;
   const float phase = std::fmod(hintAge_, kHintPeriod) / kHintPeriod;
   // The hand comes down in the first fifth of the period, rests, and lifts; it fades in at first.

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): ResetSence, OnclickedPlay, Level (a scene value).
 // The board controller: builds the board of the level being played, runs the shots, ends levels with a
 // flash and starts the next board. One per scene.
 
@@ -26,6 +27,18 @@ class SpriteRenderer;
 namespace Vessik::Duovex {
 
 class DotManager;
+
+// A level played beside the numbered ones (the daily challenge). While one is set, the board builds its
+// record and shows its caption, and its outcomes go to its own hooks: the level progress, the play events,
+// the missions, the skip counter and button and the rate prompt are left alone. A failure builds it again
+// and replays it, as for any level; a clear leaves the cleared board standing for `cleared` to go on from.
+struct SideLevel {
+  Level level;
+  std::function<std::string()> caption;  // asked again at every change of language
+  std::function<void()> started;         // play began on its board
+  std::function<void()> failed;          // its board was lost; the replay follows
+  std::function<void()> cleared;         // its board was cleared; nothing follows by itself
+};
 
 class GameManager : public engine::Component {
  public:
@@ -95,7 +108,7 @@ class GameManager : public engine::Component {
   void SetLevelPlayed(int value);
   int level() const;
   void SetLevel(int value);
-  // The level number the board was built for, after wrapping and override.
+  // The level number the board was built for, after wrapping and override; 0 for a side level.
   int tableLevel() const { return tableLevel_; }
 
   void Awake() override;
@@ -135,6 +148,12 @@ class GameManager : public engine::Component {
   void PassLevel();
   void InterGameUIHide();
 
+  // The side level's board, built and started at once; EndSideLevel stops whatever it was doing and builds
+  // the numbered level's board again, waiting for play to start.
+  void PlaySideLevel(SideLevel side);
+  void EndSideLevel();
+  bool playingSideLevel() const { return side_.has_value(); }
+
   // Play events.
   void UsingData_start();
   void UsingData_fail();
@@ -155,6 +174,9 @@ class GameManager : public engine::Component {
   void WriteCaption(int number);
   void SnapQueues();
 
+  void WriteSideCaption();
+
+  std::optional<SideLevel> side_;
   int tableLevel_ = 0;
   int captionNumber_ = 0;  // the level number the caption shows, written again at a change of language
   std::optional<engine::Localization::ListenerId> captionListener_;

@@ -37,7 +37,8 @@ void GameManager::Awake() {
   // language panel applies when it starts, after the first board is built; or one picked on the panel)
   // would leave it in the language before: it is written again in the new one.
   if (engine::Localization* l10n = world().localization())
-    captionListener_ = l10n->AddListener([this] { WriteCaption(captionNumber_); });
+    captionListener_ =
+        l10n->AddListener([this] { side_ ? WriteSideCaption() : WriteCaption(captionNumber_); });
 }
 
 void GameManager::OnDestroy() {
@@ -72,6 +73,10 @@ void GameManager::WriteCaption(int number) {
   if (levelText != nullptr) levelText->text = LevelCaption(number);
 }
 
+void GameManager::WriteSideCaption() {
+  if (levelText != nullptr && side_ && side_->caption) levelText->text = side_->caption();
+}
+
 void GameManager::SetTextLevel() { WriteCaption(level()); }
 
 void GameManager::SetNum() {
@@ -98,14 +103,20 @@ void GameManager::CreateGame() {
   isGameOver = true;
   SetCenterBallsColor();
 
-  int n = tmp_level;
-  if (n == 0) {
-    const int p = levelPlayed();
-    n = p <= Level::maxLevel ? p : (p - Level::maxLevel) % 1000 + 100;
+  std::shared_ptr<const ::Vessik::Duovex::Level> L;
+  if (side_) {
+    tableLevel_ = 0;  // no level of the table
+    L = std::make_shared<const ::Vessik::Duovex::Level>(side_->level);
+  } else {
+    int n = tmp_level;
+    if (n == 0) {
+      const int p = levelPlayed();
+      n = p <= Level::maxLevel ? p : (p - Level::maxLevel) % 1000 + 100;
+    }
+    tableLevel_ = n;
+    L = LevelManager::GetLevel(n, world().store());
+    world().log().Write("取值levelPlayed" + std::to_string(levelPlayed()));
   }
-  tableLevel_ = n;
-  const std::shared_ptr<::Vessik::Duovex::Level> L = LevelManager::GetLevel(n, world().store());
-  world().log().Write("取值levelPlayed" + std::to_string(levelPlayed()));
   rotateCircleDelay = L->rotateDelay;
   easeType = L->rotateEaseType;
   loopType = L->rotateLoopType;
@@ -143,13 +154,17 @@ void GameManager::CreateGame() {
   rotateVectorTOP = (Level & 1) != 0 ? engine::Vec3{0.0f, 0.0f, 1.0f} : engine::Vec3{0.0f, 0.0f, -1.0f};
   rotateVectorBOTTOM = (Level % 3 == 0) ? -rotateVectorTOP : rotateVectorTOP;
 
-  WriteCaption(levelPlayed());
+  if (side_) {
+    WriteSideCaption();
+  } else {
+    WriteCaption(levelPlayed());
+  }
   CreateDotOnCircle();
   CreateListDots();
   StartRoutine(PositioningDots());
   PositioningCamera();
   UsingDataNum = levelPlayed();
-  if (failCount >= kSkipButtonFailures) {
+  if (failCount >= kSkipButtonFailures && !side_) {
     Notify(hooks.showLockBtn);
   } else {
     Notify(hooks.hideLockBtn);

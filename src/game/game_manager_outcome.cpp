@@ -21,8 +21,12 @@ constexpr int kFirstLevelWithInterstitial = 11;
 }  // namespace
 
 void GameManager::GameOver() {
-  failCount += 1;
-  UsingData_fail();
+  if (side_) {
+    Notify(side_->failed);
+  } else {
+    failCount += 1;
+    UsingData_fail();
+  }
   ShowAds();
   world().tweens().KillAll(false);
   StopAllRoutines();
@@ -35,7 +39,7 @@ void GameManager::GameOver() {
 void GameManager::DOGameOver() { GameOver(); }
 
 void GameManager::LevelCleared() {
-  failCount = 0;
+  if (!side_) failCount = 0;
   ShowAds();
   world().tweens().KillAll(false);
   Notify(hooks.playPassSound);
@@ -88,6 +92,10 @@ void GameManager::DOColorSuccess(std::function<void()> callback) {
 }
 
 void GameManager::RestartLevel(bool cleared) {
+  if (side_ && cleared) {
+    Notify(side_->cleared);
+    return;
+  }
   if (cleared) {
     UsingData_pass();
     Rate();
@@ -104,13 +112,40 @@ void GameManager::RestartLevel(bool cleared) {
 void GameManager::Rate() { Notify(hooks.rateUIAutoShow); }
 
 void GameManager::OnclickedPlay() {
-  UsingData_start();
+  if (side_) {
+    Notify(side_->started);
+  } else {
+    UsingData_start();
+  }
   world().time().targetFrameRate = 60;
   world().ReleaseUnusedAssets();
   canShoot = true;
   success = false;
   isGameOver = false;
   LaunchRotateCircle();
+}
+
+void GameManager::PlaySideLevel(SideLevel side) {
+  side_ = std::move(side);
+  world().tweens().KillAll(false);
+  StopAllRoutines();
+  CleanMemory();
+  CleanDots();
+  CreateGame();
+  OnclickedPlay();
+}
+
+void GameManager::EndSideLevel() {
+  if (!side_) return;
+  side_.reset();
+  // As at an outcome: the side level's turns, slides, flash and pending restart all go.
+  world().tweens().KillAll(false);
+  StopAllRoutines();
+  canShoot = false;
+  isGameOver = true;
+  CleanMemory();
+  CleanDots();
+  CreateGame();
 }
 
 void GameManager::ShowAds() {

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): sizeRayonRation ("size radius ratio"), DotsToBtmList.
 // One level's parameters: how the two circles turn and how many dots sit on them and wait in the queues.
 
 #include <cstdint>

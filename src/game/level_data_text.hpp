@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): EditLevelData (a row of the level-data text).
 // The level-data text: the level numbers, dot counts and AngleSet of the authored levels as tab-separated
 // rows of six integers after one header line. Rows apply to the table by position (the first row to level
 // 1), not by their level number; the rotation fields of an entry are never touched.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_text.hpp"
 
@@ -141,14 +142,13 @@ std::vector<std::shared_ptr<Level>> ParseLevelTable(std::string_view content, st
 }
 
 std::vector<std::shared_ptr<Level>> LoadLevelTable(const std::filesystem::path& file, engine::Log& log) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.WriteError("cannot read the level table " + file.string());
+  std::string error;
+  const auto text = engine::ReadDataFile(file, error);
+  if (!text) {
+    log.WriteError("cannot read the level table " + file.string() + " (" + error + ")");
     return {};
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return ParseLevelTable(buffer.str(), file.filename().string(), log);
+  return ParseLevelTable(*text, file.filename().string(), log);
 }
 
 }  // namespace Vessik::Duovex

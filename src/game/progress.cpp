@@ -1,6 +1,7 @@
 #include "game/progress.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/services/kv_store.hpp"
 #include "game/progress_keys.hpp"
@@ -22,6 +23,31 @@ int Read(engine::KeyValueStore& store, const char* key) {
   return 1;
 }
 }  // namespace
+
+}  // namespace Vessik::Duovex::progress
+
+namespace Vessik::Duovex::keys {
+
+bool GrowsOnly(std::string_view key) {
+  for (const GrowOnlyFamily& family : kGrowOnly) {
+    if (!key.starts_with(family.name)) continue;
+    const std::string_view index = key.substr(family.name.size());
+    if (family.indices == 0 && index.empty()) return true;
+    int n = 0;
+    const auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), n);
+    // Decimal digits as MissionNum() writes them: no sign, no leading zero.
+    const bool canonical = !index.empty() && index.front() >= '0' && index.front() <= '9' &&
+                           (index.size() == 1 || index.front() != '0');
+    if (error == std::errc() && end == index.data() + index.size() && canonical && n >= 0 &&
+        n < family.indices)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace Vessik::Duovex::keys
+
+namespace Vessik::Duovex::progress {
 
 int ReadLevelPlayed(engine::KeyValueStore& store) { return Read(store, keys::kLevelPlayed); }
 void WriteLevelPlayed(engine::KeyValueStore& store, int x) { Write(store, keys::kLevelPlayed, x); }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
@@ -36,14 +37,12 @@ constexpr const char* kAllUnit = "house/all";
 
 std::optional<std::string> ReadAppList(const std::filesystem::path& assetsDir, engine::Log& log) {
   const std::filesystem::path file = assetsDir / "apps.tsv";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.WriteError("cannot read the cross-promotion list " + file.string() + "; no games to promote");
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string error;
+  auto text = engine::ReadDataFile(file, error);
+  if (!text)
+    log.WriteError("cannot read the cross-promotion list " + file.string() + " (" + error +
+                   "); no games to promote");
+  return text;
 }
 
 std::vector<platform::HouseAd> HouseAdCatalogue(const std::optional<std::string>& appList,

@@ -3,9 +3,12 @@
 #include "engine/core/node.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "game/daily/daily_challenge.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_manager.hpp"
+#include "game/progress_keys.hpp"
 #include "platform/local/data_dir.hpp"
+#include "platform/local/data_folder_lock.hpp"
 #include "platform/local/house_ads.hpp"
 #include "platform/local/jsonl_analytics.hpp"
 #include "platform/sqlite/background_store.hpp"
@@ -13,6 +16,8 @@
 #include "scene/mission_scene.hpp"
 #include "scene/save_notice.hpp"
 #include "scene/ui_lookup.hpp"
+#include "services/share_manager.hpp"
+#include "ui/daily_ui.hpp"
 #include "ui/main_ui_controller.hpp"
 
 namespace Vessik::Duovex {
@@ -58,11 +63,24 @@ std::unique_ptr<GameSession> GameSession::Read(const SessionOptions& options, en
     log.WriteError("no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept in memory only");
     session->store_ = std::make_unique<engine::MemoryStore>();
   } else {
+    // One game per data folder: a second copy would write over the first one's progress.
+    auto lock =
+        std::make_unique<platform::DataFolderLock>(platform::DataFolderLock::Acquire(session->dataDir_));
+    if (lock->outcome() == platform::DataFolderLock::Outcome::TakenByAnother) {
+      error = lock->TakenLine(session->dataDir_) + "; this copy quits and leaves it there";
+      return nullptr;
+    }
+    if (lock->outcome() == platform::DataFolderLock::Outcome::Unavailable)
+      log.WriteError("the data folder cannot be locked (" + lock->problem() + "); playing on");
+    session->folderLock_ = std::move(lock);
     const auto writer = options.storeOnThread ? platform::BackgroundStore::Writer::Thread
                                               : platform::BackgroundStore::Writer::Caller;
-    session->store_ =
-        platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer, options.afterSave);
-    session->analytics_ = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl");
+    session->store_ = platform::BackgroundStore::OpenOrInMemory(session->dataDir_, log, writer,
+                                                                options.afterSave, &keys::GrowsOnly);
+    session->background_ = dynamic_cast<platform::BackgroundStore*>(session->store_.get());
+    auto events = std::make_unique<platform::JsonlAnalytics>(session->dataDir_ / "events.jsonl", &log);
+    session->events_ = events.get();
+    session->analytics_ = std::move(events);
   }
   session->localization_.LoadFile(options.assetsDir / "texts.tsv");
   session->appList_ = ReadAppList(options.assetsDir, log);
@@ -98,8 +116,12 @@ std::unique_ptr<GameSession> GameSession::Build(std::unique_ptr<GameSession> ses
   session->screens_ =
       BuildScreens(world, session->scene_, {options.assetsDir, options.deviceLanguage, session->layouts_});
   BuildMissionScene(world, session->scene_, session->screens_, options.assetsDir);
+  session->daily_ = BuildDailyScene(world, session->scene_, session->screens_, values, options.assetsDir);
   session->services_ = BuildServicesScene(world, serviceSettings, *session->backends_, session->scene_,
                                           session->screens_, options.assetsDir);
+  session->daily_.ui->share = [share = session->services_.share](const std::string& text) {
+    if (share != nullptr) share->ShareMessage(text);
+  };
   // Ads last: their covers draw over every other window.
   session->adsScene_ = BuildAdsScene(world, session->scene_, session->screens_, *session->ads_,
                                      std::move(session->appList_), options.assetsDir);
@@ -113,6 +135,8 @@ std::unique_ptr<GameSession> GameSession::Build(std::unique_ptr<GameSession> ses
 
 bool GameSession::PressPlay() { return Press("MainUI/BtnStart").empty(); }
 
+bool GameSession::PressDaily() { return Press("MainUI/BtnDaily").empty(); }
+
 void GameSession::StartPlay() {
   if (screens_.mainUI != nullptr) screens_.mainUI->StartGame();
   if (scene_.inGameOverlay != nullptr) scene_.inGameOverlay->SetActive(true);
@@ -121,6 +145,7 @@ void GameSession::StartPlay() {
 }
 
 std::string GameSession::screen() const {
+  if (daily_.daily != nullptr && daily_.daily->running()) return "daily";
   if (screens_.mainUI == nullptr) return "playing";
   switch (screens_.mainUI->screen()) {
     case MainUIController::Screen::Menu:
@@ -188,9 +213,21 @@ void GameSession::Quit() {
   // What is still to remind goes to the desktop's service manager: the game is gone.
   if (backends_->handOverReminders) backends_->handOverReminders();
   if (analytics_) analytics_->Flush();
+  // The last save must not be lost for want of room the events hold.
+  while (background_ != nullptr && !background_->WaitUntilWritten() && MakeRoomForProgress())
+    background_->Flush();
+}
+
+bool GameSession::MakeRoomForProgress() {
+  if (events_ == nullptr || background_ == nullptr || !background_->failing() || !events_->DiskIsShort())
+    return false;
+  return events_->DropOldestFile();
 }
 
 void GameSession::FlushIfDue() {
+  // Saved progress comes before analytics: while it cannot be saved for want of room, the oldest events make
+  // room for it, a file at a time, and the next save tries again.
+  MakeRoomForProgress();
   const auto now = std::chrono::steady_clock::now();
   if (now - lastFlush_ < std::chrono::seconds(1)) return;
   lastFlush_ = now;

@@ -19,12 +19,16 @@
 #include "engine/ui/pointer_router.hpp"
 #include "scene/ads_scene.hpp"
 #include "scene/board_scene.hpp"
+#include "scene/daily_scene.hpp"
 #include "scene/screens_scene.hpp"
 #include "scene/services_scene.hpp"
 
 namespace platform {
+class BackgroundStore;
+class DataFolderLock;
 class HouseAds;
-}
+class JsonlAnalytics;
+}  // namespace platform
 
 namespace Vessik::Duovex {
 
@@ -45,7 +49,8 @@ struct SessionOptions {
 
 class GameSession {
  public:
-  // Builds the session; returns null with `error` set when an option is unusable (a bad scene override).
+  // Builds the session; returns null with `error` set when an option is unusable (a bad scene override) or
+  // another copy of the game holds the data folder (the error then starts with "another copy of Duovex").
   // Unreadable data files and stores are logged and fall back to defaults instead.
   static std::unique_ptr<GameSession> Create(const SessionOptions& options, engine::Log& log,
                                              std::string& error);
@@ -68,6 +73,7 @@ class GameSession {
   const BoardScene& scene() const { return scene_; }
   const ServicesScene& services() const { return services_; }
   const AdsScene& adsScene() const { return adsScene_; }
+  const DailyScene& daily() const { return daily_; }
   ServiceBackends& serviceBackends() { return *backends_; }
   platform::HouseAds& ads() { return *ads_; }
   const SceneValues& sceneValues() const { return values_; }  // as loaded, with the overrides applied
@@ -76,6 +82,9 @@ class GameSession {
   // Presses the main menu's play control: the menu leaves, then play starts. False when the control is
   // not shown (play has started already).
   bool PressPlay();
+  // Presses the menu's daily control: the menu leaves for the day's level (or the day's result shows, once
+  // it is cleared). False when the control is not shown.
+  bool PressDaily();
   // Play at once, as at the end of the menu's exit: the menu hides, the overlay shows, taps reach the board
   // and the rims start turning. For tools and tests that skip the menu.
   void StartPlay();
@@ -91,31 +100,39 @@ class GameSession {
   // Runs one frame of `realDeltaSeconds`, then clicks the control a release of this frame let go over.
   void Frame(float realDeltaSeconds);
   const ScreensScene& screens() const { return screens_; }
-  // "menu", "leaving" or "playing".
+  // "menu", "leaving", "playing", or "daily" while the daily challenge is on the board.
   std::string screen() const;
   // The app goes to the background, comes back, or quits (the store is flushed; the session's end waits for
   // that flush to reach the disk).
   void Background();
   void Foreground();
   void Quit();
-  // Writes out buffered analytics when the last write is a second old; the runners call it every frame.
+  // Writes out buffered analytics when the last write is a second old, and lets the oldest events make room
+  // while the progress cannot be saved; the runners call it every frame.
   void FlushIfDue();
+  // While the progress cannot be saved and the disk is short, removes the oldest events; true when it did.
+  bool MakeRoomForProgress();
 
  private:
   explicit GameSession(engine::Log& log);
 
   engine::Log& log_;
   std::filesystem::path dataDir_;
+  // Held for the session's life, and let go only after the store (declared after it) has written its last.
+  std::unique_ptr<platform::DataFolderLock> folderLock_;
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::Localization localization_;
   std::unique_ptr<engine::Analytics> analytics_;
-  std::unique_ptr<platform::HouseAds> ads_;  // outlives the world: its ad objects call back into it
+  platform::JsonlAnalytics* events_ = nullptr;       // analytics_ as the event files it is, where it is
+  platform::BackgroundStore* background_ = nullptr;  // store_ as the file behind a writer, where it is
+  std::unique_ptr<platform::HouseAds> ads_;          // outlives the world: its ad objects call back into it
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<ServiceBackends> backends_;  // used by the world's components: goes after the world
   BoardScene scene_;
   ServicesScene services_;
   ScreensScene screens_;
   AdsScene adsScene_;
+  DailyScene daily_;
   SceneValues values_;
   engine::PointerRouter pointer_;
   // Read, and handed to the scene by Build.

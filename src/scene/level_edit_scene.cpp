@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
@@ -18,13 +19,13 @@ namespace {
 
 std::optional<std::string> ReadDataText(const std::string& file, engine::Log& log) {
   if (file.empty()) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.WriteError("LevelEdit: cannot read the level-data text " + file +
-                   "; the level table is left unchanged");
-    return std::nullopt;
+  std::string error;
+  auto text = engine::ReadDataFile(file, error);
+  if (!text) {
+    log.WriteError("LevelEdit: cannot read the level-data text " + file + " (" + error +
+                   "); the level table is left unchanged");
   }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
@@ -63,12 +64,13 @@ engine::NodeTemplate RowTemplate(std::shared_ptr<engine::UiLayoutBuilder> builde
 }
 
 std::string ReadLayout(const std::filesystem::path& file, engine::Log& log) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.WriteError("cannot read the mission row " + file.string() + "; the rows stay empty");
+  std::string error;
+  auto text = engine::ReadDataFile(file, error);
+  if (!text) {
+    log.WriteError("cannot read the mission row " + file.string() + " (" + error + "); the rows stay empty");
     return "{\"name\": \"Row\", \"stretch\": 0}";
   }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return std::move(*text);
 }
 
 // A window whose layout could not be built still gets a (hidden) node of its name with a backdrop image,

@@ -22,14 +22,15 @@ SaveNotice& AddSaveNotice(engine::Node& canvas, platform::BackgroundStore* store
   rt.anchorMax = {1.0f, 0.0f};
   rt.pivot = {0.5f, 0.0f};
   rt.anchoredPosition = {0.0f, 200.0f};
-  rt.sizeDelta = {-48.0f, 56.0f};
+  rt.sizeDelta = {-48.0f, 100.0f};  // two lines: the notice is long in some languages
   auto& backing = notice.AddComponent<engine::Image>();
   backing.color = {0.0f, 0.0f, 0.0f, 0.55f};
   backing.raycastTarget = false;  // taps go through to the board
   engine::Node& caption = notice.CreateChild("Text");
-  caption.AddComponent<engine::RectTransform>().Stretch();
+  caption.AddComponent<engine::RectTransform>().Stretch(12.0f);
   auto& label = caption.AddComponent<engine::Label>();
-  label.text = SaveNotice::kText;
+  label.text = SaveNotice::kText;  // until the texts are bound, and where they are missing
+  label.textKey = SaveNotice::kTextKey;
   label.fontSize = 34.0f;
   label.color = {1.0f, 1.0f, 1.0f, 1.0f};
   notice.SetActive(store == nullptr);

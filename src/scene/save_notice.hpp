@@ -19,6 +19,7 @@ class SaveNotice : public engine::Component {
  public:
   static constexpr const char* kNodeName = "SaveNotice";
   static constexpr const char* kText = "Progress cannot be saved right now";
+  static constexpr const char* kTextKey = "TxtSaveFailed";  // the notice in the player's language
 
   platform::BackgroundStore* store = nullptr;  // not owned; outlives the scene; null: never saved
   engine::Node* notice = nullptr;              // the label's node, shown while saving fails

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <type_traits>
+#include <variant>
 
 #include "engine/core/asset_path.hpp"
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_text.hpp"
+#include "game/daily/daily_date.hpp"
 
 namespace Vessik::Duovex {
 
@@ -25,35 +29,55 @@ struct ValueRange {
   double max;
 };
 
-// The range of every number of the scene values, in world units, seconds or canvas pixels (see the header).
+// The whole range of a 32-bit signed value: `tmp_level` takes any (0 and below give computed records).
+constexpr ValueRange kInt32Range{-2147483648.0, 2147483647.0};
+
+// Every scene value the command line may set, by its name there: the one table that the override's parser,
+// its error text and --help read. A new value is one line here.
+struct SceneValueName {
+  std::string_view name;
+  // The optional whole number is a day, given as YYYY-MM-DD.
+  std::variant<float SceneValues::*, int SceneValues::*, bool SceneValues::*, std::string SceneValues::*,
+               std::optional<int> SceneValues::*>
+      field;
+  ValueRange range{};       // of a number
+  std::string_view form{};  // what the value looks like, where --help shows it
+};
+const SceneValueName kSceneValueNames[] = {
+    {"speed", &SceneValues::speed, {0.1, 10000.0}},
+    {"Level", &SceneValues::Level, {0.0, 1000000.0}},
+    {"tmp_level", &SceneValues::tmp_level, kInt32Range},
+    {"attachDistance", &SceneValues::attachDistance, {0.1, 100.0}},
+    {"dotSize", &SceneValues::dotSize, {0.01, 100.0}},
+    {"dotColliderRadius", &SceneValues::dotColliderRadius, {0.01, 100.0}},
+    {"cameraHalfHeight", &SceneValues::cameraHalfHeight, {1.0, 1000.0}},
+    {"adFillRate", &SceneValues::adFillRate, {0.0, 1.0}},
+    {"Effects.enabled", &SceneValues::effectsEnabled},
+    {"LevelEdit.DoPrint", &SceneValues::levelEditDoPrint},
+    {"LevelEdit.DoReset", &SceneValues::levelEditDoReset},
+    {"LevelEdit.DataText", &SceneValues::levelEditDataText},
+    {"Daily.date", &SceneValues::dailyDay, {}, "=YYYY-MM-DD"},
+};
+
+// The ranges of the numbers that only the data file holds, or holds under another name (see the header).
 struct NamedRange {
   std::string_view name;
   ValueRange range;
 };
-constexpr NamedRange kRanges[] = {
-    {"orthographicSize", {1.0, 1000.0}},
-    {"cameraHalfHeight", {1.0, 1000.0}},
-    {"speed", {0.1, 10000.0}},
-    {"Level", {0.0, 1000000.0}},
-    {"tmp_level", {0.0, 1000000.0}},
-    {"attachDistance", {0.1, 100.0}},
-    {"dotSize", {0.01, 100.0}},
-    {"dotColliderRadius", {0.01, 100.0}},
-    {"lineWidth", {0.0, 10.0}},
-    {"rimWidth", {0.0, 100.0}},
-    {"centerBallSize", {0.0, 100.0}},
-    {"referenceWidth", {16.0, 16384.0}},
-    {"referenceHeight", {16.0, 16384.0}},
-    {"matchWidthOrHeight", {0.0, 1.0}},
-    {"fillRate", {0.0, 1.0}},
-    {"fitToBoardUpTo", {1.0, 1000.0}},
-    {"rimLineWidth", {0.0, 10.0}},
-    {"adFillRate", {0.0, 1.0}},
+constexpr NamedRange kFileRanges[] = {
+    {"orthographicSize", {1.0, 1000.0}}, {"lineWidth", {0.0, 10.0}},
+    {"rimWidth", {0.0, 100.0}},          {"centerBallSize", {0.0, 100.0}},
+    {"referenceWidth", {16.0, 16384.0}}, {"referenceHeight", {16.0, 16384.0}},
+    {"matchWidthOrHeight", {0.0, 1.0}},  {"fillRate", {0.0, 1.0}},
+    {"fitToBoardUpTo", {1.0, 1000.0}},   {"rimLineWidth", {0.0, 10.0}},
 };
 
 ValueRange RangeOf(std::string_view name) {
-  for (const NamedRange& r : kRanges) {
+  for (const NamedRange& r : kFileRanges) {
     if (r.name == name) return r.range;
+  }
+  for (const SceneValueName& v : kSceneValueNames) {
+    if (v.name == name) return v.range;
   }
   return {0.0, 0.0};  // a name without a range accepts nothing
 }
@@ -128,24 +152,15 @@ BoardSceneNumbers BoardNumbersOf(const SceneValues& v) {
 }
 
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log) {
-  std::ifstream in(file, std::ios::binary);
-  std::string content;
-  if (in) {
-    // A scene file is a few kilobytes; one far larger is not ours.
-    content.resize(kMaxSceneFileBytes + 1);
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-  }
-  if (!in && !in.eof()) {
-    log.WriteError("cannot read the scene values " + file.string() + "; using the built-in values");
+  // A scene file is a few kilobytes; one far larger is not ours.
+  std::string error;
+  const auto content = engine::ReadDataFile(file, error, kMaxSceneFileBytes);
+  if (!content) {
+    log.WriteError("cannot read the scene values " + file.string() + " (" + error +
+                   "); using the built-in values");
     return {};
   }
-  if (content.size() > kMaxSceneFileBytes) {
-    log.WriteError("the scene values " + file.string() + " are larger than " +
-                   std::to_string(kMaxSceneFileBytes) + " bytes; using the built-in values");
-    return {};
-  }
-  SceneValues values = ParseSceneValues(content, file.string(), log);
+  SceneValues values = ParseSceneValues(*content, file.string(), log);
   // A file named in the data file sits beside it; one given on the command line is the shell's.
   if (!values.levelEditDataText.empty())
     values.levelEditDataText = (file.parent_path() / values.levelEditDataText).string();
@@ -220,80 +235,52 @@ SceneValues ParseSceneValues(std::string_view content, std::string_view sourceNa
   return values;
 }
 
+const std::string& SceneValueNames() {
+  static const std::string names = [] {
+    std::string list;
+    for (const SceneValueName& v : kSceneValueNames)
+      list += (list.empty() ? "" : ", ") + std::string(v.name) + std::string(v.form);
+    return list;
+  }();
+  return names;
+}
+
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment) {
   const std::size_t eq = assignment.find('=');
   if (eq == std::string_view::npos)
     return "expected NAME=VALUE, got '" + std::string(assignment.substr(0, kMaxPictureNameBytes)) + "'";
   std::string_view name = assignment.substr(0, eq);
   const std::string_view value = assignment.substr(eq + 1);
-  struct FloatField {
-    const char* name;
-    float SceneValues::*field;
-  };
-  struct IntField {
-    const char* name;
-    int SceneValues::*field;
-  };
-  static constexpr FloatField kFloats[] = {{"speed", &SceneValues::speed},
-                                           {"attachDistance", &SceneValues::attachDistance},
-                                           {"dotSize", &SceneValues::dotSize},
-                                           {"dotColliderRadius", &SceneValues::dotColliderRadius},
-                                           {"cameraHalfHeight", &SceneValues::cameraHalfHeight},
-                                           {"adFillRate", &SceneValues::adFillRate}};
-  static constexpr IntField kInts[] = {{"Level", &SceneValues::Level},
-                                       {"tmp_level", &SceneValues::tmp_level}};
-  if (name == "Effects.enabled") {
-    if (value == "true" || value == "1") {
-      values.effectsEnabled = true;
-    } else if (value == "false" || value == "0") {
-      values.effectsEnabled = false;
+  for (const SceneValueName& v : kSceneValueNames) {
+    if (name != v.name) continue;
+    const std::string prefix = "scene value " + std::string(name) + " needs ";
+    const std::string bounds = " from " + FormatBound(v.range.min) + " to " + FormatBound(v.range.max);
+    if (const auto field = std::get_if<float SceneValues::*>(&v.field)) {
+      float number = 0.0f;
+      if (!engine::ParseNumber(value, number) || !InRange(number, v.range))
+        return prefix + "a number" + bounds;
+      values.** field = number;
+    } else if (const auto whole = std::get_if<int SceneValues::*>(&v.field)) {
+      int number = 0;
+      if (!engine::ParseNumber(value, number) || !InRange(number, v.range))
+        return prefix + "a whole number" + bounds;
+      values.** whole = number;
+    } else if (const auto flag = std::get_if<bool SceneValues::*>(&v.field)) {
+      if (value != "true" && value != "1" && value != "false" && value != "0")
+        return prefix + "true or false";
+      values.** flag = value == "true" || value == "1";
+    } else if (const auto text = std::get_if<std::string SceneValues::*>(&v.field)) {
+      if (value.empty()) return prefix + "a file name";
+      values.** text = std::string(value);
     } else {
-      return "scene value Effects.enabled needs true or false";
+      const std::optional<int> day = ParseDayText(value);
+      if (!day) return prefix + "a date YYYY-MM-DD from 1970-01-01 to 9999-12-31";
+      values.*std::get<std::optional<int> SceneValues::*>(v.field) = day;
     }
     return {};
   }
-  for (const FloatField& f : kFloats) {
-    if (name != f.name) continue;
-    float v = 0.0f;
-    const ValueRange range = RangeOf(f.name);
-    if (!engine::ParseNumber(value, v) || !InRange(v, range))
-      return "scene value " + std::string(name) + " needs a number from " + FormatBound(range.min) + " to " +
-             FormatBound(range.max);
-    values.*f.field = v;
-    return {};
-  }
-  struct FlagField {
-    const char* name;
-    bool SceneValues::*field;
-  };
-  static constexpr FlagField kFlags[] = {{"LevelEdit.DoPrint", &SceneValues::levelEditDoPrint},
-                                         {"LevelEdit.DoReset", &SceneValues::levelEditDoReset}};
-  for (const FlagField& f : kFlags) {
-    if (name != f.name) continue;
-    if (value != "true" && value != "false")
-      return "scene value " + std::string(name) + " needs true or false";
-    values.*f.field = value == "true";
-    return {};
-  }
-  if (name == "LevelEdit.DataText") {
-    if (value.empty()) return "scene value LevelEdit.DataText needs a file name";
-    values.levelEditDataText = std::string(value);
-    return {};
-  }
-  for (const IntField& f : kInts) {
-    if (name != f.name) continue;
-    int v = 0;
-    const ValueRange range = RangeOf(f.name);
-    if (!engine::ParseNumber(value, v) || !InRange(v, range))
-      return "scene value " + std::string(name) + " needs a whole number from " + FormatBound(range.min) +
-             " to " + FormatBound(range.max);
-    values.*f.field = v;
-    return {};
-  }
   if (name.size() > kMaxPictureNameBytes) name = name.substr(0, kMaxPictureNameBytes);
-  return "unknown scene value '" + std::string(name) +
-         "' (known: speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius, cameraHalfHeight, "
-         "adFillRate, Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset, LevelEdit.DataText)";
+  return "unknown scene value '" + std::string(name) + "' (known: " + SceneValueNames() + ")";
 }
 
 }  // namespace Vessik::Duovex

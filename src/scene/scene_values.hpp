@@ -2,6 +2,7 @@
 // The board's scene values, read from a data file and open to overrides from the command line.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ struct SceneValues {
   bool levelEditDoReset = false;
   std::string levelEditDataText;  // file of the level-data text; empty: none
   float adFillRate = 1.0f;        // chance that a house ad loads; 0: no ads at all
+  std::optional<int> dailyDay;    // "Daily.date": the day the daily challenge plays; none: the clock's
 };
 
 // The numbers of the values that shape the board, as the solver's model takes them.
@@ -57,17 +59,21 @@ BoardSceneNumbers BoardNumbersOf(const SceneValues& values);
 // Reads the values; a missing or malformed file (or entry) is reported in one line and the defaults stay.
 // Every number must be finite and inside its range, else it is reported and keeps its default:
 //   orthographicSize (cameraHalfHeight) and fitToBoardUpTo 1..1000, rimLineWidth 0..10, speed 0.1..10000
-//   units/s, Level and tmp_level 0..1000000 (whole numbers), attachDistance 0.1..100, dotSize and
-//   dotColliderRadius 0.01..100, lineWidth 0..10, rimWidth and centerBallSize 0..100, referenceWidth and
-//   referenceHeight 16..16384 pixels, matchWidthOrHeight 0..1, ads fillRate (adFillRate) 0..1.
+//   units/s, Level 0..1000000 and tmp_level any 32-bit number (whole numbers), attachDistance 0.1..100,
+//   dotSize and dotColliderRadius 0.01..100, lineWidth 0..10, rimWidth and centerBallSize 0..100,
+//   referenceWidth and referenceHeight 16..16384 pixels, matchWidthOrHeight 0..1, ads fillRate (adFillRate)
+//   0..1.
 // The file holds at most 1 MiB, DotsColors at most 64 colours; a picture and the LevelEdit DataText must be
 // relative names inside the assets folder (no absolute path, no "..").
 SceneValues LoadSceneValues(const std::filesystem::path& file, engine::Log& log);
 SceneValues ParseSceneValues(std::string_view content, std::string_view sourceName, engine::Log& log);
 
-// Applies "NAME=VALUE" (speed, Level, tmp_level, attachDistance, dotSize, dotColliderRadius,
-// cameraHalfHeight, adFillRate, Effects.enabled=true|false, LevelEdit.DoPrint, LevelEdit.DoReset,
-// LevelEdit.DataText), numbers in the ranges of LoadSceneValues. Returns an error text, empty on success.
+// Applies "NAME=VALUE" for a name of SceneValueNames(): numbers in the ranges of LoadSceneValues, switches
+// (Effects.enabled, LevelEdit.DoPrint, LevelEdit.DoReset) true, false, 1 or 0, LevelEdit.DataText a file
+// name, Daily.date a day YYYY-MM-DD. Returns an error text, empty on success.
 std::string ApplySceneOverride(SceneValues& values, std::string_view assignment);
+
+// The names ApplySceneOverride knows, comma-separated, in the order of their table (for --help).
+const std::string& SceneValueNames();
 
 }  // namespace Vessik::Duovex

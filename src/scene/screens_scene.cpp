@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_file.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui.hpp"
@@ -31,16 +32,25 @@ struct MakerPages {
 
 MakerPages LoadMakerPages(const std::filesystem::path& file, engine::Log& log) {
   MakerPages pages;
-  std::ifstream in(file, std::ios::binary);
-  const nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  std::string error = "not a JSON object";
+  const auto text = engine::ReadDataFile(file, error);
+  const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   if (!j.is_object()) {
-    log.WriteError("cannot read the maker's page addresses from " + file.string() +
-                   "; those buttons open nothing");
+    log.WriteError("cannot read the maker's page addresses from " + file.string() + " (" + error +
+                   "); those buttons open nothing");
     return pages;
   }
-  pages.brelt = j.value("brelt", std::string());
-  pages.facebook = j.value("facebook", std::string());
-  pages.twitter = j.value("twitter", std::string());
+  const auto address = [&](const char* key) {
+    const auto it = j.find(key);
+    if (it == j.end()) return std::string();
+    if (it->is_string()) return it->get<std::string>();
+    log.WriteError("the maker's page address \"" + std::string(key) + "\" in " + file.string() +
+                   " is not a text; that button opens nothing");
+    return std::string();
+  };
+  pages.brelt = address("brelt");
+  pages.facebook = address("facebook");
+  pages.twitter = address("twitter");
   return pages;
 }
 
@@ -180,7 +190,11 @@ ScreensScene BuildScreens(engine::World& world, const BoardScene& board, const S
       if (menu == nullptr || menu->screen() == MainUIController::Screen::Playing) return;
       menu->StartGame();
       if (interGame != nullptr) interGame->SetActive(true);
-      if (game != nullptr) game->OnclickedPlay();
+      if (const std::function<void()> play = menu->TakePendingPlay()) {
+        play();
+      } else if (game != nullptr) {
+        game->OnclickedPlay();
+      }
     });
   });
   if (game != nullptr) {

@@ -60,11 +60,25 @@ void StateWalk::Collect(engine::Node& n) {
       rt != nullptr && n.GetComponent<engine::Canvas>() == nullptr) {
     nlohmann::json entry = nlohmann::json::object();
     const auto at = engine::PlaceOnScreen(*rt, screen);
-    if (at) entry["rect"] = RectJson(at->rect);
+    // Inside a scrolling list only the part in its view is shown: a row scrolled out of it is left out,
+    // one half in view gives that half, marked "clipped".
+    const engine::Rect shown = at ? at->Visible() : engine::Rect{};
+    if (at && at->clipped && at->rect.w > 0.0f && at->rect.h > 0.0f && (shown.w <= 0.0f || shown.h <= 0.0f)) {
+      for (std::size_t i = 0; i < n.childCount(); ++i) Collect(*n.GetChild(i));
+      return;
+    }
+    if (at) entry["rect"] = RectJson(shown);
+    if (at && at->clipped &&
+        (shown.x != at->rect.x || shown.y != at->rect.y || shown.w != at->rect.w || shown.h != at->rect.h))
+      entry["clipped"] = true;
     if (const auto* label = n.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
       entry["text"] = label->text;
       if (at && measure) {
-        if (const auto box = measure(*label, *at)) entry["textRect"] = RectJson(*box);
+        if (const auto box = measure(*label, *at)) {
+          engine::ScreenPlacement inView = *at;
+          inView.rect = *box;
+          entry["textRect"] = RectJson(inView.Visible());
+        }
       }
     }
     if (const auto* button = n.GetComponent<engine::Button>(); button != nullptr && button->enabled)

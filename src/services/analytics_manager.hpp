@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): IDFA (iOS advertising id).
 // Prepares the analytics service at start-up: the service checks its own prerequisites in the background;
 // on the main loop, if they are in order, collection is switched on and the device is named as the user.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): iaddres (iOS link), aaddres (Android link).
 // One of the maker's other games as the cross-promotion list gives it.
 
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): BAD (banner ads).
 // The banner controller: starts the ads service when the game starts and keeps one banner at the bottom of
 // the screen for the whole run. The banner is then the service's: the game never hides, moves or reloads it.
 

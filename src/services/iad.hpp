@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): IAD (interstitial ads), IADs.
 // The interstitial controller: keeps six interstitial ads loading or loaded from three ad units and, each
 // time the play flow offers a break, decides by a counter and a coin toss whether to show one.
 

@@ -1,6 +1,7 @@
 #include "services/rad.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/saturating.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "game/data_manager.hpp"
@@ -75,12 +76,12 @@ void RAD::PlayUnlcokVideo() {
 
 void RAD::ResetTime() {
   const int stored = world().store().GetInt(keys::kAdsTimes, 0);
-  if (stored != 0) Adstimes = stored + 1;
+  if (stored != 0) Adstimes = engine::SaturatingAdd(stored, 1);
 }
 
 void RAD::NewEvent() {
   const int n = Adstimes;
-  Adstimes = n + 1;
+  Adstimes = engine::SaturatingAdd(n, 1);
   if (Duovex::DataManager::instance != nullptr) {
     Duovex::DataManager::instance->DataUpload("Ads" + std::to_string(n));
     Duovex::DataManager::instance->DataUpload("Mode" + std::to_string(mode));

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): RAD (rewarded ads), RADs, PlayUnlcokVideo, Adstimes.
 // The rewarded-video controller: keeps six rewarded videos loading or loaded from three ad units, shows the
 // most preferred loaded one when the skip window asks, and pays out when a video is watched to its end:
 // the level is skipped, two events are posted, the videos watched are counted in the saved progress, and

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): RateUsManger ("rate us manager").
 // The rate prompt: every sixth level clear from level 8 on it starts the store's in-app review, or opens
 // the game's own rate window when the last review went through; the settings panel and the main menu open
 // the same window at any time. The window offers the store page and a never-ask-again choice, and holds

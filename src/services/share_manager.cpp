@@ -27,6 +27,10 @@ void ShareManager::ShareString() {
   if (shareSheet != nullptr) shareSheet->ShareText(ShareText());
 }
 
+void ShareManager::ShareMessage(const std::string& text) {
+  if (shareSheet != nullptr) shareSheet->ShareText(text);
+}
+
 void ShareManager::ShareImg() {
   if (image.empty() || shareSheet == nullptr) return;
   shareSheet->ShareImage(image);

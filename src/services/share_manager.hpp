@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): CaptureScreenshot (an empty marker).
 // Recommending the game: the invitation text in the current language with the game's links in both mobile
 // stores, or a fixed picture, handed to the device's share sheet.
 
@@ -24,6 +25,8 @@ class ShareManager : public engine::Component {
 
   void ShareString();
   void ShareImg();
+  // Shares a text of the game's own (a daily challenge's result) through the same sheet.
+  void ShareMessage(const std::string& text);
 
   // The text ShareString hands over.
   std::string ShareText() const;

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): UnlockManager (skip window), WatchRewardVedio.
 // The skip window: offered after five losses in a row, it asks for a rewarded video and, when the video
 // pays out, skips the level being played.
 

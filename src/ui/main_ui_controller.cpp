@@ -1,6 +1,7 @@
 #include "ui/main_ui_controller.hpp"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
@@ -83,114 +84,60 @@ void MainUIController::OnDestroy() {
   if (self == this) self = nullptr;
 }
 
-void MainUIController::RunBothHalves(void (MainUIController::*top)(Callback),
-                                     void (MainUIController::*sides)(Callback), const UiEvent& end) {
-  struct CallRecord {
-    bool animFromTopFinished = false;
-    bool animHorizontallyFinished = false;
+void MainUIController::RunBothHalves(Way way, const UiEvent& end) {
+  auto halvesDone = std::make_shared<int>(0);
+  const auto halfDone = [halvesDone, &end] {
+    if (++*halvesDone < 2) return;
+    *halvesDone = 0;
+    end.Invoke();
   };
-  auto call = std::make_shared<CallRecord>();
-  (this->*top)([call, &end] {
-    call->animFromTopFinished = true;
-    if (call->animHorizontallyFinished) {
-      call->animFromTopFinished = call->animHorizontallyFinished = false;
-      end.Invoke();
-    }
-  });
-  (this->*sides)([call, &end] {
-    call->animHorizontallyFinished = true;
-    if (call->animFromTopFinished) {
-      call->animFromTopFinished = call->animHorizontallyFinished = false;
-      end.Invoke();
-    }
-  });
+  AnimateHalf(toAnimateFromTop, kVertical, way, halfDone);
+  AnimateHalf(toAnimateHorizontaly, kHorizontal, way, halfDone);
 }
 
 void MainUIController::DOAnimIN() {
   OnUIAnimInStart.Invoke();
-  RunBothHalves(&MainUIController::AnimateINFromTop, &MainUIController::AnimateINHorizontaly, OnUIAnimInEnd);
+  RunBothHalves(Way::In, OnUIAnimInEnd);
 }
 
 void MainUIController::DOAnimOUT() {
   DOAnimInScoreInGame();
   if (screen_ == Screen::Menu) screen_ = Screen::Leaving;
   OnUIAnimOutStart.Invoke();
-  RunBothHalves(&MainUIController::AnimateOUTFromTop, &MainUIController::AnimateOUTHorizontaly,
-                OnUIAnimOutEnd);
+  RunBothHalves(Way::Out, OnUIAnimOutEnd);
 }
 
-void MainUIController::AnimateINFromTop(Callback done) {
+void MainUIController::AnimateHalf(const std::vector<engine::Node*>& elements, Axis axis, Way way,
+                                   Callback done) {
   auto record = std::make_shared<HalfRecord>();
-  if (toAnimateFromTop.empty()) return;
-  record->length = static_cast<int>(toAnimateFromTop.size());
+  if (elements.empty()) return;
+  record->length = static_cast<int>(elements.size());
   record->done = std::move(done);
-  const float h = world().screenSize().y;
-  for (std::size_t i = 0; i < toAnimateFromTop.size(); ++i) {
-    if (toAnimateFromTop[i] == nullptr) {
-      record->Completed();  // a hole in the scene's list: nothing to animate
-      continue;
-    }
-    engine::Node& e = *toAnimateFromTop[i];
-    if (auto* rt = e.GetComponent<engine::RectTransform>()) rt->anchoredPosition.y = 2.0f * h;
-    if (auto* group = e.GetComponent<engine::CanvasGroup>()) group->alpha = 0.0f;
-    Animate(world(), e, 1, 0.0f, 0.5f + 0.1f * static_cast<float>(i), 1.0f, 0.2f, record);
-  }
-}
-
-void MainUIController::AnimateINHorizontaly(Callback done) {
-  auto record = std::make_shared<HalfRecord>();
-  if (toAnimateHorizontaly.empty()) return;
-  record->length = static_cast<int>(toAnimateHorizontaly.size());
-  record->done = std::move(done);
-  const float w = world().screenSize().x;
-  for (std::size_t i = 0; i < toAnimateHorizontaly.size(); ++i) {
-    engine::Node* e = toAnimateHorizontaly[i];
+  const engine::Vec2 screen = world().screenSize();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    engine::Node* e = elements[i];
     if (e == nullptr) {
-      record->Completed();  // an empty slot counts as done at once
+      record->Completed();  // an empty slot of the scene's list counts as done at once
       continue;
     }
-    if (auto* rt = e->GetComponent<engine::RectTransform>())
-      rt->anchoredPosition.x = (i % 2 == 0 ? -2.0f : 2.0f) * w;
-    engine::Vec3 local = e->localPosition();
-    local.z = 0.0f;
-    e->SetLocalPosition(local);
-    if (auto* group = e->GetComponent<engine::CanvasGroup>()) group->alpha = 0.0f;
-    Animate(world(), *e, 0, 0.0f, 0.5f + 0.1f * static_cast<float>(i), 1.0f, 0.5f, record);
-  }
-}
-
-void MainUIController::AnimateOUTFromTop(Callback done) {
-  auto record = std::make_shared<HalfRecord>();
-  if (toAnimateFromTop.empty()) return;
-  record->length = static_cast<int>(toAnimateFromTop.size());
-  record->done = std::move(done);
-  const float h = world().screenSize().y;
-  for (std::size_t i = 0; i < toAnimateFromTop.size(); ++i) {
-    if (toAnimateFromTop[i] == nullptr) {
-      record->Completed();
+    const float away = axis == kVertical ? 2.0f * screen.y : (i % 2 == 0 ? -2.0f : 2.0f) * screen.x;
+    const float order = static_cast<float>(i);
+    auto* group = e->GetComponent<engine::CanvasGroup>();
+    if (way == Way::Out) {
+      if (group != nullptr) group->alpha = 1.0f;
+      Animate(world(), *e, axis, away, 0.1f + 0.03f * order, 0.0f, 0.5f, record);
       continue;
     }
-    engine::Node& e = *toAnimateFromTop[i];
-    if (auto* group = e.GetComponent<engine::CanvasGroup>()) group->alpha = 1.0f;
-    Animate(world(), e, 1, 2.0f * h, 0.1f + 0.03f * static_cast<float>(i), 0.0f, 0.5f, record);
-  }
-}
-
-void MainUIController::AnimateOUTHorizontaly(Callback done) {
-  auto record = std::make_shared<HalfRecord>();
-  if (toAnimateHorizontaly.empty()) return;
-  record->length = static_cast<int>(toAnimateHorizontaly.size());
-  record->done = std::move(done);
-  const float w = world().screenSize().x;
-  for (std::size_t i = 0; i < toAnimateHorizontaly.size(); ++i) {
-    if (toAnimateHorizontaly[i] == nullptr) {
-      record->Completed();
-      continue;
+    if (auto* rt = e->GetComponent<engine::RectTransform>()) {
+      (axis == kVertical ? rt->anchoredPosition.y : rt->anchoredPosition.x) = away;
     }
-    engine::Node& e = *toAnimateHorizontaly[i];
-    if (auto* group = e.GetComponent<engine::CanvasGroup>()) group->alpha = 1.0f;
-    Animate(world(), e, 0, (i % 2 == 0 ? -2.0f : 2.0f) * w, 0.1f + 0.03f * static_cast<float>(i), 0.0f, 0.5f,
-            record);
+    if (axis == kHorizontal) {
+      engine::Vec3 local = e->localPosition();
+      local.z = 0.0f;
+      e->SetLocalPosition(local);
+    }
+    if (group != nullptr) group->alpha = 0.0f;
+    Animate(world(), *e, axis, 0.0f, 0.5f + 0.1f * order, 1.0f, axis == kVertical ? 0.2f : 0.5f, record);
   }
 }
 
@@ -199,6 +146,28 @@ void MainUIController::StartGame() {
   if (GameUI != nullptr) GameUI->SetActive(true);
   if (GameManager::self != nullptr) GameManager::self->isGaming = true;
   screen_ = Screen::Playing;
+}
+
+void MainUIController::LeaveFor(std::function<void()> play) {
+  if (screen_ != Screen::Menu) return;
+  pendingPlay_ = std::move(play);
+  DOAnimOUT();
+}
+
+std::function<void()> MainUIController::TakePendingPlay() { return std::exchange(pendingPlay_, nullptr); }
+
+void MainUIController::ReturnToMenu() {
+  if (screen_ == Screen::Menu) return;
+  pendingPlay_ = nullptr;
+  if (GameManager::self != nullptr) GameManager::self->isGaming = false;
+  if (GameUI != nullptr) GameUI->SetActive(false);
+  if (MainUI != nullptr) {
+    MainUI->SetActive(true);
+    // The exit took the menu's presses away; they come back with it.
+    if (auto* group = MainUI->GetComponent<engine::CanvasGroup>()) group->interactable = true;
+  }
+  screen_ = Screen::Menu;
+  DOAnimIN();
 }
 
 void MainUIController::OpenLanguage() {

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): DOAnimIN, DOAnimOUT, toAnimateHorizontaly.
 // The two top-level screens: the main menu, shown when the app opens, with its entrance and exit
 // choreography, and the in-game overlay that replaces it when play starts. Elements of `toAnimateFromTop`
 // drop in from above and leave upwards; those of `toAnimateHorizontaly` come from and leave to the left
@@ -42,6 +43,13 @@ class MainUIController : public engine::Component {
   void DOAnimOUT();
   // Hides the menu, shows the overlay and lets taps reach the board.
   void StartGame();
+  // Leaves the menu (DOAnimOUT) for a play of its own: at the end of the exit the scene starts `play`
+  // instead of the numbered board (TakePendingPlay).
+  void LeaveFor(std::function<void()> play);
+  std::function<void()> TakePendingPlay();
+  // Back from the board to the menu (a daily challenge ends so): the overlay hides, taps stop reaching the
+  // board, and the menu shows and plays its entrance.
+  void ReturnToMenu();
   void OpenLanguage();
   void OpenRate();
   void OpenInvite();
@@ -64,16 +72,20 @@ class MainUIController : public engine::Component {
   static thread_local MainUIController* self;
   using Callback = std::function<void()>;
 
+  enum class Way { In, Out };
+  enum Axis { kHorizontal = 0, kVertical = 1 };
+
   void SetInGameScoreOut();
-  void AnimateINFromTop(Callback done);
-  void AnimateINHorizontaly(Callback done);
-  void AnimateOUTFromTop(Callback done);
-  void AnimateOUTHorizontaly(Callback done);
-  // Runs both halves with the pair of callbacks that raises `end` once, when the later half is done.
-  void RunBothHalves(void (MainUIController::*top)(Callback), void (MainUIController::*sides)(Callback),
-                     const UiEvent& end);
+  // One half of the entrance (In) or the exit (Out): `elements` come from, or leave to, off the screen along
+  // `axis` (above it; or beside it, on the left for even positions and the right for odd ones), one after
+  // the other, fading in or out as they start. `done` runs when the last has arrived; never for an empty
+  // list.
+  void AnimateHalf(const std::vector<engine::Node*>& elements, Axis axis, Way way, Callback done);
+  // Runs both halves and raises `end` once, when the later half is done.
+  void RunBothHalves(Way way, const UiEvent& end);
 
   Screen screen_ = Screen::Menu;
+  std::function<void()> pendingPlay_;
   engine::OperationSet operations_;
 };
 

@@ -52,7 +52,10 @@ void SettingManager::UIHide() {
   if (UI != nullptr) UI->SetActive(false);
 }
 
-void SettingManager::Home() { UIHide(); }
+void SettingManager::Home() {
+  UIHide();
+  if (world().uiOperations().Has(kHome)) world().uiOperations().Invoke(kHome);
+}
 
 void SettingManager::Replay() {
   UIHide();

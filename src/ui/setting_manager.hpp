@@ -22,6 +22,9 @@ class SettingManager : public engine::Component {
   static constexpr const char* kRateUIShow = "RateUsManger.RateUIShow";
   // The invite control's operation, if anyone serves it; invite() itself does nothing more.
   static constexpr const char* kInvite = "Share.Invite";
+  // Where Home goes on from the closed panel, if anyone serves it: the daily challenge goes back to the menu.
+  // Numbered play has no menu to go back to, and Home only closes the panel.
+  static constexpr const char* kHome = "DailyUI.Home";
 
   static thread_local SettingManager* Instance;
 

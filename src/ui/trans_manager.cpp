@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "ui/window_anime_manager.hpp"
@@ -61,6 +62,19 @@ void TransManager::Awake() {
   instance = this;
   operations_.Serve(world().uiOperations(), "TransManager",
                     {{"UIShow", [this] { UIShow(); }}, {"UIHide", [this] { UIHide(); }}});
+  if (engine::Localization* l10n = world().localization())
+    listening_ = l10n->AddListener([this] { MarkCurrent(); });
+}
+
+void TransManager::MarkCurrent() {
+  const engine::Localization* l10n = world().localization();
+  if (TransList == nullptr || l10n == nullptr) return;
+  for (std::size_t i = 0; i < TransList->childCount(); ++i) {
+    engine::Node& entry = *TransList->GetChild(i);
+    const auto* flag = entry.GetComponent<Flag>();
+    if (engine::Node* lit = entry.Find("Current"))
+      lit->SetActive(flag != nullptr && flag->language == l10n->CurrentLanguage());
+  }
 }
 
 void TransManager::Start() {
@@ -71,6 +85,9 @@ void TransManager::Start() {
 
 void TransManager::OnDestroy() {
   operations_.Withdraw();
+  if (engine::Localization* l10n = world().localization(); l10n != nullptr && listening_)
+    l10n->RemoveListener(*listening_);
+  listening_.reset();
   if (instance == this) instance = nullptr;
 }
 
@@ -83,6 +100,16 @@ void TransManager::UIShow() {
   SetGamingUnderLanguagePanel(false);
   if (TransUI != nullptr) TransUI->SetActive(true);
   if (anime != nullptr) anime->ShowWindowAnime();
+  MarkCurrent();
+  const engine::Localization* l10n = world().localization();
+  auto* view = TransList != nullptr ? TransList->GetComponent<engine::ScrollView>() : nullptr;
+  if (view == nullptr || l10n == nullptr) return;
+  for (std::size_t i = 0; i < TransList->childCount(); ++i) {
+    const engine::Node& entry = *TransList->GetChild(i);
+    if (const auto* flag = entry.GetComponent<Flag>();
+        flag != nullptr && flag->language == l10n->CurrentLanguage())
+      view->ScrollToCentre(entry, world().screenSize());
+  }
 }
 
 void TransManager::UIHide() {

@@ -1,13 +1,16 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): TransManager (language panel), UserTransManager, Flag.
 // Language selection. TransManager is the language panel; it and UserTransManager both apply the start-up
 // language when they start: the stored "userlanguage", else the device's language when the panel lists
 // it, else English. A stored value that is no language counts as nothing stored. A language is stored by the
 // name it was applied with, exactly as written.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/component.hpp"
 #include "engine/text/language.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/ui_operations.hpp"
 
 namespace engine {
@@ -32,8 +35,11 @@ class TransManager : public engine::Component {
   // Matches `name` ignoring case, changes to it and stores `name` as given; an unknown name changes
   // nothing (one error line).
   void Changelanguage(const std::string& name);
+  // Opens the panel scrolled to the current language, whose entry is lit.
   void UIShow();
   void UIHide();
+  // Lights the "Current" part of the current language's entry and of no other (at every change).
+  void MarkCurrent();
 
   // Serves "TransManager.UIShow" and ".UIHide".
   void Awake() override;
@@ -42,6 +48,7 @@ class TransManager : public engine::Component {
 
  private:
   engine::OperationSet operations_;
+  std::optional<engine::Localization::ListenerId> listening_;
 };
 
 // Applies the start-up language once per launch, then removes its own object.

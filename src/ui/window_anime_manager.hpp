@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): WindowAnimeManager ("window animation").
 // The shared show and hide animation of pop-up windows: the window slides in from the left over a backdrop
 // that fades to a warm tint, and leaves to the right while the backdrop fades out, after which the backdrop
 // is hidden. Placed on each animated pop-up; its callers fetch the one of their own object.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/run_cli.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -20,7 +20,7 @@ struct Outputs {
 };
 
 // `prefs` are stored first ("KEY VALUE" pairs for `duovex prefs set`); `extra` go to the run.
-Outputs Play(const support::StoreTempDir& dir, const std::string& name, const std::vector<std::string>& extra,
+Outputs Play(const support::TempDir& dir, const std::string& name, const std::vector<std::string>& extra,
              const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
   const std::string data = (dir.path() / (name + "-data")).string();
   const std::string state = (dir.path() / (name + "-state.json")).string();
@@ -47,7 +47,7 @@ nlohmann::json WithoutUiPlaces(const std::string& state) {
 }
 
 TEST(EffectsIdentity, StateAndLogAreTheSameWithEffectsOnAndOff) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   // A script of taps every 23 frames hits dots now and then; the bot clears level after level.
   std::string script = "0 play\n";
   for (int frame = 40; frame < 2400; frame += 23) script += std::to_string(frame) + " tap\n";

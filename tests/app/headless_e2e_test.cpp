@@ -15,35 +15,21 @@
 #include "app/desktop/command_line.hpp"
 #include "app/desktop/headless_runner.hpp"
 #include "support/run_cli.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/scoped_environment.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("duovex_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     // The device language is the environment's: English here, whatever the machine's own.
-    ::setenv("LANGUAGE", "en_US", 1);
-    ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    ::setenv("LANG", "en_US.UTF-8", 1);
+    env.Set("LANGUAGE", "en_US");
+    env.Set("LC_ALL", "en_US.UTF-8");
+    env.Set("LANG", "en_US.UTF-8");
     // The game's own scene values and texts, with a fixed three-level table so that the tap frames below
     // keep their meaning whatever the shipped table holds.
     const fs::path shipped = DUOVEX_ASSETS_DIR;
@@ -54,10 +40,8 @@ class HeadlessRun : public ::testing::Test {
     fs::copy(shipped / "ui", dir / "assets/ui", fs::copy_options::recursive);
     fs::copy_file(shipped.parent_path() / "tests/data/levels_e2e.tsv", dir / "assets/levels.tsv");
   }
-  void TearDown() override { fs::remove_all(dir); }
-
   HeadlessOptions Options(const std::string& script) {
-    WriteFile(dir / "script.txt", script);
+    support::WriteFileBytes(dir / "script.txt", script);
     HeadlessOptions o;
     o.assetsDir = dir / "assets";
     o.dataDir = dir / "data";
@@ -69,7 +53,9 @@ class HeadlessRun : public ::testing::Test {
     return o;
   }
 
-  fs::path dir;
+  support::ScopedEnvironment env;
+  support::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 // The menu's exit takes 41 frames, then play starts. Level 1 (one dot on each rim, two in each queue, rims
@@ -89,13 +75,13 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   EXPECT_EQ(err.str(), "");
 
   std::vector<std::string> events;
-  for (const std::string& line : support::Lines(ReadFile(dir / "log.txt"))) {
+  for (const std::string& line : support::Lines(support::ReadFileBytes(dir / "log.txt"))) {
     if (line.find("关卡") != std::string::npos) events.push_back(line);
   }
   EXPECT_EQ(events, (std::vector<std::string>{"41\t关卡开始1", "147\t关卡胜利1", "147\t关卡开始2",
                                               "156\t关卡失败2", "197\t关卡开始2"}));
 
-  const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+  const nlohmann::json state = nlohmann::json::parse(support::ReadFileBytes(dir / "state.json"));
   EXPECT_EQ(state["levelPlayed"], 2);
   EXPECT_EQ(state["level"], 2);
   EXPECT_EQ(state["tableLevel"], 2);
@@ -107,7 +93,7 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   EXPECT_EQ(state["top"]["dots"].size(), 1u);  // the rebuilt level 2
 
   std::vector<std::string> names;
-  for (const std::string& line : support::Lines(ReadFile(dir / "data/events.jsonl"))) {
+  for (const std::string& line : support::Lines(support::ReadFileBytes(dir / "data/events.jsonl"))) {
     const nlohmann::json e = nlohmann::json::parse(line);
     // The analytics start-up: collection on, the sign-up property, the device as the user.
     if (e["event"] != e["parameter"]) {
@@ -133,17 +119,17 @@ TEST_F(HeadlessRun, ClearsLevelOneAndFailsLevelTwo) {
   // A second run on the same folder goes on with level 2.
   std::ostringstream err2;
   ASSERT_EQ(RunHeadless(Options("0 play\n"), err2), 0) << err2.str();
-  EXPECT_NE(ReadFile(dir / "log.txt").find("41\t关卡开始2"), std::string::npos);
+  EXPECT_NE(support::ReadFileBytes(dir / "log.txt").find("41\t关卡开始2"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, SameInputsGiveTheSameRun) {
   std::ostringstream err;
   HeadlessOptions o = Options(kScript);
   ASSERT_EQ(RunHeadless(o, err), 0);
-  const std::string first = ReadFile(dir / "state.json");
+  const std::string first = support::ReadFileBytes(dir / "state.json");
   fs::remove_all(dir / "data");
   ASSERT_EQ(RunHeadless(o, err), 0);
-  EXPECT_EQ(ReadFile(dir / "state.json"), first);
+  EXPECT_EQ(support::ReadFileBytes(dir / "state.json"), first);
 }
 
 TEST_F(HeadlessRun, TheSolversScriptClearsItsLevelFromTheMenu) {
@@ -154,19 +140,21 @@ TEST_F(HeadlessRun, TheSolversScriptClearsItsLevelFromTheMenu) {
                 out, cliErr),
             0)
       << out << cliErr;
-  HeadlessOptions o = Options(ReadFile(solved));
+  HeadlessOptions o = Options(support::ReadFileBytes(solved));
   o.sceneValues = {"tmp_level=1"};
   std::ostringstream err;
   ASSERT_EQ(RunHeadless(o, err), 0) << err.str();
-  EXPECT_NE(ReadFile(dir / "log.txt").find("关卡胜利1"), std::string::npos) << ReadFile(solved);
-  EXPECT_EQ(ReadFile(dir / "log.txt").find("关卡失败"), std::string::npos) << ReadFile(solved);
+  EXPECT_NE(support::ReadFileBytes(dir / "log.txt").find("关卡胜利1"), std::string::npos)
+      << support::ReadFileBytes(solved);
+  EXPECT_EQ(support::ReadFileBytes(dir / "log.txt").find("关卡失败"), std::string::npos)
+      << support::ReadFileBytes(solved);
 }
 
 TEST_F(HeadlessRun, BackgroundStopsTheBoardAndQuitEndsTheRun) {
   std::ostringstream err;
   HeadlessOptions o = Options("0 play\n52 background\n142 foreground\n192 quit\n");
   ASSERT_EQ(RunHeadless(o, err), 0) << err.str();
-  const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+  const nlohmann::json state = nlohmann::json::parse(support::ReadFileBytes(dir / "state.json"));
   // Play starts at the end of frame 41 and scaled time stood still from frame 52 to 142, so the rims turned
   // for 60 frames only: 9-second turns
   // of level 1 make 40 degrees a second.
@@ -204,15 +192,15 @@ TEST_F(HeadlessRun, AScreenshotTooLargeToDrawIsAnError) {
 TEST_F(HeadlessRun, TheBuiltBinaryRunsTheSameScript) {
   const fs::path binary = fs::path(DUOVEX_BINARY_DIR) / "src/app/duovex";
   if (!fs::exists(binary)) GTEST_SKIP() << "no built duovex at " << binary;
-  WriteFile(dir / "script.txt", kScript);
+  support::WriteFileBytes(dir / "script.txt", kScript);
   const std::string command = binary.string() + " --headless --assets " + (dir / "assets").string() +
                               " --data-dir " + (dir / "data").string() + " --script " +
                               (dir / "script.txt").string() + " --frames 241 --state-out " +
                               (dir / "state.json").string() + " --log " + (dir / "log.txt").string() +
                               " --scene-value speed=40 --trace";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(ReadFile(dir / "log.txt").find("156\t关卡失败2"), std::string::npos);
-  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "state.json"))["failCount"], 1);
+  EXPECT_NE(support::ReadFileBytes(dir / "log.txt").find("156\t关卡失败2"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(support::ReadFileBytes(dir / "state.json"))["failCount"], 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "app/desktop/headless_runner.hpp"
+#include "support/scoped_environment.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -23,17 +25,11 @@ namespace fs = std::filesystem;
 class HeadlessScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("duovex_screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     // The device language is the environment's: English here, whatever the machine's own.
-    ::setenv("LANGUAGE", "en_US", 1);
-    ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    ::setenv("LANG", "en_US.UTF-8", 1);
+    env.Set("LANGUAGE", "en_US");
+    env.Set("LC_ALL", "en_US.UTF-8");
+    env.Set("LANG", "en_US.UTF-8");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs `script` for `frames` frames on a screen of `width` x `height`; returns the state file.
   nlohmann::json Run(const std::string& script, int frames, std::string& err, int width = 540,
@@ -55,7 +51,9 @@ class HeadlessScreens : public ::testing::Test {
     return nlohmann::json::parse(in);
   }
 
-  fs::path dir;
+  support::ScopedEnvironment env;
+  support::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(HeadlessScreens, PressSaysWhyANameReachesNoButton) {

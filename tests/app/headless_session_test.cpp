@@ -10,6 +10,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
 #include "game/progress_keys.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -20,10 +21,9 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options.assetsDir = DUOVEX_ASSETS_DIR;
-    options.dataDir = fs::temp_directory_path() / ("duovex_session_" + std::to_string(::getpid()));
-    fs::remove_all(options.dataDir);
+    options.dataDir = temp.path();
   }
-  void TearDown() override { fs::remove_all(options.dataDir); }
+  support::TempDir temp;
   std::unique_ptr<GameSession> Open() {
     std::string error;
     auto s = GameSession::Create(options, log, error);

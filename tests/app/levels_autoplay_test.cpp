@@ -8,7 +8,7 @@
 
 #include "app/desktop/command_line.hpp"
 #include "support/run_cli.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -21,7 +21,7 @@ int Duovex(std::vector<std::string> args, std::string& out) {
 }
 
 TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const std::string data = (dir.path() / "data").string();
   const std::string log = (dir.path() / "log.txt").string();
   std::string out;
@@ -64,7 +64,7 @@ TEST(LevelsAutoplay, ClearsFiftyLevelsInARow) {
 // With the default player's timing error the bot misses now and then and tries again; over the first hundred
 // levels its tries agree with the model's prediction within the sampling error.
 TEST(LevelsAutoplay, TriesWithATimingErrorMatchTheModel) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const std::string log = (dir.path() / "log.txt").string();
   std::string out;
   ASSERT_EQ(

@@ -8,6 +8,7 @@
 #include "engine/core/node.hpp"
 #include "game/game_manager.hpp"
 #include "game/solver/assessment.hpp"
+#include "support/level_builder.hpp"
 #include "support/levels_fixtures.hpp"
 
 namespace Vessik::Duovex {
@@ -41,8 +42,15 @@ TEST_F(ModelAgainstGame, RimsTurnFrameByFrameAsTheModelSays) {
   auto turning = std::make_shared<LevelTable>();
   const int eases[] = {1, 6, 10, 24, 27, 30};
   for (int i = 0; i < 18; ++i) {
-    turning->push_back(std::make_shared<Level>(support::MakeLevel(
-        i + 1, 1.5f + 0.25f * static_cast<float>(i % 4), eases[i % 6], i / 6, 1.0f, 0.8f, 1, 0, 1, 0)));
+    turning->push_back(support::LevelBuilder()
+                           .Number(i + 1)
+                           .Turn(1.5f + 0.25f * static_cast<float>(i % 4))
+                           .Ease(eases[i % 6])
+                           .Loop(i / 6)
+                           .Ratios(1.0f, 0.8f)
+                           .Top(1, 0)
+                           .Bottom(1, 0)
+                           .Shared());
   }
   const LevelReplayer rims(values, turning);
   for (int n = 1; n <= 18; ++n) {

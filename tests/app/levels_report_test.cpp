@@ -6,13 +6,14 @@
 
 #include "app/desktop/levels_command.hpp"
 #include "game/solver/level_table_writer.hpp"
+#include "support/level_builder.hpp"
 #include "support/levels_fixtures.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
-using support::MakeLevel;
+using support::LevelBuilder;
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -21,10 +22,13 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(LevelsReport, PlotsEveryLevelAndMarksTheFailingOnes) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   std::vector<Level> levels;
-  for (int n = 1; n <= 5; ++n) levels.push_back(MakeLevel(n, 8.0f - 0.5f * n, 1, 2, 1.0f, 1.0f, n, 1, n, 1));
-  levels.push_back(MakeLevel(6, 8.0f, 1, 0, 1.0f, 1.0f, 1, 14, 1, 0));  // unfair
+  for (int n = 1; n <= 5; ++n)
+    levels.push_back(
+        LevelBuilder().Number(n).Turn(8.0f - 0.5f * n).Ease(1).Loop(2).Top(n, 1).Bottom(n, 1).Build());
+  levels.push_back(
+      LevelBuilder().Number(6).Turn(8.0f).Ease(1).Loop(0).Top(1, 14).Bottom(1, 0).Build());  // unfair
   support::WriteFileBytes(dir.path() / "t.tsv", FormatLevelTable(levels));
   const std::string svgFile = (dir.path() / "plot.svg").string();
   const std::string tsvFile = (dir.path() / "measures.tsv").string();

@@ -16,23 +16,24 @@
 #include "game/game_manager.hpp"
 #include "game/solver/assessment.hpp"
 #include "scene/board_scene.hpp"
+#include "support/level_builder.hpp"
 #include "support/levels_fixtures.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::DefaultSceneValues;
-using support::MakeLevel;
+using support::LevelBuilder;
 
 // Levels whose windows are narrow enough that the players miss them often: one tap between thirteen dots,
 // two between twelve, three and four taps on fuller rims.
 std::shared_ptr<LevelTable> TightTable() {
   auto table = std::make_shared<LevelTable>();
   const Level levels[] = {
-      MakeLevel(1, 8.0f, 1, 0, 1.0f, 1.0f, 1, 13, 1, 0),
-      MakeLevel(2, 8.0f, 1, 0, 1.0f, 1.0f, 2, 12, 2, 0),
-      MakeLevel(3, 6.0f, 1, 2, 1.0f, 1.0f, 3, 10, 3, 2),
-      MakeLevel(4, 5.0f, 4, 1, 1.0f, 0.9f, 4, 8, 4, 6),
+      LevelBuilder().Number(1).Turn(8.0f).Ease(1).Loop(0).Top(1, 13).Bottom(1, 0).Build(),
+      LevelBuilder().Number(2).Turn(8.0f).Ease(1).Loop(0).Top(2, 12).Bottom(2, 0).Build(),
+      LevelBuilder().Number(3).Turn(6.0f).Ease(1).Loop(2).Top(3, 10).Bottom(3, 2).Build(),
+      LevelBuilder().Number(4).Turn(5.0f).Ease(4).Loop(1).Ratios(1.0f, 0.9f).Top(4, 8).Bottom(4, 6).Build(),
   };
   for (const Level& L : levels) table->push_back(std::make_shared<Level>(L));
   return table;
@@ -114,8 +115,8 @@ TEST(DesignTargets, TenDotsFitEveryScreenAndElevenDoNotFitTheNarrowest) {
 TEST(BoardView, TheGameFitsItsCameraToTheQueuesOnANarrowPhone) {
   SceneValues values = DefaultSceneValues();
   auto table = std::make_shared<LevelTable>();
-  table->push_back(std::make_shared<Level>(MakeLevel(1, 8.0f, 1, 0, 1.0f, 1.0f, 10, 2, 9, 2)));
-  table->push_back(std::make_shared<Level>(MakeLevel(2, 8.0f, 1, 0, 1.0f, 1.0f, 3, 2, 3, 2)));
+  table->push_back(LevelBuilder().Number(1).Turn(8.0f).Ease(1).Loop(0).Top(10, 2).Bottom(9, 2).Shared());
+  table->push_back(LevelBuilder().Number(2).Turn(8.0f).Ease(1).Loop(0).Top(3, 2).Bottom(3, 2).Shared());
   for (int n : {1, 2}) {
     SCOPED_TRACE("level " + std::to_string(n));
     engine::Log log;

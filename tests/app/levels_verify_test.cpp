@@ -1,18 +1,20 @@
 // "duovex levels verify": the lines it prints and its exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/desktop/levels_command.hpp"
 #include "app/desktop/levels_verify.hpp"
 #include "game/solver/level_table_writer.hpp"
+#include "support/level_builder.hpp"
 #include "support/levels_fixtures.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
-using support::MakeLevel;
+using support::LevelBuilder;
 
 class LevelsVerify : public ::testing::Test {
  protected:
@@ -23,22 +25,32 @@ class LevelsVerify : public ::testing::Test {
     return file.string();
   }
 
-  int Run(const std::vector<std::string>& args) {
+  // The daily challenge's days are left out unless asked for: they have tests of their own.
+  int Run(std::vector<std::string> args) {
     out.str("");
     err.str("");
+    if (!args.empty() && args.front() == "verify" &&
+        std::find(args.begin(), args.end(), "--daily-days") == args.end()) {
+      args.insert(args.end(), {"--daily-days", "0"});
+    }
     return RunLevelsCommand(args, {DUOVEX_ASSETS_DIR, {}}, out, err);
   }
 
-  support::StoreTempDir dir;
+  support::TempDir dir;
   std::ostringstream out;
   std::ostringstream err;
-  const Level roomy = MakeLevel(1, 8.0f, 1, 2, 1.0f, 1.0f, 3, 1, 3, 1);
-  const Level tight = MakeLevel(2, 8.0f, 1, 0, 1.0f, 1.0f, 1, 14, 1, 0);  // gaps of a frame or two
-  const Level full = MakeLevel(3, 8.0f, 1, 0, 1.0f, 1.0f, 1, 15, 1, 0);   // no gap at all
+  const Level roomy = LevelBuilder().Number(1).Turn(8.0f).Ease(1).Loop(2).Top(3, 1).Bottom(3, 1).Build();
+  const Level tight =
+      LevelBuilder().Number(2).Turn(8.0f).Ease(1).Loop(0).Top(1, 14).Bottom(1, 0).Build();  // gaps of a frame
+                                                                                            // or two
+  const Level full =
+      LevelBuilder().Number(3).Turn(8.0f).Ease(1).Loop(0).Top(1, 15).Bottom(1, 0).Build();  // no gap at all
 };
 
 TEST_F(LevelsVerify, ExitCodesAndLinesPerFailingLevel) {
-  const std::string good = Table("good.tsv", {roomy, MakeLevel(2, 7.0f, 4, 1, 1.0f, 1.0f, 4, 2, 4, 2)});
+  const std::string good =
+      Table("good.tsv",
+            {roomy, LevelBuilder().Number(2).Turn(7.0f).Ease(4).Loop(1).Top(4, 2).Bottom(4, 2).Build()});
   const std::string mixed = Table("mixed.tsv", {roomy, tight, full});
   const struct {
     std::vector<std::string> args;
@@ -86,8 +98,16 @@ TEST_F(LevelsVerify, UsageAndFileErrorsExitWithTwo) {
 TEST_F(LevelsVerify, ThreadsChangeNothingButTheSpeed) {
   std::vector<Level> levels;
   for (int n = 1; n <= 12; ++n)
-    levels.push_back(
-        n % 4 == 0 ? tight : MakeLevel(n, 6.0f + 0.2f * n, n % 8, n % 3, 1.0f, 0.9f, 2 + n % 4, n % 4, 3, 2));
+    levels.push_back(n % 4 == 0 ? tight
+                                : LevelBuilder()
+                                      .Number(n)
+                                      .Turn(6.0f + 0.2f * n)
+                                      .Ease(n % 8)
+                                      .Loop(n % 3)
+                                      .Ratios(1.0f, 0.9f)
+                                      .Top(2 + n % 4, n % 4)
+                                      .Bottom(3, 2)
+                                      .Build());
   for (int n = 1; n <= 12; ++n) levels[static_cast<std::size_t>(n - 1)].levelNumber = n;
   const std::string table = Table("twelve.tsv", levels);
   const auto linesBeforeSummary = [](const std::string& text) {

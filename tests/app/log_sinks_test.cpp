@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/log_sinks.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using support::ReadFileBytes;
 
 TEST(LogSinksTest, LinesReachTheFileAtAFlushAndWhenTheSinksGo) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const std::filesystem::path file = dir.path() / "log.txt";
   engine::Log log;
   const long long frame = 7;

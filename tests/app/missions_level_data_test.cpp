@@ -12,7 +12,7 @@
 #include "app/desktop/headless_runner.hpp"
 #include "app/desktop/levels_command.hpp"
 #include "support/run_cli.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -57,7 +57,7 @@ class MissionsAndLevelData : public ::testing::Test {
     return RunLevelsCommand(args, {assets(), {}}, out, err);
   }
 
-  support::StoreTempDir dir;
+  support::TempDir dir;
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -136,12 +136,14 @@ TEST_F(MissionsAndLevelData, AnImpossibleEditFailsVerifyAndWarnsInTheGame) {
   EXPECT_EQ(exported,
             "levelNumber\tDotsToTopList\tDotsOnTop\tDotsToBtmList\tDotsOnBtm\tAngleSet\n"
             "1\t2\t1\t2\t1\t0\n2\t2\t1\t2\t1\t0\n3\t3\t1\t2\t1\t0\n");
-  // Read back unchanged, the text changes nothing: verify passes and the game has nothing to check.
-  EXPECT_EQ(Levels({"verify", "--data", file("levels.txt").string()}), 0) << out.str() << err.str();
+  // Read back unchanged, the text changes nothing: verify passes and the game has nothing to check. (The
+  // daily challenge's days, which no level-data text changes, are left to their own tests.)
+  EXPECT_EQ(Levels({"verify", "--data", file("levels.txt").string(), "--daily-days", "0"}), 0)
+      << out.str() << err.str();
 
   // Forty dots in level 3's TOP queue.
   WriteFileBytes(file("edited.txt"), exported.substr(0, exported.rfind("3\t3")) + "3\t40\t1\t2\t1\t0\r\n");
-  EXPECT_EQ(Levels({"verify", "--data", file("edited.txt").string()}), 1);
+  EXPECT_EQ(Levels({"verify", "--data", file("edited.txt").string(), "--daily-days", "0"}), 1);
   EXPECT_NE(out.str().find("level 3: unwinnable"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("level 1:"), std::string::npos) << out.str();
 

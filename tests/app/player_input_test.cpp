@@ -14,7 +14,7 @@
 #include "engine/ui/ui_operations.hpp"
 #include "game/game_manager.hpp"
 #include "scene/game_session.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/main_ui_controller.hpp"
 
 namespace Vessik::Duovex {
@@ -57,7 +57,7 @@ class Keys : public ::testing::Test {
   }
   GameManager& game() { return session->game(); }
 
-  support::StoreTempDir temp;
+  support::TempDir temp;
   engine::Log log;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<PlayerInput> input;

@@ -11,7 +11,7 @@
 
 #include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -33,7 +33,7 @@ class PrefsCommandTest : public ::testing::Test {
   // What the game would find at its next start.
   std::unique_ptr<platform::SqliteStore> Reopen() { return platform::SqliteStore::Open(dir_.path(), log_); }
 
-  support::StoreTempDir dir_;
+  support::TempDir dir_;
   engine::Log log_;
 };
 
@@ -123,11 +123,19 @@ TEST_F(PrefsCommandTest, UnusableDataFolderFailsInsteadOfWritingToMemory) {
 }
 
 TEST_F(PrefsCommandTest, CorruptStoreIsReportedAndKept) {
-  support::WriteFileBytes(dir_.path() / "progress.sqlite", std::string(5000, 'z'));
+  const std::string garbage(5000, 'z');
+  support::WriteFileBytes(dir_.path() / "progress.sqlite", garbage);
+  // A reader leaves the file where it is (the game may be running on it) and says what it found.
   const Result list = Run({"list"});
-  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.code, 1);
   EXPECT_EQ(list.out, "");
   EXPECT_NE(list.err.find("corrupt"), std::string::npos);
+  EXPECT_EQ(support::ReadFileBytes(dir_.path() / "progress.sqlite"), garbage);
+  // A change moves it aside and starts afresh, as the game does.
+  const Result set = Run({"set", "LEVEL", "3"});
+  EXPECT_EQ(set.code, 0) << set.err;
+  EXPECT_NE(set.err.find("corrupt"), std::string::npos);
+  EXPECT_EQ(Run({"get", "LEVEL"}).out, "int 3\n");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "game/game_manager.hpp"
 #include "scene/game_session.hpp"
 #include "services/random_apps_manager.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/window_anime_manager.hpp"
 
 namespace Vessik::Duovex {
@@ -131,7 +131,7 @@ class PlaySession : public ::testing::Test {
   }
   bool FullyHidden(const Window& w) { return !Anime(w).MainUI->activeInHierarchy(); }
 
-  support::StoreTempDir temp;
+  support::TempDir temp;
   engine::Log log;
   std::unique_ptr<GameSession> session;
 };

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "support/run_cli.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -18,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(RatePromptHeadless, TheSixthCountedClearOpensTheWindowWithTheNeverButton) {
-  const fs::path dir = fs::temp_directory_path() / ("duovex_rate_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const support::TempDir temp;
+  const fs::path& dir = temp.path();
   const std::string data = (dir / "data").string();
   std::string out, err;
   ASSERT_EQ(support::RunCli({"--data-dir", data, "prefs", "set", "LEVEL_PLAYED", "8"}, out, err), 0) << err;
@@ -30,10 +31,8 @@ TEST(RatePromptHeadless, TheSixthCountedClearOpensTheWindowWithTheNeverButton) {
       0)
       << err;
 
-  std::ifstream log(dir / "log.txt");
-  std::stringstream lines;
-  lines << log.rdbuf();
-  EXPECT_NE(lines.str().find("\nrequestFlowOperation:StoreNotFound\n"), std::string::npos);
+  EXPECT_NE(support::ReadFileBytes(dir / "log.txt").find("\nrequestFlowOperation:StoreNotFound\n"),
+            std::string::npos);
   ASSERT_EQ(support::RunCli({"--data-dir", data, "prefs", "get", "ShowRate"}, out, err), 0) << err;
   EXPECT_EQ(out, "int 0\n");
   ASSERT_EQ(support::RunCli({"--data-dir", data, "prefs", "get", "LEVEL_PLAYED"}, out, err), 0) << err;
@@ -46,7 +45,6 @@ TEST(RatePromptHeadless, TheSixthCountedClearOpensTheWindowWithTheNeverButton) {
   EXPECT_TRUE(ui.contains("RateUI/Backdrop/Window"));
   EXPECT_TRUE(ui.contains("RateUI/Backdrop/Window/BtnNever"));
   EXPECT_EQ(ui["RateUI/Backdrop/Window/BtnNever"]["interactable"], true);
-  fs::remove_all(dir);
 }
 
 }  // namespace

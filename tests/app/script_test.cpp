@@ -11,7 +11,7 @@
 #include "app/desktop/command_line.hpp"
 #include "support/run_cli.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -26,10 +26,12 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
       "\t60   press  Btn_Settings\n"
       "120 background\n"
       "121 foreground\n"
-      "500 quit",
+      "500 quit\n"
+      "600 show Canvas/UnlockUI/Backdrop\n"
+      "700 daily",
       "s.txt");
   ASSERT_EQ(p.error, "");
-  ASSERT_EQ(p.steps.size(), 7u);
+  ASSERT_EQ(p.steps.size(), 9u);
   EXPECT_EQ(p.steps[0].action, ScriptAction::Play);
   EXPECT_EQ(p.steps[0].line, 5);
   EXPECT_EQ(p.steps[1].action, ScriptAction::Press);
@@ -42,6 +44,9 @@ TEST(Script, ParsesActionsCommentsAndOrdersByFrame) {
   EXPECT_EQ(p.steps[5].y, 0.04f);
   EXPECT_EQ(p.steps[6].action, ScriptAction::Quit);
   EXPECT_EQ(p.steps[6].frame, 500);
+  EXPECT_EQ(p.steps[7].action, ScriptAction::Show);
+  EXPECT_EQ(p.steps[7].argument, "Canvas/UnlockUI/Backdrop");
+  EXPECT_EQ(p.steps[8].action, ScriptAction::Daily);
   EXPECT_TRUE(ParseScript("", "empty").steps.empty());
 }
 
@@ -53,6 +58,7 @@ TEST(Script, AMalformedLineIsAnErrorNamingItAndKeepsNoSteps) {
   for (const Case c :
        {Case{"x tap", "'x'"}, Case{"-1 tap", "'-1'"}, Case{"12", "needs an action"},
         Case{"12 jump", "'jump'"}, Case{"12 press", "press"}, Case{"12 press A B", "press"},
+        Case{"12 show", "show"}, Case{"12 daily 2027-01-04", "takes no argument"},
         Case{"12 tap twice", "tap"}, Case{"12 tap 0.5", "tap"}, Case{"12 tap 1.5 0.5", "0 to 1"},
         Case{"12 tap 0.5 -0.1", "0 to 1"}, Case{"12 tap x 0.5", "0 to 1"}, Case{"1.5 tap", "'1.5'"},
         Case{"99999999999999999999 tap", "frame"}}) {
@@ -100,7 +106,7 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
 // The window plays a script on the frames it runs, its presses through the pointer (a press at the menu's
 // play control while the menu is still coming in finds it off the screen), and refuses a bad one at once.
 TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   support::ScopedEnvironment env;
   env.Set("SDL_VIDEODRIVER", "dummy");
   env.Set("SDL_AUDIODRIVER", "none");  // no device: the window leaves none open for the exit (see MixerAudio)

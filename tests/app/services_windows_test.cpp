@@ -16,7 +16,7 @@
 #include "scene/game_session.hpp"
 #include "services/notification.hpp"
 #include "services/rate_us_manger.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -42,7 +42,7 @@ class ServicesWindows : public ::testing::Test {
   }
   void Press(const std::string& name) { ASSERT_EQ(session->Press(name), "") << name; }
 
-  support::StoreTempDir temp;
+  support::TempDir temp;
   engine::Log log;
   std::unique_ptr<GameSession> session;
 };
@@ -85,6 +85,8 @@ TEST_F(ServicesWindows, TheInviteControlOpensTheSharePanelWithTheText) {
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnCopy"));
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnEmail"));
   EXPECT_NE(session->Press("ShareUI/BtnSave"), "") << "no picture to save";
+  EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave/Reason")) << "and it says so";
+  EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Picture")) << "the game's art instead of a gap";
   auto* preview =
       session->world().Find("Canvas/ShareUI/Backdrop/Window/Preview")->GetComponent<engine::Label>();
   EXPECT_TRUE(preview->text.starts_with(session->localization().GetText("ShareMsg") + "  Google Play  "));
@@ -103,6 +105,8 @@ TEST_F(ServicesWindows, TheSettingsShareControlSavesThePictureInsideTheDataFolde
   Frames(30);
   ASSERT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave"));
   EXPECT_TRUE(Shown("Canvas/ShareUI/Backdrop/Window/Picture"));
+  EXPECT_FALSE(Shown("Canvas/ShareUI/Backdrop/Window/Actions/BtnSave/Reason"));
+  EXPECT_FALSE(Shown("Canvas/SettingUI/Backdrop")) << "the share panel replaces the settings panel";
   Press("ShareUI/BtnSave");
   EXPECT_TRUE(fs::exists(temp.path() / "pictures/Duovex.png"));
 }
@@ -174,7 +178,7 @@ TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfThe
   for (const engine::Vec2 size :
        {engine::Vec2{768, 1024}, engine::Vec2{1280, 720}, engine::Vec2{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    support::StoreTempDir temp;
+    support::TempDir temp;
     engine::Log log;
     SessionOptions options;
     options.assetsDir = DUOVEX_ASSETS_DIR;
@@ -188,7 +192,7 @@ TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfThe
       for (int i = 0; i < n; ++i) world.Frame(world.time().fixedDeltaTime);
     };
     const auto placed = [&](const engine::Node& n) {
-      return engine::PlaceOnScreen(*n.GetComponent<engine::RectTransform>(), size).value().rect;
+      return engine::PlaceOnScreen(*n.GetComponent<engine::RectTransform>(), size).value().Visible();
     };
     const auto expectClear = [&](const PopUp& p) {
       SCOPED_TRACE(p.root);
@@ -207,6 +211,7 @@ TEST(PopUpsOverTheBanner, EveryShownControlOfEveryPopUpLiesOnScreenAndClearOfThe
         if (n->GetComponent<engine::Button>() == nullptr) continue;
         ++controls;
         const engine::Rect r = placed(*n);
+        if (r.w <= 0.0f || r.h <= 0.0f) continue;  // a row scrolled out of its list's view
         EXPECT_GE(r.y, -0.5f) << n->name() << " is cut by the top edge";
         EXPECT_LE(r.y + r.h, bannerTop + 0.5f) << n->name() << " is under the banner";
       }

@@ -11,20 +11,16 @@
 
 #include "app/desktop/headless_runner.hpp"
 #include "support/run_cli.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadRunFile(const fs::path& file) { return support::ReadFileBytes(file); }
-
 class SkipRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("duovex_skip_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     // The game's own data with a fixed table of eight levels, so that the frames below keep their meaning.
     const fs::path shipped = DUOVEX_ASSETS_DIR;
     fs::create_directories(dir / "assets");
@@ -39,7 +35,6 @@ class SkipRun : public ::testing::Test {
               0)
         << err;
   }
-  void TearDown() override { fs::remove_all(dir); }
   void UseLevels(const char* table) {
     const fs::path tests = fs::path(DUOVEX_ASSETS_DIR).parent_path() / "tests/data";
     fs::copy_file(tests / table, dir / "assets/levels.tsv", fs::copy_options::overwrite_existing);
@@ -68,19 +63,20 @@ class SkipRun : public ::testing::Test {
     return code;
   }
 
-  fs::path dir;
+  support::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(SkipRun, FiveLossesThenAVideoSkipsLevelSeven) {
   std::string err;
   ASSERT_EQ(Run(330 + 16 * 60, {}, err), 0);
   EXPECT_EQ(err, "") << "both buttons were there to press";
-  const std::string log = ReadRunFile(dir / "log.txt");
+  const std::string log = support::ReadFileBytes(dir / "log.txt");
   EXPECT_NE(log.find("关卡胜利7"), std::string::npos);
   EXPECT_NE(log.find("house ad closed: rewarded (reward earned)"), std::string::npos);
 
   std::vector<std::string> events;
-  std::istringstream lines(ReadRunFile(dir / "data/events.jsonl"));
+  std::istringstream lines(support::ReadFileBytes(dir / "data/events.jsonl"));
   for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line)["event"]);
   EXPECT_EQ(std::count(events.begin(), events.end(), "fail7"), 5);
   const std::vector<std::string> tail(events.end() - 4, events.end());
@@ -96,7 +92,7 @@ TEST_F(SkipRun, FiveLossesThenAVideoSkipsLevelSeven) {
     EXPECT_NE(out.find("missionNum3\tint\t1\n"), std::string::npos) << out;
   }
 
-  const nlohmann::json state = nlohmann::json::parse(ReadRunFile(dir / "state.json"));
+  const nlohmann::json state = nlohmann::json::parse(support::ReadFileBytes(dir / "state.json"));
   EXPECT_EQ(state["failCount"], 0);
   EXPECT_EQ(state["ads"]["numShow"], 5);
   EXPECT_EQ(state["ads"]["showing"], nullptr);
@@ -107,7 +103,7 @@ TEST_F(SkipRun, WithNoFillTheSkipButtonNeverShows) {
   std::string err;
   ASSERT_EQ(Run(400, {"adFillRate=0"}, err), 0);
   EXPECT_NE(err.find("'GameUI/LockBtn' is not shown"), std::string::npos) << err;
-  const nlohmann::json state = nlohmann::json::parse(ReadRunFile(dir / "state.json"));
+  const nlohmann::json state = nlohmann::json::parse(support::ReadFileBytes(dir / "state.json"));
   EXPECT_EQ(state["failCount"], 5);
   EXPECT_EQ(state["ads"]["rewardedLoaded"], false);
 }
@@ -126,7 +122,7 @@ TEST_F(SkipRun, TheBotSkipsALevelItCannotClear) {
                             out, err),
             0)
       << err;
-  const std::string log = ReadRunFile(dir / "log.txt");
+  const std::string log = support::ReadFileBytes(dir / "log.txt");
   EXPECT_NE(log.find("autoplay: skipping level 2 with a video"), std::string::npos);
   EXPECT_NE(log.find("house ad closed: rewarded (reward earned)"), std::string::npos);
   EXPECT_NE(log.find("关卡胜利3"), std::string::npos);

@@ -16,7 +16,7 @@
 #include "platform/sqlite/background_store.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_session.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -38,7 +38,7 @@ std::int32_t LevelPlayedOnDisk(const std::filesystem::path& dataDir) {
 }
 
 TEST(StoreLock, TheBoardPlaysOnWhileAnotherProcessHoldsTheLock) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const std::filesystem::path data = dir.path() / "data";
   engine::Log log;
   engine::LogCapture capture(log);

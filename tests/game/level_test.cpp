@@ -204,15 +204,17 @@ TEST(Progress, ReadsAndWritesOfTheTwoLevelNumbers) {
 
 struct FailingAnalytics : engine::Analytics {
   bool throws = false;
+  bool works = false;
   int calls = 0;
   bool LogEvent(std::string_view, std::string_view, double) override {
     ++calls;
     if (throws) throw std::runtime_error("offline");
-    return false;
+    return works;
   }
 };
 
-TEST(DataManagerTest, AnalyticsErrorsEndInOneLogLine) {
+// One line for each run of failures: the service says why itself, once.
+TEST(DataManagerTest, AnalyticsErrorsEndInOneLogLineARun) {
   engine::Log log;
   engine::MemoryStore store;
   engine::LogCapture capture(log);
@@ -226,6 +228,13 @@ TEST(DataManagerTest, AnalyticsErrorsEndInOneLogLine) {
     analytics.throws = true;
     EXPECT_NO_THROW(data.DataUpload("fail3"));
     EXPECT_EQ(analytics.calls, 2);
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{"AnalyticsError"});
+    analytics.throws = false;
+    analytics.works = true;
+    data.DataUpload("start3");
+    analytics.works = false;
+    data.DataUpload("fail3");
+    EXPECT_EQ(analytics.calls, 4);
     EXPECT_EQ(capture.errors().size(), 2u);
   }
   EXPECT_EQ(DataManager::instance, nullptr);

@@ -8,12 +8,13 @@
 #include "engine/core/shape_layer.hpp"
 #include "game/board_effects.hpp"
 #include "support/board_fixture.hpp"
+#include "support/level_builder.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::Board;
-using support::MakeLevel;
+using support::LevelBuilder;
 using Kind = engine::DrawnShape::Kind;
 
 engine::ShapeLayer& Layer(Board& b) { return *b.world->Find("Effects")->GetComponent<engine::ShapeLayer>(); }
@@ -37,8 +38,10 @@ int MarkStrokes(Board& b) {
 // A level of one pair that clears with one tap, and one that fails at once (a dot waits on each attach
 // point).
 std::vector<std::shared_ptr<Level>> ClearThenFail() {
-  return {MakeLevel(1, 1, 0, 1, 0), MakeLevel(2, 1, 1, 1, 1), MakeLevel(3, 1, 1, 1, 1),
-          MakeLevel(4, 1, 1, 1, 1)};
+  return {LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared(),
+          LevelBuilder().Number(2).Top(1, 1).Bottom(1, 1).Shared(),
+          LevelBuilder().Number(3).Top(1, 1).Bottom(1, 1).Shared(),
+          LevelBuilder().Number(4).Top(1, 1).Bottom(1, 1).Shared()};
 }
 
 TEST(Effects, LandingPopsTheDotsAndTheFlightLeavesATrail) {
@@ -147,8 +150,10 @@ TEST(Effects, OutcomeCueOffLeavesNoMarks) {
 TEST(Effects, TheHandHintsOnTheFirstLevelsUntilTheFirstTap) {
   for (const int level : {1, 3, 4}) {
     SCOPED_TRACE(level);
-    Board b({MakeLevel(1, 2, 0, 2, 0), MakeLevel(2, 2, 0, 2, 0), MakeLevel(3, 2, 0, 2, 0),
-             MakeLevel(4, 2, 0, 2, 0)},
+    Board b({LevelBuilder().Number(1).Top(2, 0).Bottom(2, 0).Shared(),
+             LevelBuilder().Number(2).Top(2, 0).Bottom(2, 0).Shared(),
+             LevelBuilder().Number(3).Top(2, 0).Bottom(2, 0).Shared(),
+             LevelBuilder().Number(4).Top(2, 0).Bottom(2, 0).Shared()},
             [level](engine::MemoryStore& s) { s.SetInt("LEVEL_PLAYED", level); });
     const engine::Node* hint = b.world->root().Find("Canvas/InterGameUI/Hint");
     ASSERT_NE(hint, nullptr);

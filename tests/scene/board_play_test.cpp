@@ -8,12 +8,13 @@
 #include "engine/physics/collider.hpp"
 #include "game/progress_keys.hpp"
 #include "support/board_fixture.hpp"
+#include "support/level_builder.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::Board;
-using support::MakeLevel;
+using support::LevelBuilder;
 using support::UniformTable;
 
 bool OnRim(DotManager* d, const GameManager& g) {
@@ -21,7 +22,7 @@ bool OnRim(DotManager* d, const GameManager& g) {
 }
 
 TEST(Shot, APairFliesAndIsFixedOnBothRims) {
-  Board b({MakeLevel(1, 3, 0, 3, 0)});
+  Board b({LevelBuilder().Number(1).Top(3, 0).Bottom(3, 0).Shared()});
   b.Play();
   GameManager& g = b.g();
   DotManager* top = g.DotsTop[0];
@@ -76,7 +77,7 @@ TEST(Shot, BlockedTapsStartNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Board b({MakeLevel(1, 3, 0, 3, 0)});
+    Board b({LevelBuilder().Number(1).Top(3, 0).Bottom(3, 0).Shared()});
     c.setup(b);
     const int shotsBefore = b.hooks.shoot;
     b.Tap();
@@ -88,7 +89,7 @@ TEST(Shot, BlockedTapsStartNothing) {
 }
 
 TEST(Shot, ATapWhileAPairFliesStartsNothing) {
-  Board b({MakeLevel(1, 3, 0, 3, 0)});
+  Board b({LevelBuilder().Number(1).Top(3, 0).Bottom(3, 0).Shared()});
   b.Play();
   b.Tap();
   b.Frame();
@@ -103,7 +104,8 @@ TEST(Shot, ATapWhileAPairFliesStartsNothing) {
 
 TEST(Shot, AQueueThatRunsOutLeavesTheTopDotAsReference) {
   // Rims turning 120 degrees a second, so that each dot lands clear of the one before.
-  Board b({MakeLevel(1, 3, 0, 1, 0, 3.0f), MakeLevel(2, 1, 0, 1, 0)});
+  Board b({LevelBuilder().Number(1).Top(3, 0).Bottom(1, 0).Turn(3.0f).Shared(),
+           LevelBuilder().Number(2).Top(1, 0).Bottom(1, 0).Shared()});
   b.Play();
   GameManager& g = b.g();
   b.ShootAndWait();
@@ -129,7 +131,7 @@ TEST(Shot, AQueueThatRunsOutLeavesTheTopDotAsReference) {
 
 TEST(Contact, AFlyingDotCrossingAFixedDotFailsAtOnceMidFlight) {
   // One dot sits on each rim at the attach point, and the rims stand practically still.
-  Board b({MakeLevel(1, 2, 1, 2, 1)});
+  Board b({LevelBuilder().Number(1).Top(2, 1).Bottom(2, 1).Shared()});
   b.Play();
   GameManager& g = b.g();
   DotManager* top = g.DotsTop[0];
@@ -160,7 +162,9 @@ TEST(Contact, TheLastPairFixedOnADotAlreadyThereFails) {
     SCOPED_TRACE(dotThere);
     SceneValues v;
     v.speed = 600.0f;
-    Board b({MakeLevel(1, 1, dotThere ? 1 : 0, 1, 0), MakeLevel(2, 1, 0, 1, 0)}, {}, v);
+    Board b({LevelBuilder().Number(1).Top(1, dotThere ? 1 : 0).Bottom(1, 0).Shared(),
+             LevelBuilder().Number(2).Top(1, 0).Bottom(1, 0).Shared()},
+            {}, v);
     b.Play();
     b.Frames(75);
     b.Tap();
@@ -254,7 +258,7 @@ TEST(Outcome, InterstitialIsAskedForFromLevel11) {
 TEST(Outcome, FlashCallsBackAfterSevenTenthsOfRealTime) {
   for (const bool paused : {false, true}) {
     SCOPED_TRACE(paused);
-    Board b({MakeLevel(1, 1, 0, 1, 0)});
+    Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared()});
     b.Play();
     b.Frames(3);
     if (paused) b.world->NotifyPause(true);
@@ -269,7 +273,7 @@ TEST(Outcome, FlashCallsBackAfterSevenTenthsOfRealTime) {
 
 TEST(Outcome, FlashTintsEverySpriteAndReturnsToTheBackground) {
   SceneValues v;
-  Board b({MakeLevel(1, 1, 1, 1, 1)}, {}, v);
+  Board b({LevelBuilder().Number(1).Top(1, 1).Bottom(1, 1).Shared()}, {}, v);
   b.Play();
   engine::SpriteRenderer* body = b.world->Find("BodyTOP")->GetComponent<engine::SpriteRenderer>();
   b.g().LevelUnlocked();
@@ -322,7 +326,7 @@ TEST(Outcome, PassLevelStoresWithoutFlushOrRebuild) {
 }
 
 TEST(Lifecycle, BackgroundStopsTimeForegroundResumesQuitFlushes) {
-  Board b({MakeLevel(1, 1, 0, 1, 0, 6.0f)});
+  Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Turn(6.0f).Shared()});
   b.Play();
   b.Frames(6);
   b.world->NotifyPause(true);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/sprite.hpp"
 #include "engine/ui/ui.hpp"
@@ -10,19 +11,22 @@
 #include "game/level_manager.hpp"
 #include "game/progress_keys.hpp"
 #include "scene/board_state.hpp"
+#include "scene/scene_values.hpp"
 #include "support/board_fixture.hpp"
+#include "support/level_builder.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::Board;
-using support::MakeLevel;
+using support::LevelBuilder;
 using support::UniformTable;
 
 // A full table of 1200 levels whose TOP queue size tells the level apart: level n has n % 7 + 1 dots.
 std::vector<std::shared_ptr<Level>> NumberedTable() {
   std::vector<std::shared_ptr<Level>> table;
-  for (int n = 1; n <= 1200; ++n) table.push_back(MakeLevel(n, n % 7 + 1, 0, 1, 0));
+  for (int n = 1; n <= 1200; ++n)
+    table.push_back(LevelBuilder().Number(n).Top(n % 7 + 1, 0).Bottom(1, 0).Shared());
   return table;
 }
 
@@ -52,6 +56,32 @@ TEST(BoardBuild, TmpLevelOverridesTheSavedProgress) {
   EXPECT_EQ(b.g().tableLevel(), 7);
   EXPECT_EQ(b.g().DotsToTopList, 7 % 7 + 1);
   EXPECT_EQ(b.g().UsingDataNum, 3);
+}
+
+// Any 32-bit override is taken; 0 and below build the rule's record: yoyo, out-quad (a code of 0 or below),
+// a turn of 9, 10 or 11 seconds by the truncating remainder of n by 3.
+TEST(BoardBuild, ANegativeOrExtremeTmpLevelBuildsTheComputedRecord) {
+  struct Case {
+    int tmpLevel;
+    float turnSeconds;
+    int loop;
+  };
+  for (const Case c :
+       {Case{-1, 10.0f, 1}, Case{-2, 11.0f, 1}, Case{-3, 9.0f, 1},
+        Case{std::numeric_limits<int>::min(), 11.0f, 1}, Case{std::numeric_limits<int>::max(), 8.0f, 0}}) {
+    SCOPED_TRACE(c.tmpLevel);
+    SceneValues v;
+    ASSERT_EQ(ApplySceneOverride(v, "tmp_level=" + std::to_string(c.tmpLevel)), "");
+    Board b(
+        NumberedTable(), [](engine::MemoryStore&) {}, v);
+    EXPECT_EQ(b.g().tableLevel(), c.tmpLevel);
+    EXPECT_FLOAT_EQ(b.g().rotateCircleDelay, c.turnSeconds);
+    EXPECT_EQ(b.g().loopType, c.loop);
+    if (c.tmpLevel < 0) {
+      EXPECT_LE(b.g().easeType, 0);
+    }
+    EXPECT_EQ(b.g().DotsToTopList, 0);
+  }
 }
 
 TEST(BoardBuild, StoredZeroOrNegativeLevelNumbers) {
@@ -86,7 +116,7 @@ TEST(BoardBuild, TurningDirectionsFollowTheSceneLevel) {
     SCOPED_TRACE(c.sceneLevel);
     SceneValues v;
     v.Level = c.sceneLevel;
-    Board b({MakeLevel(1, 1, 0, 1, 0, 6.0f, 2)}, {}, v);
+    Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Turn(6.0f).Loop(2).Shared()}, {}, v);
     EXPECT_EQ(b.g().rotateVectorTOP, (engine::Vec3{0, 0, c.top}));
     EXPECT_EQ(b.g().rotateVectorBOTTOM, (engine::Vec3{0, 0, c.bottom}));
     b.Play();
@@ -99,7 +129,7 @@ TEST(BoardBuild, TurningDirectionsFollowTheSceneLevel) {
 TEST(BoardBuild, QueueSlotsAndSlide) {
   SceneValues v;
   v.dotSize = 2.0f;
-  Board b({MakeLevel(1, 4, 0, 4, 0)}, {}, v);
+  Board b({LevelBuilder().Number(1).Top(4, 0).Bottom(4, 0).Shared()}, {}, v);
   GameManager& g = b.g();
   EXPECT_FLOAT_EQ(g.sizeDot, 2.0f);
   const engine::Vec3 top3 = g.getDotPositionTop(3);
@@ -123,7 +153,7 @@ TEST(BoardBuild, QueueSlotsAndSlide) {
 }
 
 TEST(BoardBuild, AttachPointsAndCamera) {
-  Board b({MakeLevel(1, 1, 0, 1, 0)});
+  Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared()});
   GameManager& g = b.g();
   EXPECT_FLOAT_EQ(g.height, 40.0f);
   EXPECT_FLOAT_EQ(g.centerCircle, 40.0f / 4.5f);
@@ -142,7 +172,7 @@ std::vector<float> Sorted(std::vector<float> v) {
 }
 
 TEST(BoardBuild, RimDotsAreEvenlySpacedOncePlayStarts) {
-  Board b({MakeLevel(1, 1, 4, 1, 3)});
+  Board b({LevelBuilder().Number(1).Top(1, 4).Bottom(1, 3).Shared()});
   b.Play();
   const BoardState s = CaptureBoardState(b.g());
   EXPECT_EQ(Sorted(s.top.dotAngles), (std::vector<float>{0.0f, 90.0f, 180.0f, 270.0f}));
@@ -165,7 +195,7 @@ TEST(BoardBuild, PaletteLastColourIsNeverPicked) {
     SCOPED_TRACE(palette.size());
     SceneValues v;
     v.DotsColors = palette;
-    Board b({MakeLevel(1, 8, 4, 8, 4)}, {}, v);
+    Board b({LevelBuilder().Number(1).Top(8, 4).Bottom(8, 4).Shared()}, {}, v);
     EXPECT_EQ(b.g().CircleCenterSprite->color, red);
     EXPECT_EQ(b.g().CircleCenterSprite2->color, red);
     int dots = 0;
@@ -181,7 +211,7 @@ TEST(BoardBuild, PaletteLastColourIsNeverPicked) {
 }
 
 TEST(BoardBuild, OnlyTheFirstBuildMakesAMeasuringDot) {
-  Board b({MakeLevel(1, 2, 0, 0, 0)});
+  Board b({LevelBuilder().Number(1).Top(2, 0).Bottom(0, 0).Shared()});
   EXPECT_EQ(b.DotsUnder("Dots_Parents_OutSide").size(), 3u);
   // An empty BOTTOM queue shows 0 and holds nothing.
   EXPECT_TRUE(b.g().DotsBottom.empty());
@@ -196,7 +226,7 @@ TEST(BoardBuild, OnlyTheFirstBuildMakesAMeasuringDot) {
 TEST(BoardBuild, SkipButtonFromTheFifthFailureInARow) {
   for (const int before : {3, 4}) {
     SCOPED_TRACE(before);
-    Board b({MakeLevel(1, 1, 0, 1, 0)});
+    Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared()});
     EXPECT_EQ(b.hooks.hideLock, 1);  // the start-up build
     b.Play();
     b.g().failCount = before;
@@ -231,7 +261,7 @@ TEST(BoardBuild, LevelCaptionFollowsALanguageAppliedAfterTheBoardIsBuilt) {
 
 TEST(BoardBuild, ClassWideReferencesDoNotOutliveTheirWorld) {
   {
-    Board b({MakeLevel(1, 1, 0, 1, 0)});
+    Board b({LevelBuilder().Number(1).Top(1, 0).Bottom(1, 0).Shared()});
     EXPECT_EQ(GameManager::self, &b.g());
     EXPECT_EQ(LevelManager::self, b.scene.levelManager);
   }

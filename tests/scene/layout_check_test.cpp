@@ -111,6 +111,18 @@ class LayoutCheck : public ::testing::TestWithParam<engine::Vec2> {
     }
   }
 
+  // ExpectClear over the board of each level of the table in turn.
+  void ExpectClearAtEveryLevel(engine::Node& root, const std::string& what) {
+    GameManager& g = *board.gameManager;
+    for (int n = 1; n <= 1200 && !HasFailure(); ++n) {
+      g.SetLevelPlayed(n);
+      g.CleanDots();
+      g.CreateGame();
+      Frames(1);
+      ExpectClear(root, what + std::to_string(n));
+    }
+  }
+
   engine::Log log;
   engine::MemoryStore store;
   engine::Localization localization{log};
@@ -124,15 +136,14 @@ TEST_P(LayoutCheck, TheMenuAndTheOverlayKeepClearOfTheBoardAtEveryLevel) {
   ExpectClear(*world->Find("Canvas/MainUI"), "menu");
   screens.mainUI->StartGame();
   board.inGameOverlay->SetActive(true);
-  GameManager& g = *board.gameManager;
-  engine::Node& overlay = *world->Find("Canvas/GameUI");
-  for (int n = 1; n <= 1200 && !HasFailure(); ++n) {
-    g.SetLevelPlayed(n);
-    g.CleanDots();
-    g.CreateGame();
-    Frames(1);
-    ExpectClear(overlay, "level " + std::to_string(n));
-  }
+  ExpectClearAtEveryLevel(*world->Find("Canvas/GameUI"), "level ");
+}
+
+// The menu shows over the board of whatever level the player has reached (and comes back over it after a
+// daily challenge): its controls, the daily control among them, keep clear of every level's board.
+TEST_P(LayoutCheck, TheMenuKeepsClearOfTheBoardOfEveryLevel) {
+  Frames(90);
+  ExpectClearAtEveryLevel(*world->Find("Canvas/MainUI"), "menu over level ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutCheck,

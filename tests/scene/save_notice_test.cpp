@@ -7,11 +7,13 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/text/language.hpp"
+#include "engine/ui/ui.hpp"
 #include "platform/sqlite/background_store.hpp"
 #include "scene/game_session.hpp"
 #include "scene/save_notice.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Duovex {
 namespace {
@@ -30,7 +32,7 @@ bool NoticeShown(GameSession& session) {
 }
 
 TEST(SaveNoticeTest, FollowsTheStoresFailures) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   auto session = Session(dir.path() / "data", log);
@@ -58,11 +60,22 @@ TEST(SaveNoticeTest, FollowsTheStoresFailures) {
 }
 
 TEST(SaveNoticeTest, StaysWhenProgressLivesInMemoryOnly) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   std::ofstream(dir.path() / "not-a-folder") << "x";
   engine::Log log;
   auto session = Session(dir.path() / "not-a-folder", log);
   EXPECT_TRUE(NoticeShown(*session));
+}
+
+TEST(SaveNoticeTest, SpeaksThePlayersLanguage) {
+  support::TempDir dir;
+  engine::Log log;
+  auto session = Session(dir.path() / "data", log);
+  session->localization().ChangeLanguage(engine::Language::German);
+  session->world().Frame(1.0f / 60.0f);
+  const engine::Node* text = session->scene().canvas->Find("SaveNoticeWatcher/SaveNotice/Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetComponent<engine::Label>()->text, "Fortschritt kann gerade nicht gespeichert werden");
 }
 
 }  // namespace

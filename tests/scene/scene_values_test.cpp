@@ -55,7 +55,9 @@ TEST(SceneValuesOverride, OnlyFiniteNumbersInRangeAreTaken) {
        {Case{"speed=12.5", true}, Case{"speed=nan", false}, Case{"speed=inf", false}, Case{"speed=0", false},
         Case{"speed=1e30", false}, Case{"dotSize=-1", false}, Case{"cameraHalfHeight=1000", true},
         Case{"cameraHalfHeight=1001", false}, Case{"Level=7", true}, Case{"Level=-1", false},
-        Case{"tmp_level=2147483647", false}, Case{"tmp_level=12", true}}) {
+        Case{"tmp_level=2147483647", true}, Case{"tmp_level=-2147483648", true}, Case{"tmp_level=-1", true},
+        Case{"tmp_level=0", true}, Case{"tmp_level=2147483648", false}, Case{"tmp_level=1.5", false},
+        Case{"tmp_level=12", true}, Case{"Effects.enabled=0", true}, Case{"LevelEdit.DoPrint=yes", false}}) {
     SCOPED_TRACE(c.assignment);
     SceneValues values;
     const std::string error = ApplySceneOverride(values, c.assignment);
@@ -64,6 +66,11 @@ TEST(SceneValuesOverride, OnlyFiniteNumbersInRangeAreTaken) {
   SceneValues values;
   EXPECT_EQ(ApplySceneOverride(values, "speed=nan"), "scene value speed needs a number from 0.1 to 10000");
   EXPECT_FLOAT_EQ(values.speed, SceneValues{}.speed);
+  // The names the error text gives are the names the parser takes.
+  const std::string unknown = ApplySceneOverride(values, "nope=1");
+  EXPECT_EQ(unknown, "unknown scene value 'nope' (known: " + SceneValueNames() + ")");
+  for (const std::string_view name : {"speed", "tmp_level", "Effects.enabled", "LevelEdit.DataText"})
+    EXPECT_NE(SceneValueNames().find(name), std::string::npos) << name;
   const std::string longName(100000, 'n');
   EXPECT_LT(ApplySceneOverride(values, longName + "=1").size(), 1000u) << "the line stays one short line";
 }

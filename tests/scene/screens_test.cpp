@@ -10,8 +10,11 @@
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/ui/pointer_router.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "engine/ui/ui_navigation.hpp"
 #include "game/game_manager.hpp"
 #include "scene/screens_scene.hpp"
 #include "support/board_fixture.hpp"
@@ -233,13 +236,82 @@ TEST(Screens, ALanguageEntryChangesEveryBoundLabelAndStoresItsName) {
             s.localization.GetTextIn(engine::Language::Arabic, "TxtLanguage"));
   EXPECT_EQ(text("MainUI/Bottom/SlotStart/BtnStart/Text"),
             s.localization.GetTextIn(engine::Language::Arabic, "BtnStart"));
-  // Every entry is named as its language and labelled in its own language.
+  // Every language has one entry, named as its language and labelled in its own language; only the
+  // current one is lit.
   const engine::Node* list = s.world->Find("Canvas/TransUI/Backdrop/Window/TransList");
   ASSERT_EQ(list->childCount(), 34u);
-  for (std::size_t i = 0; i < list->childCount(); ++i) {
-    EXPECT_EQ(list->GetChild(i)->name(), engine::LanguageName(static_cast<engine::Language>(i)));
-    EXPECT_FALSE(list->GetChild(i)->GetComponent<engine::Label>()->text.empty());
+  for (int l = 0; l < engine::kLanguageCount; ++l) {
+    const std::string name(engine::LanguageName(static_cast<engine::Language>(l)));
+    const engine::Node* entry = list->Find(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->parent(), list) << name;
+    EXPECT_FALSE(entry->Find("Name")->GetComponent<engine::Label>()->text.empty()) << name;
+    EXPECT_EQ(entry->Find("Current")->activeSelf(), name == "Arabic") << name;
   }
+}
+
+TEST(Screens, TheLanguageListOpensScrolledToTheCurrentLanguageAndScrollsByWheelDragAndFocus) {
+  Screens s;
+  s.localization.ChangeLanguage(engine::Language::ChineseTW);  // the list's last entry
+  s.Click("MainUI/Top/SlotLanguage/BtnLanguage");
+  s.Frames(30);
+  engine::Node& list = *s.world->Find("Canvas/TransUI/Backdrop/Window/TransList");
+  auto& view = *list.GetComponent<engine::ScrollView>();
+  const engine::Vec2 screen = s.world->screenSize();
+  const auto shown = [&](const char* name) {
+    const auto at = engine::PlaceOnScreen(*list.Find(name)->GetComponent<engine::RectTransform>(), screen);
+    const engine::Rect v = at->Visible();
+    return v.w == at->rect.w && v.h == at->rect.h;
+  };
+  ASSERT_GT(view.MaxOffset(screen), 0.0f) << "the list is taller than its view";
+  EXPECT_FLOAT_EQ(view.offset, view.MaxOffset(screen)) << "the last entry shown: as far as the list goes";
+  EXPECT_TRUE(shown("ChineseTW"));
+  EXPECT_TRUE(list.Find("ChineseTW/Current")->activeSelf());
+  EXPECT_FALSE(shown("Indonesian"));
+
+  // The wheel towards the start, past it: the list stops at its first entry.
+  const auto viewAt = engine::PlaceOnScreen(*list.GetComponent<engine::RectTransform>(), screen)->rect;
+  const engine::Vec2 middle{viewAt.x + viewAt.w * 0.5f, viewAt.y + viewAt.h * 0.5f};
+  engine::PointerRouter pointer;
+  pointer.Wheel(*s.world, middle, 100.0f);
+  EXPECT_FLOAT_EQ(view.offset, 0.0f);
+  EXPECT_TRUE(shown("Indonesian"));
+
+  // A drag up moves the list with the finger and presses no entry on the way.
+  const auto row = engine::PlaceOnScreen(*list.Find("Danish")->GetComponent<engine::RectTransform>(), screen);
+  const engine::Vec2 from{middle.x, row->rect.y + row->rect.h * 0.5f};
+  ASSERT_NE(pointer.Press(*s.world, from), nullptr) << "the press lands on an entry";
+  for (int step = 1; step <= 10; ++step) pointer.Move(*s.world, {from.x, from.y - 30.0f * step});
+  pointer.Release(*s.world, {from.x, from.y - 300.0f});
+  s.Frames(1);
+  const float scale = engine::PlaceOnScreen(*list.GetComponent<engine::RectTransform>(), screen)->scale;
+  EXPECT_NEAR(view.offset, 300.0f / scale, 1.0f);
+  EXPECT_FALSE(pointer.DeliverClicks(*s.world)) << "a drag is no click";
+  EXPECT_EQ(s.localization.CurrentLanguage(), engine::Language::ChineseTW);
+
+  // A finger that lands in the narrow gap between two rows drags the list all the same.
+  const float before = view.offset;
+  const auto upper =
+      engine::PlaceOnScreen(*list.Find("German")->GetComponent<engine::RectTransform>(), screen);
+  const engine::Vec2 gap{middle.x, upper->rect.y + upper->rect.h + 1.0f};
+  EXPECT_EQ(pointer.Press(*s.world, gap), nullptr) << "between the rows, on no entry";
+  for (int step = 1; step <= 10; ++step) pointer.Move(*s.world, {gap.x, gap.y - 10.0f * step});
+  pointer.Release(*s.world, {gap.x, gap.y - 100.0f});
+  EXPECT_NEAR(view.offset, before + 100.0f / scale, 1.0f);
+
+  // An entry out of view cannot be pressed: the press at its place reaches nothing of the list.
+  const auto hidden =
+      engine::PlaceOnScreen(*list.Find("ChineseTW")->GetComponent<engine::RectTransform>(), screen);
+  const engine::Button* hit = engine::HitTestButton(
+      s.world->root(), {hidden->rect.x + hidden->rect.w * 0.5f, hidden->rect.y + hidden->rect.h * 0.5f},
+      screen);
+  EXPECT_TRUE(hit == nullptr || hit->node().parent() != &list);
+
+  // The keyboard focus walks down the list and brings each entry it reaches into view.
+  engine::UiNavigator navigator;
+  for (int i = 0; i < 40; ++i) navigator.Move(s.world->root(), {0.0f, 1.0f}, screen);
+  EXPECT_TRUE(list.Find("ChineseTW")->GetComponent<engine::Button>()->focused);
+  EXPECT_TRUE(shown("ChineseTW"));
 }
 
 TEST(Screens, SwitchesAreStoredAndMuteTheirPlayers) {

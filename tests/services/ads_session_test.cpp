@@ -18,6 +18,7 @@
 #include "services/rad.hpp"
 #include "services/random_apps_manager.hpp"
 #include "services/unlock_manager.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/link_manager.hpp"
 
 namespace Vessik::Duovex {
@@ -29,13 +30,10 @@ class SkipSession : public ::testing::Test {
  protected:
   void SetUp() override {
     options.assetsDir = DUOVEX_ASSETS_DIR;
-    options.dataDir = fs::temp_directory_path() / ("duovex_skip_" + std::to_string(::getpid()));
-    fs::remove_all(options.dataDir);
+    options.dataDir = temp.path();
   }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(options.dataDir);
-  }
+  void TearDown() override { session.reset(); }
+  support::TempDir temp;
   // A session whose board is level `levelPlayed`, in play, with its ads loaded.
   void Open(int levelPlayed) {
     std::string error;

@@ -7,6 +7,7 @@
 
 #include "services/app_button.hpp"
 #include "services/app_parse_manager.hpp"
+#include "support/temp_dir.hpp"
 
 namespace Vessik::Plus {
 namespace {
@@ -62,15 +63,13 @@ TEST(AppParseManager, TakesFieldsAsTheyStand) {
 class IconLookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("duovex_icons_" + std::to_string(::getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "assets/images/apps");
     std::ofstream(root / "assets/images/apps/a.png") << "png";
     std::ofstream(root / "secret.png") << "not an asset";
     fs::create_symlink(root / "secret.png", root / "assets/images/apps/link.png");
   }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  support::TempDir temp;
+  const fs::path& root = temp.path();
 };
 
 TEST_F(IconLookup, FindsIconsOnlyInsideTheImageFolder) {

@@ -94,7 +94,9 @@ TEST(Rewarded, TheCountResumesOneAboveTheStoredValue) {
     std::string nextEvent;
     int nextStored;
   };
-  for (const Case& c : {Case{0, "Ads0", 1}, Case{7, "Ads8", 9}}) {
+  constexpr int kMax = std::numeric_limits<int>::max();  // stored by another tool: the count stays there
+  for (const Case& c :
+       {Case{0, "Ads0", 1}, Case{7, "Ads8", 9}, Case{kMax, "Ads" + std::to_string(kMax), kMax}}) {
     AdsWorld w;
     if (c.stored != 0) w.store.SetInt("Adstimes", c.stored);
     w.Start();

@@ -15,16 +15,9 @@
 #include "services/iad.hpp"
 #include "services/rad.hpp"
 #include "support/fake_ads.hpp"
+#include "support/service_doubles.hpp"
 
 namespace support {
-
-struct EventNames : engine::Analytics {
-  std::vector<std::string> names;
-  bool LogEvent(std::string_view name, std::string_view, double) override {
-    names.emplace_back(name);
-    return true;
-  }
-};
 
 // The first seed from 1 on whose first coin (a draw from 0 to 2) is `coin`.
 inline std::uint64_t SeedWithFirstCoin(int coin) {
@@ -57,7 +50,7 @@ class AdsWorld {
   engine::Log log;
   engine::LogCapture capture;
   engine::MemoryStore store;
-  EventNames analytics;
+  RecordingAnalytics analytics;
   FakeAds ads;
   std::unique_ptr<engine::World> world;
   Vessik::Plus::IAD* iad = nullptr;

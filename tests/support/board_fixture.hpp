@@ -10,7 +10,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/services/analytics.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
@@ -19,45 +18,18 @@
 #include "game/level.hpp"
 #include "scene/board_scene.hpp"
 #include "scene/scene_values.hpp"
+#include "support/level_builder.hpp"
+#include "support/service_doubles.hpp"
 
 namespace support {
-
-struct RecordingAnalytics : engine::Analytics {
-  std::vector<std::string> names;
-  bool LogEvent(std::string_view name, std::string_view parameter, double value) override {
-    names.emplace_back(name);
-    lastParameter = std::string(parameter);
-    lastValue = value;
-    return true;
-  }
-  std::string lastParameter;
-  double lastValue = 0.0;
-};
-
-// A table entry with the given queue and rim counts. A turn of `turnSeconds` with linear easing; the
-// default is so long that the rims stay practically still during a test.
-inline std::shared_ptr<Vessik::Duovex::Level> MakeLevel(int number, int toTop, int onTop, int toBtm,
-                                                        int onBtm, float turnSeconds = 100000.0f,
-                                                        int loop = 2) {
-  auto l = std::make_shared<Vessik::Duovex::Level>();
-  l->levelNumber = number;
-  l->rotateDelay = turnSeconds;
-  l->rotateEaseType = 1;
-  l->rotateLoopType = loop;
-  l->ratioRotationSpeedTOP = 1.0f;
-  l->ratioRotationSpeedBOTTOM = 1.0f;
-  l->DotsToTopList = toTop;
-  l->DotsOnTop = onTop;
-  l->DotsToBtmList = toBtm;
-  l->DotsOnBtm = onBtm;
-  return l;
-}
 
 // `count` levels that all have the same counts.
 inline std::vector<std::shared_ptr<Vessik::Duovex::Level>> UniformTable(int count, int toTop, int onTop,
                                                                         int toBtm, int onBtm) {
   std::vector<std::shared_ptr<Vessik::Duovex::Level>> table;
-  for (int n = 1; n <= count; ++n) table.push_back(MakeLevel(n, toTop, onTop, toBtm, onBtm));
+  for (int n = 1; n <= count; ++n) {
+    table.push_back(LevelBuilder().Number(n).Top(toTop, onTop).Bottom(toBtm, onBtm).Shared());
+  }
   return table;
 }
 

@@ -18,27 +18,9 @@
 #include "platform/sdl/world_view.hpp"
 #include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
+#include "support/temp_dir.hpp"
 
 namespace support {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "duovex-sdl-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::unique_ptr<Vessik::Duovex::GameSession> MakeSession(engine::Log& log,
                                                                 const std::filesystem::path& dir,

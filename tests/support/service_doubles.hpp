@@ -1,11 +1,12 @@
 #pragma once
-// Test doubles of the platform services the service layer talks to: each records what it was asked and
-// completes its operations when the test says so.
+// Test doubles of the platform services the game and the service layer talk to: each records what it was
+// asked and completes its operations when the test says so.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/services/analytics.hpp"
 #include "engine/services/analytics_setup.hpp"
 #include "engine/services/device_identity.hpp"
 #include "engine/services/local_notifications.hpp"
@@ -14,6 +15,19 @@
 #include "engine/services/url_opener.hpp"
 
 namespace support {
+
+// Every event's name, in order, and the last event's parameter and value.
+struct RecordingAnalytics : engine::Analytics {
+  std::vector<std::string> names;
+  bool LogEvent(std::string_view name, std::string_view parameter, double value) override {
+    names.emplace_back(name);
+    lastParameter = std::string(parameter);
+    lastValue = value;
+    return true;
+  }
+  std::string lastParameter;
+  double lastValue = 0.0;
+};
 
 // Requests and launches stay pending until Complete*() is called; the errors are chosen beforehand.
 class FakeReview : public engine::ReviewService {

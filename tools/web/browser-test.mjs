@@ -1,18 +1,23 @@
 // The web game in Debian's headless Chromium, driven over the DevTools protocol (through a pipe: no
 // WebSocket library, no browser download). Checks: the page loads with no console error, the menu shows, a
 // tap on its start control starts play, the tap the solver gives for level 1 clears it, after a reload the
-// game starts at level 2, a touch on the settings control opens the panel without sending a pair, and the
-// board's screenshot has the circles' colours at their places; and the phone page's checks
-// (tools/web/phone-checks.mjs), with their figures printed.
+// game starts at level 2, a second tab holds back with a notice while the first plays, a touch on the
+// settings control opens the panel without sending a pair, the panel closes by touch on its dimmed ground
+// and its close control, the language list scrolls under a drag that picks nothing and a tap picks a
+// language, and the board's screenshot has the circles' colours at their places; and the phone page's
+// checks (tools/web/phone-checks.mjs), with their figures printed.
 //
 //   node tools/web/browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]
 //                                       [--baseline BARE_URL (may be relative to URL)] [--lang LANGUAGE]
+//                                       [--daily-line LINE]
 //
 // --tap-frames is the window of frames after play starts in which level 1's single tap clears it (from
 // `duovex levels solve 1`). --shots saves the phone (390x844) and desktop (1280x720) screenshots there and
 // prints timings; --baseline also times the first frame of the bare SDL2 page (tools/web/bare/) against the
 // game's, five loads each with the browser's cache off. Also checks that the sound runs after the first
-// touch. Exits 0 when every check passes, 1 with the failed check's line otherwise.
+// touch. --daily-line (a line of `duovex daily --date D`) also checks that the page makes the same daily
+// level for D and plays today's from the menu. Exits 0 when every check passes, 1 with the failed check's
+// line otherwise.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -30,6 +35,7 @@ const baseline = option("--baseline", "");
 const lang = option("--lang", "");  // the browser's language (the game's first language follows it)
 const chromium = option("--chromium", "/usr/bin/chromium");
 const [tapFirst, tapLast] = option("--tap-frames", "14-81").split("-").map(Number);
+const dailyLine = option("--daily-line", "");  // the native `duovex daily --date` line of one day
 if (!url) {
   console.error("usage: browser-test.mjs URL [--shots DIR] [--chromium PATH] [--tap-frames FIRST-LAST]");
   process.exit(2);
@@ -230,6 +236,40 @@ async function pixelsAt(points) {
   })`);
 }
 
+// A second tab beside a playing one: it holds back (the first tab keeps the browser's lock on the saved
+// progress), shows the notice in place of the game, starts no game and so writes nothing.
+async function secondTab() {
+  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  const { sessionId: other } = await send("Target.attachToTarget", { targetId, flatten: true });
+  await send("Runtime.enable", {}, other);
+  await send("Page.navigate", { url }, other);
+  const probe = "typeof Module === 'undefined' ? null : ({ lock: Module.duovexTabLock ?? null, " +
+                "game: !!Module.duovexPage, status: document.getElementById('label').textContent })";
+  const until = Date.now() + 60000;
+  let seen = null;
+  for (;;) {
+    const r = await send("Runtime.evaluate", { expression: probe, returnByValue: true }, other);
+    seen = r.result?.value ?? null;
+    if (seen && seen.lock === "taken" && seen.status.includes("Duovex")) break;
+    if (Date.now() > until) fail(`the second tab shows no notice (last ${JSON.stringify(seen)})`);
+    await sleep(50);
+  }
+  await sleep(500);  // long enough for a game that should not start to show itself
+  const settled = (await send("Runtime.evaluate", { expression: probe, returnByValue: true }, other)).result.value;
+  if (shots) {
+    await send("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: 1, mobile: true }, other);
+    await sleep(200);
+    const r = await send("Page.captureScreenshot", { format: "png" }, other);
+    writeFileSync(join(shots, "second-tab-390x844.png"), Buffer.from(r.data, "base64"));
+  }
+  await send("Target.closeTarget", { targetId });
+  if (settled.game) fail("a second tab started the game beside the first");
+  if (!settled.status.startsWith("Duovex is already open."))
+    fail(`the second tab's notice reads '${settled.status}'`);
+  const own = await evaluate("Module.duovexTabLock");
+  if (own !== "held") fail(`the first tab's lock is '${own}', not 'held'`);
+}
+
 // Where the shown control `path` is, once it takes presses and has come to rest: still for a third of a
 // second of game time (a window's slide is over).
 async function settledControl(path) {
@@ -273,8 +313,108 @@ async function touchTheSettingsControl(startX, startY) {
   await waitFor("a touch on the board to send a pair", (s) => s.queued < board.queued || s.level !== board.level, 5);
 }
 
+// A finger that goes down at (x, y), moves `dy` pixels down in `steps` moves a frame apart, and lifts.
+async function drag(x, y, dy, steps = 10) {
+  const at = (yy) => [{ x, y: yy, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(y) }, session);
+  for (let i = 1; i <= steps; ++i) {
+    await sleep(17);
+    await send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(y + (dy * i) / steps) }, session);
+  }
+  await sleep(60);
+  await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }, session);
+  await sleep(100);  // a few frames for the list to show where it went
+}
+
+const control = (path) => evaluate(`Module.duovexControl(${JSON.stringify(path)})`);
+const LIST = "TransUI/Backdrop/Window/TransList";
+
+async function waitClosed(path, what) {
+  const until = Date.now() + 5000;
+  while ((await control(path))?.ready === true) {
+    if (Date.now() > until) fail(what);
+    await sleep(30);
+  }
+}
+
+// With the language list open, drags it by a finger, 300 pixels at a time across its middle, until the row
+// of `name` takes a tap; no drag may pick a language. Returns how far the rows moved under the first drag,
+// for each pixel the finger went (null when no drag was needed).
+async function dragListTo(name) {
+  const opened = await settledControl("TransUI/BtnClose");  // the window has come to rest
+  const list = await control(LIST);
+  let moved = null;
+  for (let i = 0; i < 10; ++i) {
+    const row = await control(`${LIST}/${name}`);
+    if (!row) fail(`no row ${name} in the language list`);
+    if (row.ready) return moved;
+    const dy = row.y > list.y ? -300 : 300;  // the finger goes up to bring a lower row up
+    await drag(list.x, list.y - dy / 2, dy);
+    const s = await state();
+    if (s.language !== opened.state.language) fail(`a drag of the language list picked ${s.language}`);
+    moved ??= ((await control(`${LIST}/${name}`)).y - row.y) / dy;
+  }
+  fail(`ten drags did not bring ${name} into the language list's view`);
+}
+
+// By touch on the board: the settings panel closes with a tap on its dimmed ground and with its close
+// control, and its share control closes it before the browser shares (no panel stays over another). The
+// language list, opened from the settings panel, follows a finger's drag without picking the language under
+// it, and a tap then picks a language that the drags brought into view.
+async function touchThePanelsAndTheLanguageList() {
+  const gear = await settledControl("GameUI/BtnSetting");
+  await tap(gear.control.x, gear.control.y);
+  const close = await settledControl("SettingUI/BtnClose");
+  await tap(close.control.x, 12);  // the dimmed ground above the window
+  await waitClosed("SettingUI/BtnClose", "a tap on the dimmed ground did not close the settings panel");
+  await tap(gear.control.x, gear.control.y);
+  const closeAgain = await settledControl("SettingUI/BtnClose");
+  await tap(closeAgain.control.x, closeAgain.control.y);
+  await waitClosed("SettingUI/BtnClose", "the settings panel's close control did not close it");
+  await tap(gear.control.x, gear.control.y);
+  const share = await settledControl("SettingUI/BtnShare");
+  await tap(share.control.x, share.control.y);
+  await waitClosed("SettingUI/BtnClose", "the share control left the settings panel open");
+
+  await tap(gear.control.x, gear.control.y);
+  const language = await settledControl("SettingUI/BtnLanguage");
+  await tap(language.control.x, language.control.y);
+  // The list's first or last row, whichever lies farther from the current language it opens on.
+  await settledControl("TransUI/BtnClose");
+  const list = await control(LIST);
+  const ends = await Promise.all(["Indonesian", "ChineseTW"].map((n) => control(`${LIST}/${n}`)));
+  const first = Math.abs(ends[0].y - list.y) > Math.abs(ends[1].y - list.y) ? "Indonesian" : "ChineseTW";
+  const moved = await dragListTo(first);
+  if (moved === null) fail(`the language list opened on ${first}, not on ${language.state.language}`);
+  if (Math.abs(moved - 1) > 0.1) fail(`the language list moved ${moved.toFixed(2)} pixels for each pixel of a drag`);
+  const target = await settledControl(`${LIST}/${first}`);
+  if (shots) writeFileSync(join(shots, "languages-390x844.png"), await screenshot());
+  await tap(target.control.x, target.control.y);
+  await waitFor(`${first} picked by a tap`, (s) => s.language === first, 10);
+  console.log(`language list: the rows moved ${moved.toFixed(2)} pixels for each pixel a finger dragged them, ` +
+              `no drag picked a language, a tap picked ${first}; the settings panel closed by touch three ways`);
+}
+
 // What the phone page's checks drive the page with.
-const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url };
+const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url,
+               scrollLanguagesTo: dragListTo };
+
+// The daily challenge: the level the page makes for the date of --daily-line is the very level the native
+// build makes, and the menu's daily control leaves the menu for today's level on the board. On the menu;
+// leaves the daily running.
+async function checkDaily() {
+  const date = dailyLine.split("\t")[0];
+  const line = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(date)})`);
+  if (line !== dailyLine) fail(`the page's daily level of ${date} is\n  ${line}\nnot the native build's\n  ${dailyLine}`);
+  await waitFor("the menu", (s) => s.screen === "menu", 30);
+  const control = await evaluate(`Module.duovexControl("MainUI/BtnDaily")`);
+  if (!control || !control.ready) fail(`the menu's daily control does not take a touch (${JSON.stringify(control)})`);
+  await tap(control.x, control.y);
+  const daily = await waitFor("the daily to start", (s) => s.screen === "daily" && s.daily && s.daily.line, 20);
+  const today = await evaluate(`Module.duovexDailyLevel(${JSON.stringify(daily.daily.date)})`);
+  if (daily.daily.line !== today) fail(`the board plays ${daily.daily.line}, not the day's level ${today}`);
+  return `; the daily of ${date} as the native build makes it, today's played offline`;
+}
 
 async function main() {
   const { targetId } = await send("Target.createTarget", { url: "about:blank" });
@@ -328,6 +468,8 @@ async function main() {
   const again = await load();
   const back = await settledMenu();
   if (back.level !== 2) fail(`after the reload the game is at level ${back.level}, not 2`);
+  await secondTab();
+  if ((await state()).level !== 2) fail("the first tab left level 2 while a second one opened");
 
   // The phone page: a language kept across a reload made at once, installable, offline, and one cold
   // load on a phone's network.
@@ -336,7 +478,7 @@ async function main() {
   await phone.checkOffline(page, settledMenu);
   const cold = await phone.coldLoad(page);
   console.log(`phone page: sound 'suspended' before the first touch, 'running' after it; vibrations ${vibrations}; ` +
-              "Back closes the settings panel; Japanese kept across an immediate reload; installable; offline reload reaches play");
+              "Back closes the settings panel; a language kept across an immediate reload; installable; offline reload reaches play");
   console.log(`phone network (9 Mbit/s, 170 ms): first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
               `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +
               `(goal ${phone.LIMITS.tappableMs})`);
@@ -364,6 +506,20 @@ async function main() {
   await load();
   const menuAgain = await settledMenu();
   await touchTheSettingsControl(menuAgain.start.x, menuAgain.start.y);
+  await touchThePanelsAndTheLanguageList();
+  let daily = "";
+  if (dailyLine) {
+    // Offline, from the page's own copy: the day's level needs nothing from the network.
+    const network = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+    await viewport(390, 844, true);
+    await evaluate("navigator.serviceWorker.ready.then(() => true)");
+    await send("Network.enable", {}, session);
+    await send("Network.emulateNetworkConditions", { ...network, offline: true }, session);
+    await send("Page.reload", {}, session);
+    await settledMenu();
+    daily = await checkDaily();
+    await send("Network.emulateNetworkConditions", network, session);
+  }
   if (consoleErrors.length) fail(`console errors: ${consoleErrors.join(" | ")}`);
   if (baseline) {
     await viewport(390, 844, true);
@@ -373,7 +529,7 @@ async function main() {
   }
   const timing = shots ? ` (first frame after ${first.ms} ms, ${again.ms} ms on reload; ` +
                          `board frame ${frameMs.toFixed(2)} ms of work every ${framePeriodMs.toFixed(1)} ms; level cleared ${cleared} ms after the tap)` : "";
-  console.log(`web test: passed${timing}`);
+  console.log(`web test: passed${timing}${daily}`);
   finish(0);
 }
 

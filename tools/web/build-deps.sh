@@ -130,9 +130,10 @@ build_box2d() {
 # SQLite's source package has no amalgamation: the host's configure and tclsh generate sqlite3.c. The saves
 # are one table of keys and values (src/platform/sqlite): everything SQL can do beyond that is left out, and
 # the parser is generated without it too (configure hands the OMIT flags to its generators). What the saves
-# use stays: CHECK constraints, upserts, WITHOUT ROWID, WAL, the pager and version pragmas, quick_check.
+# use stays: CHECK constraints, upserts, WITHOUT ROWID, WAL, the pager and version pragmas, integrity_check, and
+# what salvaging a damaged file takes (sqlite3_deserialize, the writable_schema flag pragma).
 sqlite_omits=(ALTERTABLE ANALYZE AUTHORIZATION AUTOINCREMENT AUTOMATIC_INDEX BLOB_LITERAL CASE_SENSITIVE_LIKE_PRAGMA
-  COMPLETE COMPOUND_SELECT CTE DATETIME_FUNCS DECLTYPE DEPRECATED DESERIALIZE EXPLAIN FLAG_PRAGMAS FOREIGN_KEY
+  COMPLETE COMPOUND_SELECT CTE DATETIME_FUNCS DECLTYPE DEPRECATED EXPLAIN FOREIGN_KEY
   GENERATED_COLUMNS GET_TABLE INCRBLOB INTROSPECTION_PRAGMAS JSON LIKE_OPTIMIZATION LOAD_EXTENSION LOCALTIME
   OR_OPTIMIZATION PROGRESS_CALLBACK REINDEX SCHEMA_PRAGMAS SHARED_CACHE TCL_VARIABLE TRACE TRIGGER UTF16 VIEW
   VIRTUALTABLE WINDOWFUNC XFER_OPT)

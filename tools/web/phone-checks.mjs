@@ -86,14 +86,15 @@ export async function checkBack(p) {
   if (after !== before) p.fail(`Back left the game for ${after}`);
 }
 
-// On the menu: a language picked by touch and the page reloaded at once comes back in that language.
+// On the menu: a language picked by touch and the page reloaded at once comes back in that language. The
+// list opens scrolled to the current language (English); German is a row near it, in view without a drag.
 export async function checkLanguageKept(p, settledMenu) {
   await pressControl(p, "MainUI/BtnLanguage");
-  await pressControl(p, "TransUI/Backdrop/Window/TransList/Japanese");
-  await p.waitFor("Japanese", (s) => s.language === "Japanese", 10);
+  await pressControl(p, "TransUI/Backdrop/Window/TransList/German");
+  await p.waitFor("German", (s) => s.language === "German", 10);
   await p.send("Page.reload", {}, p.session());
   const back = await settledMenu();
-  if (back.language !== "Japanese") p.fail(`after a reload right after picking Japanese the game is in ${back.language}`);
+  if (back.language !== "German") p.fail(`after a reload right after picking German the game is in ${back.language}`);
 }
 
 // With the network off, a reload comes from the offline copy and reaches play.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/desktop/cli_checks.hpp"
+#include "app/desktop/daily_command.hpp"
 #include "app/desktop/headless_runner.hpp"
 #include "app/desktop/levels_command.hpp"
 #include "app/desktop/prefs_command.hpp"
@@ -12,6 +13,7 @@
 #include "app/desktop/window_runner.hpp"
 #include "platform/local/assets_dir.hpp"
 #include "platform/local/data_dir.hpp"
+#include "scene/scene_values.hpp"
 
 namespace Vessik::Duovex {
 
@@ -84,19 +86,17 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option(
          "--script", run.script,
          "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
-         "screen from its top-left corner, the middle by default), play, press NAME, background, "
-         "foreground, quit; '#' starts a comment. Headless, for a screenshot or in the window (on the "
-         "frames it shows)")
+         "screen from its top-left corner, the middle by default), play, press NAME, daily, show PATH (a "
+         "hidden window at rest), background, foreground, quit; '#' starts a comment. Headless, for a "
+         "screenshot "
+         "or in the window (on the frames it shows)")
       ->check(CLI::ExistingFile);
   app.add_option("--state-out", headless.stateOut, "Write the board's state as JSON at exit");
   app.add_option("--log", run.logFile,
                  "Write the debug log to FILE (headless default: stderr; window default: the state folder's "
                  "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", run.sceneValues,
-                 "Override a scene value NAME=VALUE (speed, Level, tmp_level, attachDistance, dotSize, "
-                 "dotColliderRadius, cameraHalfHeight, adFillRate, Effects.enabled, LevelEdit.DoPrint, "
-                 "LevelEdit.DoReset, "
-                 "LevelEdit.DataText); repeatable");
+                 "Override a scene value NAME=VALUE (" + SceneValueNames() + "); repeatable");
   app.add_flag("--verbose", window.verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
                "$XDG_STATE_HOME/duovex/duovex.log)");
@@ -117,6 +117,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* levels = app.add_subcommand("levels", "Check, plot, write or solve the level table");
   levels->prefix_command();
   levels->set_help_flag();  // "levels --help" goes to the levels command's own help
+  CLI::App* daily = app.add_subcommand("daily", "The daily challenge's level of a day and the days after it");
+  daily->prefix_command();
+  daily->set_help_flag();
 
   try {
     app.parse(argc, argv);
@@ -144,6 +147,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   if (levels->parsed())
     return RunLevelsCommand(levels->remaining(), {run.assetsDir, run.sceneValues}, out, err);
+  if (daily->parsed()) return RunDailyCommand(daily->remaining(), {run.assetsDir, run.sceneValues}, out, err);
 
   const bool framesGiven = framesOption->count() > 0;
   if (runHeadless) {

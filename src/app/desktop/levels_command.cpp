@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "app/desktop/cli_checks.hpp"
+#include "app/desktop/daily_check.hpp"
 #include "app/desktop/levels_export.hpp"
 #include "app/desktop/levels_report.hpp"
 #include "app/desktop/levels_script.hpp"
 #include "app/desktop/levels_targets.hpp"
 #include "app/desktop/levels_verify.hpp"
 #include "engine/core/log.hpp"
+#include "game/daily/daily_date.hpp"
 #include "game/level_manager.hpp"
 #include "game/solver/level_generator.hpp"
 #include "game/solver/level_table_writer.hpp"
@@ -27,26 +29,6 @@ struct Setup {
   SceneValues values;
   std::shared_ptr<const LevelTable> table;
 };
-
-// The scene values with the overrides given before and after "levels"; false with a message when one is bad.
-bool LoadValues(const LevelsContext& context, const std::vector<std::string>& overrides, SceneValues& values,
-                std::ostream& err) {
-  engine::Log log;
-  log.AddSink([&](engine::LogLevel level, std::string_view line) {
-    if (level == engine::LogLevel::Error) err << "duovex: " << line << "\n";
-  });
-  values = LoadSceneValues(context.assetsDir / "scene.json", log);
-  std::vector<std::string> all = context.sceneValues;
-  all.insert(all.end(), overrides.begin(), overrides.end());
-  for (const std::string& assignment : all) {
-    const std::string error = ApplySceneOverride(values, assignment);
-    if (!error.empty()) {
-      err << "duovex: " << error << "\n";
-      return false;
-    }
-  }
-  return true;
-}
 
 // The level table; null with a message when it holds no levels. Rows with errors are reported.
 std::shared_ptr<const LevelTable> LoadTable(const std::filesystem::path& file, std::ostream& err) {
@@ -70,7 +52,29 @@ int DefaultJobs() {
   return static_cast<int>(std::max(1u, std::min(2u, std::thread::hardware_concurrency())));
 }
 
-int Verify(const Setup& setup, int from, int to, int jobs, std::ostream& out) {
+// The daily challenge's days that verify proves beside the table.
+struct DailyDays {
+  int first = 0;
+  int count = 0;
+};
+
+// The days' levels, replayed in the game; the number of days with a problem.
+int VerifyDaily(const Setup& setup, DailyDays days, int jobs, std::ostream& out) {
+  if (days.count <= 0) return 0;
+  const std::vector<DailyCheck> checks = CheckDailyLevels(setup.values, days.first, days.count, jobs, true);
+  int problems = 0;
+  for (const DailyCheck& c : checks) {
+    if (const std::string problem = c.Problem(); !problem.empty()) {
+      out << problem << "\n";
+      ++problems;
+    }
+  }
+  out << "daily challenge from " << DayText(days.first) << ": " << DailySummary(checks) << "; " << problems
+      << (problems == 1 ? " problem" : " problems") << "\n";
+  return problems;
+}
+
+int Verify(const Setup& setup, int from, int to, int jobs, DailyDays daily, std::ostream& out) {
   const auto started = std::chrono::steady_clock::now();
   // The design targets judge by the default player alone.
   const std::vector<LevelCheck> checks =
@@ -93,7 +97,8 @@ int Verify(const Setup& setup, int from, int to, int jobs, std::ostream& out) {
       << " unwinnable, " << unfair << " unfair (" << std::fixed << std::setprecision(1) << seconds << " s, "
       << jobs << (jobs == 1 ? " thread" : " threads") << ")\n";
   out << "design targets: " << missed.size() << (missed.size() == 1 ? " miss" : " misses") << "\n";
-  return unwinnable + unfair == 0 && missed.empty() ? 0 : 1;
+  const int dailyProblems = VerifyDaily(setup, daily, jobs, out);
+  return unwinnable + unfair + dailyProblems == 0 && missed.empty() ? 0 : 1;
 }
 
 // One row per level with the measures behind the plot, for a closer look in a spreadsheet.
@@ -197,10 +202,30 @@ int Generate(const Setup& setup, const GeneratorOptions& options, const std::fil
   Setup written = setup;
   written.table = LoadTable(file, err);
   if (!written.table) return 2;
-  return Verify(written, 1, static_cast<int>(levels.size()), options.jobs, out);
+  return Verify(written, 1, static_cast<int>(levels.size()), options.jobs, {}, out);
 }
 
 }  // namespace
+
+// The scene values with the overrides given before and after "levels"; false with a message when one is bad.
+bool LoadToolValues(const LevelsContext& context, const std::vector<std::string>& overrides,
+                    SceneValues& values, std::ostream& err) {
+  engine::Log log;
+  log.AddSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) err << "duovex: " << line << "\n";
+  });
+  values = LoadSceneValues(context.assetsDir / "scene.json", log);
+  std::vector<std::string> all = context.sceneValues;
+  all.insert(all.end(), overrides.begin(), overrides.end());
+  for (const std::string& assignment : all) {
+    const std::string error = ApplySceneOverride(values, assignment);
+    if (!error.empty()) {
+      err << "duovex: " << error << "\n";
+      return false;
+    }
+  }
+  return true;
+}
 
 int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& context, std::ostream& out,
                      std::ostream& err) {
@@ -225,6 +250,12 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   common(verify, true);
   std::string dataFile;
   verify->add_option("--data", dataFile, "Apply this level-data text to the table first, as LevelEdit would");
+  std::string dailyFrom;
+  int dailyDays = 30;
+  verify->add_option("--daily-from", dailyFrom,
+                     "First day of the daily challenge to prove, YYYY-MM-DD (default: today in UTC)");
+  verify->add_option("--daily-days", dailyDays, "Days of the daily challenge to prove (default 30; 0: none)")
+      ->check(CLI::Range(0, 100000));
   std::string svgFile;
   std::string tsvFile;
   CLI::App* report =
@@ -262,7 +293,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
   }
 
   Setup setup;
-  if (!LoadValues(context, overrides, setup.values, err)) return 2;
+  if (!LoadToolValues(context, overrides, setup.values, err)) return 2;
   if (generate->parsed()) {
     generator.jobs = jobs;
     const std::filesystem::path file =
@@ -282,7 +313,17 @@ int RunLevelsCommand(const std::vector<std::string>& args, const LevelsContext& 
       return 2;
     }
     if (report->parsed()) return Report(setup, from, to, jobs, svgFile, tsvFile, out, err);
-    return Verify(setup, from, to, jobs, out);
+    DailyDays daily{TodayByClock(), dailyDays};
+    if (!dailyFrom.empty()) {
+      const std::optional<int> day = ParseDayText(dailyFrom);
+      if (!day) {
+        err << "duovex: --daily-from wants a date YYYY-MM-DD, not '" << dailyFrom << "'\n";
+        return 2;
+      }
+      daily.first = *day;
+    }
+    daily.count = std::min(daily.count, kLastDailyDay - daily.first + 1);
+    return Verify(setup, from, to, jobs, daily, out);
   }
   if (solve->parsed()) return SolveOne(setup, level, scriptFile, context.assetsDir, out, err);
   return 2;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/desktop/cli_checks.hpp"
+#include "engine/core/data_file.hpp"
 #include "game/level_data_text.hpp"
 
 namespace Vessik::Duovex {
@@ -51,12 +52,13 @@ int ExportData(const LevelTable& table, int from, int to, const ExportDataOption
 
 std::shared_ptr<const LevelTable> ApplyLevelDataFile(const LevelTable& table, const std::string& file,
                                                      std::ostream& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err << "duovex: cannot read the level-data text " << file << "\n";
+  std::string error;
+  const auto read = engine::ReadDataFile(file, error);
+  if (!read) {
+    err << "duovex: cannot read the level-data text " << file << " (" << error << ")\n";
     return nullptr;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string& text = *read;
   std::vector<EditLevelData> rows;
   if (const std::string error = ParseLevelDataText(text, rows); !error.empty()) {
     err << "duovex: " << file << ": " << error << "\n";

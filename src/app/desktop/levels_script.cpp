@@ -60,4 +60,12 @@ std::string SolveScript(int level, const std::vector<int>& taps, int playStarts)
   return script.str();
 }
 
+std::string DailyScript(const std::string& date, const std::vector<int>& taps, int playStarts) {
+  std::ostringstream script;
+  script << "# daily challenge of " << date << ": run with --scene-value Daily.date=" << date
+         << "\n0 daily\n";
+  for (int tap : taps) script << playStarts + tap << " tap\n";
+  return script.str();
+}
+
 }  // namespace Vessik::Duovex

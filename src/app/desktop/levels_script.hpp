@@ -17,5 +17,8 @@ std::optional<int> FirstFrameOfPlay(const std::filesystem::path& assetsDir, std:
 
 // "# level N: ..." header, "0 play", then one "FRAME tap" line per solver tap moved by `playStarts`.
 std::string SolveScript(int level, const std::vector<int>& taps, int playStarts);
+// The same for the daily challenge of `date` ("YYYY-MM-DD"): "0 daily" (its control leaves the menu as the
+// play control does), then the taps.
+std::string DailyScript(const std::string& date, const std::vector<int>& taps, int playStarts);
 
 }  // namespace Vessik::Duovex

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/services/kv_store.hpp"
+#include "platform/local/data_folder_lock.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 
 namespace Vessik::Duovex {
@@ -85,34 +86,34 @@ const engine::StoredEntry* FindEntry(const std::vector<engine::StoredEntry>& ent
   return nullptr;
 }
 
-int Run(const Request& request, platform::SqliteStore& store, std::ostream& out, std::ostream& err) {
-  switch (request.verb) {
-    case Verb::List:
-      for (const auto& entry : store.Entries())
-        out << Escaped(entry.key) << '\t' << TypedValue(entry.value, '\t') << '\n';
-      return kExitOk;
-    case Verb::Get: {
-      const auto entries = store.Entries();
-      const auto* entry = FindEntry(entries, request.key);
-      if (entry == nullptr) {
-        err << "prefs: no key \"" << Escaped(request.key) << "\"\n";
-        return kExitFailed;
-      }
-      out << TypedValue(entry->value, ' ') << '\n';
-      return kExitOk;
+// list and get: answered from the file as it is, beside a running game too.
+int Read(const Request& request, const std::vector<engine::StoredEntry>& entries, std::ostream& out,
+         std::ostream& err) {
+  if (request.verb == Verb::List) {
+    for (const auto& entry : entries)
+      out << Escaped(entry.key) << '\t' << TypedValue(entry.value, '\t') << '\n';
+    return kExitOk;
+  }
+  const auto* entry = FindEntry(entries, request.key);
+  if (entry == nullptr) {
+    err << "prefs: no key \"" << Escaped(request.key) << "\"\n";
+    return kExitFailed;
+  }
+  out << TypedValue(entry->value, ' ') << '\n';
+  return kExitOk;
+}
+
+// set and unset: a change written at once, by the one writer of the folder.
+int Change(const Request& request, platform::SqliteStore& store) {
+  if (request.verb == Verb::Set) {
+    const auto number = request.forceText ? std::nullopt : ParseWholeNumber(request.value);
+    if (number) {
+      store.SetInt(request.key, *number);
+    } else {
+      store.SetString(request.key, request.value);
     }
-    case Verb::Set: {
-      const auto number = request.forceText ? std::nullopt : ParseWholeNumber(request.value);
-      if (number) {
-        store.SetInt(request.key, *number);
-      } else {
-        store.SetString(request.key, request.value);
-      }
-      break;
-    }
-    case Verb::Unset:
-      store.DeleteKey(request.key);
-      break;
+  } else {
+    store.DeleteKey(request.key);
   }
   // The store has already logged why a flush failed.
   return store.Flush() ? kExitOk : kExitFailed;
@@ -129,10 +130,22 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
   }
   engine::Log log;
   log.AddSink([&err](engine::LogLevel, std::string_view line) { err << "prefs: " << line << '\n'; });
+  if (request->verb == Verb::List || request->verb == Verb::Get) {
+    const auto entries = platform::SqliteStore::ReadEntries(dataDir, log);
+    return entries ? Read(*request, *entries, out, err) : kExitFailed;
+  }
+  // A change made beside a running game would be written over by it, or write over what it saves.
+  const auto lock = platform::DataFolderLock::Acquire(dataDir);
+  if (lock.outcome() == platform::DataFolderLock::Outcome::TakenByAnother) {
+    err << "prefs: " << lock.TakenLine(dataDir) << "; quit it to change the saved progress\n";
+    return kExitFailed;
+  }
   // Not OpenOrInMemory: a change made to a store in memory would be lost, and reported as done.
   const auto store = platform::SqliteStore::Open(dataDir, log);
   if (!store) return kExitFailed;
-  return Run(*request, *store, out, err);
+  // A file that is only read takes no change: saying so beats a change that is lost at exit.
+  if (store->accessAtOpen() == platform::SqliteStore::Access::ReadOnly) return kExitFailed;
+  return Change(*request, *store);
 }
 
 }  // namespace Vessik::Duovex

@@ -41,7 +41,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& err) {
   }
   world.SetDrawCallback(nullptr);
   world.SetAssetReleaser(nullptr);
-  if (!drawn) renderer.Draw(world);  // no frame ran (or the script quit early): the scene as it stands
+  // Steps at the picture's own frame (--frames) act on the scene as the last frame left it and show in the
+  // picture: a window shown there stays, though the view that owns it would hide it in a frame.
+  const bool lastSteps = run->frame() == options.frames && run->BeforeFrame();
+  if (!drawn || lastSteps) renderer.Draw(world);  // else no frame ran (or the script quit early)
   session.Quit();
 
   error = platform::SavePng(target->renderer(), options.file);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/data_file.hpp"
+
 namespace Vessik::Duovex {
 
 namespace {
@@ -29,6 +31,8 @@ constexpr ActionName kActions[] = {
     {"tap", ScriptAction::Tap},
     {"play", ScriptAction::Play},
     {"press", ScriptAction::Press},
+    {"daily", ScriptAction::Daily},
+    {"show", ScriptAction::Show},
     {"background", ScriptAction::Background},
     {"foreground", ScriptAction::Foreground},
     {"quit", ScriptAction::Quit},
@@ -77,11 +81,11 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
                                      [&](const ActionName& a) { return a.name == words[1]; });
     if (found == std::end(kActions)) {
       return fail("unknown action '" + std::string(words[1]) +
-                  "' (known: tap [X Y], play, press NAME, background, foreground, quit)");
+                  "' (known: tap [X Y], play, press NAME, daily, show PATH, background, foreground, quit)");
     }
     step.action = found->action;
-    if (step.action == ScriptAction::Press) {
-      if (words.size() != 3) return fail("'press' takes one node name");
+    if (step.action == ScriptAction::Press || step.action == ScriptAction::Show) {
+      if (words.size() != 3) return fail("'" + std::string(found->name) + "' takes one node name");
       step.argument = std::string(words[2]);
     } else if (step.action == ScriptAction::Tap) {
       if (words.size() == 4) {
@@ -103,15 +107,14 @@ ScriptParse ParseScript(std::string_view content, std::string_view sourceName) {
 
 ScriptParse LoadScript(const std::filesystem::path& file) {
   if (file.empty()) return {};  // no script: nothing to do
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string error;
+  const auto text = engine::ReadDataFile(file, error);
+  if (!text) {
     ScriptParse result;
-    result.error = "cannot read the script " + file.string();
+    result.error = "cannot read the script " + file.string() + " (" + error + ")";
     return result;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return ParseScript(buffer.str(), file.string());
+  return ParseScript(*text, file.string());
 }
 
 }  // namespace Vessik::Duovex

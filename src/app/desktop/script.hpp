@@ -9,12 +9,14 @@
 
 namespace Vessik::Duovex {
 
-enum class ScriptAction { Tap, Play, Press, Background, Foreground, Quit };
+// "show PATH" brings up a hidden node by its path from the root ("Canvas/UnlockUI/Backdrop"), its window at
+// rest: for pictures of a window that presses alone do not reach (the contact sheets).
+enum class ScriptAction { Tap, Play, Press, Daily, Show, Background, Foreground, Quit };
 
 struct ScriptStep {
   long long frame = 0;
   ScriptAction action = ScriptAction::Tap;
-  std::string argument;  // the node name of "press"
+  std::string argument;  // the node name of "press", the path of "show"
   // Where "tap X Y" presses, as fractions of the screen's width and height from its top-left corner; a
   // plain "tap" presses the middle.
   float x = 0.5f;

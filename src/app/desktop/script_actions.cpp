@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/core/node.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
@@ -36,6 +37,9 @@ void ScriptPlayer::PressControl(const ScriptStep& step, GameSession& session) {
   engine::Button* button = session.FindControl(step.argument, error);
   if (button == nullptr) return fail(error);
   const engine::Vec2 screen = session.world().screenSize();
+  // A row of a scrolling list is scrolled into view first, as a player would.
+  if (engine::ScrollView* view = engine::EnclosingScrollView(button->node()))
+    view->ScrollToShow(button->node(), screen);
   const auto* rt = button->node().GetComponent<engine::RectTransform>();
   const auto at = rt != nullptr ? engine::PlaceOnScreen(*rt, screen) : std::nullopt;
   if (!at) return fail("'" + UiPath(button->node()) + "' has no place on the screen");
@@ -51,7 +55,24 @@ void ScriptPlayer::PressControl(const ScriptStep& step, GameSession& session) {
   PressAt(centre, session);
 }
 
+void ScriptPlayer::Show(const ScriptStep& step, GameSession& session) {
+  engine::Node* node = session.world().root().Find(step.argument);
+  if (node == nullptr) {
+    err_ << "script line " << step.line << ": show: no node '" << step.argument << "'\n";
+    return;
+  }
+  for (engine::Node* n = node; n != nullptr; n = n->parent()) n->SetActive(true);
+  // At rest, where its slide in ends.
+  for (const char* window : {"Backdrop/Window", "Window"}) {
+    if (engine::Node* w = node->Find(window)) {
+      if (auto* rt = w->GetComponent<engine::RectTransform>()) rt->anchoredPosition.x = 0.0f;
+    }
+  }
+}
+
 bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
+  // A press or a tap lands on the layout as a window draws it: boxes grown to their texts.
+  if (refresh_ && (step.action == ScriptAction::Press || step.action == ScriptAction::Tap)) refresh_(session);
   switch (step.action) {
     case ScriptAction::Tap: {
       const engine::Vec2 screen = session.world().screenSize();
@@ -63,8 +84,16 @@ bool ScriptPlayer::Apply(const ScriptStep& step, GameSession& session) {
       if (!session.PressPlay())
         err_ << "script line " << step.line << ": play: the menu's play control is not shown\n";
       return true;
+    case ScriptAction::Daily:
+      // The same for the daily control: its day's level after the same exit.
+      if (!session.PressDaily())
+        err_ << "script line " << step.line << ": daily: the menu's daily control is not shown\n";
+      return true;
     case ScriptAction::Press:
       PressControl(step, session);
+      return true;
+    case ScriptAction::Show:
+      Show(step, session);
       return true;
     case ScriptAction::Background:
       session.Background();

@@ -3,6 +3,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/sdl/label_box.hpp"
+#include "scene/fonts.hpp"
+
 namespace Vessik::Duovex {
 
 std::unique_ptr<ScriptedRun> ScriptedRun::Start(const RunOptions& options, engine::Vec2 screen, bool trace,
@@ -27,6 +30,11 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Start(const RunOptions& options, engin
     return nullptr;
   }
   run->player_.emplace(run->script_, err);
+  run->text_.emplace(run->log_, &MakeFontLibrary);
+  run->player_->SetLayoutRefresh([text = &*run->text_](GameSession& s) {
+    engine::World& world = s.world();
+    text->GrowBoxes(world.root(), world.screenSize(), platform::LabelLanguage(world));
+  });
   return run;
 }
 

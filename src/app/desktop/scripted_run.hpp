@@ -12,6 +12,7 @@
 #include "app/session_options.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
+#include "platform/sdl/label_measure.hpp"
 #include "scene/game_session.hpp"
 
 namespace Vessik::Duovex {
@@ -43,6 +44,8 @@ class ScriptedRun {
   ScriptParse script_;
   std::optional<ScriptPlayer> player_;
   std::unique_ptr<GameSession> session_;
+  // Lays texts out for the script's taps and presses: their boxes grow before a place is found.
+  std::optional<platform::LabelMeasure> text_;
 };
 
 }  // namespace Vessik::Duovex

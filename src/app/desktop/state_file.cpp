@@ -19,6 +19,7 @@ nlohmann::json StateOf(GameSession& session, engine::Log& log) {
   state["screen"] = session.screen();
   platform::LabelMeasure text(log, &MakeFontLibrary);
   const std::string language = platform::LabelLanguage(world);
+  text.GrowBoxes(world.root(), world.screenSize(), language);
   state["ui"] = UiState(world.root(), world.screenSize(),
                         [&](const engine::Label& label, const engine::ScreenPlacement& at) {
                           return text.TextBox(label, at, language);

@@ -9,8 +9,10 @@
 #include "app/window_game.hpp"
 #include "platform/local/data_dir.hpp"
 #include "platform/local/run_logs.hpp"
+#include "platform/sdl/device_language.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/window.hpp"
+#include "scene/another_copy_notice.hpp"
 
 namespace Vessik::Duovex {
 
@@ -32,6 +34,23 @@ bool RouteWindowLog(LogSinks& sinks, const WindowOptions& options, std::ostream&
       << "; logging to the terminal\n";
   sinks.UseStderr();
   return true;
+}
+
+// The message box of SDL does not wrap its text: a line ends at the first space past `width` letters (a text
+// without spaces, as in Chinese, is short enough as it is).
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t letters = 0;  // on the current line
+  for (const char c : text) {
+    if (c == ' ' && letters >= width) {
+      out += '\n';
+      letters = 0;
+      continue;
+    }
+    out += c;
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++letters;  // not a UTF-8 continuation byte
+  }
+  return out;
 }
 
 }  // namespace
@@ -86,6 +105,14 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
       WindowGame::Start(options, place, log, sinks, *window, std::move(reading), error);
   if (!game) {
     err << "duovex: " << error << "\n";
+    // A player who started the game twice from the desktop sees no terminal: the window says it, then quits.
+    if (IsAnotherCopyError(error)) {
+      const std::filesystem::path dataDir =
+          !options.dataDir.empty() ? options.dataDir : platform::DefaultDataDir().value_or("");
+      const std::string notice =
+          Wrapped(AnotherCopyNotice(options.assetsDir, dataDir, platform::DeviceLanguageName()), 40);
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Duovex", notice.c_str(), window->window());
+    }
     return 2;
   }
   // A script plays on the frames the window runs, its presses through the same pointer as the mouse's.

@@ -17,9 +17,12 @@
 #include "engine/core/world.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/ui/ui.hpp"
+#include "platform/sdl/device_language.hpp"
 #include "platform/sdl/sdl_init.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/web/browser_page.hpp"
+#include "platform/web/browser_tab_lock.hpp"
+#include "scene/another_copy_notice.hpp"
 
 namespace {
 
@@ -34,6 +37,7 @@ struct Page {
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<WindowGame> game;
   std::string stateText;  // the last duovex_state() answer, kept until the next call
+  std::string dailyText;  // the last duovex_daily_level() answer, likewise
 };
 
 void Frame(void* arg) {
@@ -75,6 +79,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_state(void* handle) {
                                                           page->game->presented(), page->game->frameWorkMs())
                         : "null";
   return page->stateText.c_str();
+}
+
+// The daily challenge's level line of a date, as the native "duovex daily --date" prints it, for the page's
+// test (Module.duovexDailyLevel(date) in web/pre.js); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duovex_daily_level(void* handle, int year, int month, int day) {
+  Page* page = static_cast<Page*>(handle);
+  page->dailyText =
+      page->game ? Vessik::Duovex::DailyLevelLineFor(page->game->session(), year, month, day) : "";
+  return page->dailyText.c_str();
 }
 
 // Where the shown control at `path` is (Module.duovexControl(path) in web/pre.js); the text lives until
@@ -123,6 +136,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duovex_back(void* handle) {
 int main() {
   Page* page = new Page();
   platform::LogToConsole(page->log);
+  // A second tab leaves the saved progress to the first one, in one line and a notice on its page.
+  if (platform::AnotherTabHoldsTheSaves()) {
+    page->log.WriteError(
+        "duovex: another tab of Duovex is using the saved progress; this tab leaves it there");
+    platform::ShowPageNotice(Vessik::Duovex::AnotherCopyNotice("/assets", std::string(platform::kSavesDir),
+                                                               platform::DeviceLanguageName()));
+    return 0;
+  }
   // Keys reach the game only while its canvas has the focus: the page's own keys (reload, zoom) still work.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   page->video = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

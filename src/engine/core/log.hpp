@@ -33,6 +33,10 @@ class Log {
   int nextId_ = 1;
 };
 
+// Text from outside (a key of a damaged file) made fit for one log line: control characters, backslashes
+// and bytes that are not UTF-8 are written as \xNN, and a long text is cut at `maxBytes` with "...".
+std::string Printable(std::string_view text, std::size_t maxBytes = 200);
+
 // Collects every line written while it lives; for tests and tools that read back what was logged.
 class LogCapture {
  public:

@@ -5,6 +5,7 @@
 // Flush(), which makes every change since the last flush durable at once, or none of them.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@
 namespace engine {
 
 using StoredValue = std::variant<std::int32_t, std::string>;
+
+// Says which keys hold counters that only grow (the highest level reached, mission counts). A store given it
+// keeps, under such a key, the larger of the integer it holds and the integer written, in memory and in its
+// file: a writer that knew less, or wrote late, never takes progress back. Empty: every write takes effect.
+using GrowOnlyKeys = std::function<bool(std::string_view key)>;
 
 struct StoredEntry {
   std::string key;

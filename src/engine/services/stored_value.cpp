@@ -49,4 +49,14 @@ std::vector<StoredEntry> EntriesOf(const StoredMap& values) {
   return entries;
 }
 
+StoredValue GrownValue(const StoredMap& values, const GrowOnlyKeys& growOnly, std::string_view key,
+                       StoredValue value) {
+  const auto* next = std::get_if<std::int32_t>(&value);
+  if (next == nullptr || !growOnly || !growOnly(key)) return value;
+  const auto it = values.find(key);
+  const auto* held = it == values.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+  if (held != nullptr && *held > *next) return *held;
+  return value;
+}
+
 }  // namespace engine

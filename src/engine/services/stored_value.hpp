@@ -26,4 +26,9 @@ std::int32_t IntIn(const StoredMap& values, std::string_view key, std::int32_t d
 std::string TextIn(const StoredMap& values, std::string_view key, std::string_view defaultValue);
 std::vector<StoredEntry> EntriesOf(const StoredMap& values);
 
+// What a write of `value` under `key` leaves: `value`, unless `growOnly` names the key and both it and the
+// value held are integers, the held one larger.
+StoredValue GrownValue(const StoredMap& values, const GrowOnlyKeys& growOnly, std::string_view key,
+                       StoredValue value);
+
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/data_file.hpp"
+
 namespace engine {
 namespace {
 
@@ -182,16 +184,15 @@ std::string FormatPlaceholders(std::string_view text, std::span<const std::strin
 Localization::Localization(Log& log) : log_(log) {}
 
 int Localization::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  if (in) content << in.rdbuf();
-  if (!in || in.bad()) {
-    log_.WriteError(path.string() + ": cannot read the texts file");
+  std::string error;
+  const auto content = ReadDataFile(path, error);
+  if (!content) {
+    log_.WriteError(path.string() + ": cannot read the texts file (" + error + ")");
     texts_.clear();
     RefreshBindings();
     return 0;
   }
-  return LoadText(content.str(), path.string());
+  return LoadText(*content, path.string());
 }
 
 int Localization::LoadText(std::string_view content, std::string_view sourceName) {

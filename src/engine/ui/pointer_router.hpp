@@ -12,6 +12,7 @@
 namespace engine {
 
 class Button;
+class ScrollView;
 class World;
 
 class PointerRouter {
@@ -20,8 +21,12 @@ class PointerRouter {
   // Returns the control the press landed on; null when it went to the board.
   const Button* Press(World& world, Vec2 screenPoint);
   void Release(World& world, Vec2 screenPoint);
-  // The mouse moved: the control under it shows as hovered.
-  void Hover(World& world, Vec2 screenPoint);
+  // The pointer moved: the control under it shows as hovered, and a press held in a scrolling list drags
+  // the list once it has moved a few pixels (the press then clicks nothing).
+  void Move(World& world, Vec2 screenPoint);
+  // The mouse wheel turned by `notches` (positive: away from the player, towards the list's start) over
+  // `screenPoint`: the scrolling list under it moves.
+  void Wheel(World& world, Vec2 screenPoint, float notches);
   // After the frame: clicks the control of a release over the control the press was on. Returns whether
   // it clicked one.
   bool DeliverClicks(World& world);
@@ -30,6 +35,11 @@ class PointerRouter {
   // Only compared with a fresh hit test, never followed: the button may be gone by then.
   const Button* pressed_ = nullptr;
   std::optional<Vec2> releasedAt_;
+  // A press inside a scrolling list, until it is released: where it went down, where it was last.
+  ScrollView* pressedView_ = nullptr;
+  Vec2 pressedAt_{};
+  Vec2 lastAt_{};
+  bool dragging_ = false;
 };
 
 }  // namespace engine

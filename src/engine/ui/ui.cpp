@@ -7,6 +7,7 @@
 #include "engine/core/sprite.hpp"
 #include "engine/core/world.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/ui/scroll_view.hpp"
 
 namespace engine {
 
@@ -116,8 +117,23 @@ struct Frame {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool mirrored = false;
+  bool clipped = false;
+  Rect clip;  // screen pixels, y down
   const Canvas* canvas = nullptr;
 };
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// A frame's rect in screen pixels, y down.
+Rect ScreenRect(const Frame& f, Vec2 screen) {
+  const float x = f.offset.x + f.rect.x * f.scale;
+  const float yUp = f.offset.y + f.rect.y * f.scale;
+  return {x, screen.y - (yUp + f.rect.h * f.scale), f.rect.w * f.scale, f.rect.h * f.scale};
+}
 
 // The safe part of `p` (canvas units, y up) in a frame whose canvas has that scale.
 Rect SafeRect(const Rect& p, const SafeArea& area, const Canvas& canvas, float scale) {
@@ -143,6 +159,14 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   std::optional<Frame> pf = FrameOf(*parent, screen);
   if (!pf) return std::nullopt;
   Frame f = *pf;
+  // The children of a scrolled view move up by its offset, and show only within its rect.
+  Rect p = pf->rect;
+  if (const auto* view = parent->GetComponent<ScrollView>(); view != nullptr && view->enabled) {
+    p.y += view->offset;
+    const Rect viewRect = ScreenRect(*pf, screen);
+    f.clip = f.clipped ? Intersect(f.clip, viewRect) : viewRect;
+    f.clipped = true;
+  }
   if (const auto* group = node.GetComponent<CanvasGroup>()) {
     f.alpha *= group->alpha;
     f.interactable = f.interactable && group->interactable;
@@ -151,7 +175,6 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   const auto* rt = node.GetComponent<RectTransform>();
   if (rt == nullptr) return f;  // a plain node passes its parent's frame through
   rt->SettlePlacement();
-  const Rect& p = pf->rect;
   // A world point's element is placed in unmirrored pixels, and so is everything inside it.
   if (node.GetComponent<WorldAnchor>() != nullptr) f.mirrored = false;
   const float ax0 = p.x + rt->anchorMin.x * p.w;
@@ -159,15 +182,15 @@ std::optional<Frame> FrameOf(const Node& node, Vec2 screen) {
   const float ax1 = p.x + rt->anchorMax.x * p.w;
   const float ay1 = p.y + rt->anchorMax.y * p.h;
   const float w = (ax1 - ax0) + rt->sizeDelta.x;
-  const float h = (ay1 - ay0) + rt->sizeDelta.y;
+  const float h = (ay1 - ay0) + rt->sizeDelta.y + rt->grownHeight;
   Vec2 pivotAt{ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x,
-               ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y};
+               ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y + rt->grownRise};
   f.rect = {pivotAt.x - w * rt->pivot.x, pivotAt.y - h * rt->pivot.y, w, h};
   if (const auto* area = node.GetComponent<SafeArea>(); area != nullptr && f.canvas != nullptr)
     f.rect = SafeRect(f.rect, *area, *f.canvas, pf->scale);
   if (f.mirrored) {
     // Reflected about the parent's middle: the same distance from the other edge.
-    f.rect.x = 2.0f * p.x + p.w - f.rect.x - w;
+    f.rect.x = 2.0f * p.x + p.w - f.rect.x - f.rect.w;  // the safe area's width, when it narrowed it
     pivotAt.x = 2.0f * p.x + p.w - pivotAt.x;
   }
   // The node's scale acts about its pivot.
@@ -184,9 +207,9 @@ std::optional<ScreenPlacement> PlaceOnScreen(const RectTransform& element, Vec2 
   std::optional<Frame> f = FrameOf(element.node(), screen);
   if (!f) return std::nullopt;
   ScreenPlacement out;
-  const float x = f->offset.x + f->rect.x * f->scale;
-  const float yUp = f->offset.y + f->rect.y * f->scale;
-  out.rect = {x, screen.y - (yUp + f->rect.h * f->scale), f->rect.w * f->scale, f->rect.h * f->scale};
+  out.rect = ScreenRect(*f, screen);
+  out.clipped = f->clipped;
+  out.clip = f->clip;
   out.scale = f->scale;
   out.alpha = f->alpha;
   out.interactable = f->interactable;
@@ -194,6 +217,8 @@ std::optional<ScreenPlacement> PlaceOnScreen(const RectTransform& element, Vec2 
   out.mirrored = f->mirrored;
   return out;
 }
+
+Rect ScreenPlacement::Visible() const { return clipped ? Intersect(rect, clip) : rect; }
 
 namespace {
 
@@ -210,9 +235,9 @@ void CollectHits(Node& n, Vec2 point, Vec2 screen, int canvasOrder, HitCandidate
   const auto* image = n.GetComponent<Image>();
   const auto* rt = n.GetComponent<RectTransform>();
   if (image != nullptr && image->enabled && image->raycastTarget && rt != nullptr) {
-    if (auto placed = PlaceOnScreen(*rt, screen);
-        placed && placed->blocksRaycasts && placed->rect.w > 0 && placed->rect.h > 0) {
-      const Rect& r = placed->rect;
+    const auto placed = PlaceOnScreen(*rt, screen);
+    const Rect r = placed ? placed->Visible() : Rect{};
+    if (placed && placed->blocksRaycasts && r.w > 0 && r.h > 0) {
       const bool inside = point.x >= r.x && point.x <= r.x + r.w && point.y >= r.y && point.y <= r.y + r.h;
       // Later in drawing order is on top, and a higher canvas order is on top of a lower one.
       if (inside && (best.node == nullptr || canvasOrder >= best.canvasOrder)) best = {&n, canvasOrder};
@@ -224,10 +249,14 @@ void CollectHits(Node& n, Vec2 point, Vec2 screen, int canvasOrder, HitCandidate
 
 }  // namespace
 
-Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
+Node* HitTestNode(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
   HitCandidate best;
   CollectHits(root, screenPoint, screenPixels, 0, best);
-  for (Node* n = best.node; n != nullptr; n = n->parent()) {
+  return best.node;
+}
+
+Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels) {
+  for (Node* n = HitTestNode(root, screenPoint, screenPixels); n != nullptr; n = n->parent()) {
     if (auto* button = n->GetComponent<Button>(); button != nullptr && button->isActiveAndEnabled()) {
       const auto* rt = n->GetComponent<RectTransform>();
       const auto placed = rt ? PlaceOnScreen(*rt, screenPixels) : std::nullopt;

@@ -61,6 +61,12 @@ class RectTransform final : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{};
   Vec2 sizeDelta{100.0f, 100.0f};
+  // Canvas units of height added to the element, and of rise added to its place, so that a text that
+  // cannot fit its box even at its smallest size gets the room it needs (set by GrowBoxesToText, which
+  // works them out afresh each time; 0 as the layout file has it). Kept apart from the size and place
+  // above, which layouts, grids and animations own.
+  float grownHeight = 0.0f;
+  float grownRise = 0.0f;
 
   // Places the element by anchors on all four sides of its parent, inset by `margin` canvas units.
   void Stretch(float margin = 0.0f);
@@ -202,6 +208,11 @@ struct ScreenPlacement {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool mirrored = false;  // laid out right to left (Canvas::rightToLeft): left and right alignment swap
+  // Inside a ScrollView: only the part within `clip` (pixels, y down) shows and takes presses.
+  bool clipped = false;
+  Rect clip{};
+  // The part of `rect` that shows; empty (w or h 0) when it is scrolled out of view.
+  Rect Visible() const;
 };
 
 // Where an element of a canvas lands on the screen; nullopt for a node outside any canvas.
@@ -210,5 +221,7 @@ std::optional<ScreenPlacement> PlaceOnScreen(const RectTransform& element, Vec2 
 // The button a press at `screenPoint` (pixels, y down) reaches: the topmost active raycast target under the
 // point decides, and the press goes to the button on it or on its nearest ancestor. Null when none.
 Button* HitTestButton(Node& root, Vec2 screenPoint, Vec2 screenPixels);
+// The topmost active raycast target under the point, button or not; null when none.
+Node* HitTestNode(Node& root, Vec2 screenPoint, Vec2 screenPixels);
 
 }  // namespace engine

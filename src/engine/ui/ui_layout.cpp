@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_operations.hpp"
 
@@ -96,12 +98,10 @@ void MergeInto(Json& base, const Json& over, std::string_view skip = {}) {
   }
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+  auto text = ReadDataFile(file, error);
+  if (!text) return false;
+  out = std::move(*text);
   return true;
 }
 
@@ -134,7 +134,8 @@ std::shared_ptr<const ParsedLayouts> ParsedLayouts::ReadFolder(const std::filesy
     const std::filesystem::path& file = it->path();
     if (file.extension() != ".json" || !it->is_regular_file(ec)) continue;
     std::string text;
-    if (!ReadFile(file, text)) continue;
+    std::string error;
+    if (!ReadFile(file, text, error)) continue;  // the builder reads it again and says why
     auto document = std::make_shared<UiLayoutBuilder::Document>();
     document->value = Json::parse(text, nullptr, false);
     parsed->files_->byPath.emplace(file.lexically_normal().string(), std::move(document));
@@ -149,8 +150,9 @@ std::shared_ptr<const UiLayoutBuilder::Document> UiLayoutBuilder::Parsed(const s
     if (auto it = files.find(file.lexically_normal().string()); it != files.end()) return it->second;
   }
   std::string text;
-  if (!ReadFile(file, text)) {
-    log_.WriteError(std::string("cannot read the UI ") + what + " " + file.string());
+  std::string error;
+  if (!ReadFile(file, text, error)) {
+    log_.WriteError(std::string("cannot read the UI ") + what + " " + file.string() + " (" + error + ")");
     return nullptr;
   }
   auto document = std::make_shared<Document>();
@@ -258,6 +260,13 @@ class Build {
       }
     }
     if (const auto a = node.find("safeArea"); a != node.end()) AddSafeArea(*a, n);
+    if (const auto v = node.find("scroll"); v != node.end()) {
+      if (v->is_object()) {
+        n.AddComponent<ScrollView>().wheelStep = Number(*v, "wheelStep", 120.0f, 1.0f, 10000.0f);
+      } else {
+        Error(n.name() + ": \"scroll\" is {\"wheelStep\"}");
+      }
+    }
     if (const auto t = node.find("tags"); t != node.end() && t->is_array()) {
       auto& tags = n.AddComponent<LayoutTags>();
       for (const Json& tag : *t)

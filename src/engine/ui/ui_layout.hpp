@@ -9,7 +9,9 @@
 //   "stretch"   a margin: anchors on all four sides of the parent, inset by it
 //   "image"     {"picture", "color", "slice", "raycast"}
 //   "label"     {"text" | "key", "size", "minSize", "color", "align": "left|center|right", "wrap"}: a text
-//               too large for its box shrinks, down to "minSize" (26 by default)
+//               too large for its box shrinks, down to "minSize" (26 by default); one still too tall there
+//               grows its box, and what holds and follows it makes room (BoxGrowth, box_growth.hpp): size
+//               a box for its text in the languages that need the least room
 //   "icon"      an icon name of the theme, or {"name", "size", "color"}: a label drawn with the icon font
 //   "group"     {"alpha", "interactable", "blocksRaycasts"}: an opacity group
 //   "button"    {"onClick": "Operation" | ["Op", ...], "interactable", "focusable", "firstFocus"}: clicks
@@ -17,6 +19,7 @@
 //               true makes it the control the keys' focus goes to first on its screen or pop-up (else that
 //               is its first control)
 //   "safeArea"  {"margin", "maxAspect"}: the node covers its parent's safe area (see SafeArea in ui.hpp)
+//   "scroll"    {"wheelStep"}: the node is a viewport over its children, which scroll (see ScrollView)
 //   "back"      an operation that the back control runs while this node is shown (the pop-up's close);
 //               with "playScreen": true the node is where play happens (see BackTarget)
 //   "grid"      {"columns", "cell" [w, h], "gap" [x, y]}: places the children in rows (see GridLayout)

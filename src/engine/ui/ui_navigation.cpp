@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/node.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_operations.hpp"
 
@@ -155,6 +156,8 @@ Button* UiNavigator::Move(Node& root, Vec2 direction, Vec2 screen) {
   owed_ = false;
   next->focused = true;
   next->focusRing = true;
+  // A row of a scrolling list comes into view as the focus reaches it.
+  if (ScrollView* view = EnclosingScrollView(next->node())) view->ScrollToShow(next->node(), screen);
   return next;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): GameUIManager (the overlay's controls).
 // The in-game overlay's controls: the settings button, the missions button and the skip-level button,
 // which shows only after repeated failure while a rewarded video is ready. The windows these open live in
 // higher layers; the scene connects each seam below to its window.

@@ -1,5 +1,6 @@
 #include "game/missions/mission_data.hpp"
 
+#include "engine/core/saturating.hpp"
 #include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "game/progress_keys.hpp"
@@ -38,7 +39,7 @@ void MissionData::SetRewardLevel(engine::KeyValueStore& store, int index, int va
 }
 
 void MissionData::CreditBalance(engine::KeyValueStore& store, int index, int value) {
-  SetBalance(store, index, GetBalance(store, index) + value);
+  SetBalance(store, index, engine::SaturatingAdd(GetBalance(store, index), value));
 }
 
 void MissionData::SetNewBalance(engine::KeyValueStore& store, int index, int value) {
@@ -46,11 +47,11 @@ void MissionData::SetNewBalance(engine::KeyValueStore& store, int index, int val
 }
 
 void MissionData::CreditLevel(engine::KeyValueStore& store, int index, int value) {
-  SetLevel(store, index, GetLevel(store, index) + value);
+  SetLevel(store, index, engine::SaturatingAdd(GetLevel(store, index), value));
 }
 
 void MissionData::CreditRewardLevel(engine::KeyValueStore& store, int index, int value) {
-  SetRewardLevel(store, index, GetLevel(store, index) + value);
+  SetRewardLevel(store, index, engine::SaturatingAdd(GetLevel(store, index), value));
 }
 
 const std::string& MissionTexts::Get(int index, const engine::Localization* localization) {

@@ -1,4 +1,5 @@
 #pragma once
+// Kept as the design spells it (docs/architecture.md): missionLable, missionNumLable ("label").
 // One row of the mission window: the mission's text with its current goal, its count, a progress bar and a
 // tier picture. A refresh reads the mission's three stored numbers, shows them, and, when the count has
 // reached the goal, moves the mission one tier up; the row shows that step at its next refresh.

@@ -6,37 +6,11 @@
 
 #include "engine/core/number_text.hpp"
 #include "game/solver/parallel_for.hpp"
+#include "game/solver/split_mix.hpp"
 
 namespace Vessik::Duovex {
 
 namespace {
-
-// A small seeded generator with a fixed algorithm, so that a seed gives the same table everywhere.
-class SplitMix {
- public:
-  explicit SplitMix(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
-  double Uniform(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
-  int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
-
- private:
-  std::uint64_t state_;
-};
-
-// A float as the table will hold it: rounded to `step`, then through its shortest text and back, so the
-// level checked here is exactly the level the table gives the game.
-float TableFloat(double value, double step) {
-  const float rounded = static_cast<float>(std::round(value / step) * step);
-  float back = 0.0f;
-  engine::ParseFloat(engine::ShortestText(rounded), back);
-  return back;
-}
 
 struct EaseFamily {
   int fromLevel;
@@ -67,38 +41,6 @@ int DrawLoop(SplitMix& rng, int n) {
   if (n <= 8) return rng.Uniform() < 0.5 ? 0 : 2;  // the first levels turn one way only
   const double u = rng.Uniform();
   return u < 0.3 ? 0 : (u < 0.7 ? 1 : 2);
-}
-
-// A candidate level around knob k (0 easy .. 1 hardest).
-Level DrawLevel(SplitMix& rng, int n, double k) {
-  Level L;
-  L.levelNumber = n;
-  L.sizeRayonRation = Level(n, nullptr).sizeRayonRation;
-  const int shots =
-      std::clamp(static_cast<int>(std::lround(2.0 + 15.0 * std::pow(k, 1.1) + rng.Uniform(-1.5, 1.5))), 1,
-                 kLongestQueue);
-  L.DotsToTopList = shots;
-  L.DotsToBtmList = std::clamp(shots + (n > 5 ? rng.Int(-2, 2) : 0), 1, kLongestQueue);
-  const auto onRim = [&] {
-    return std::clamp(static_cast<int>(std::lround(1.0 + 6.0 * k + rng.Uniform(-1.0, 1.0))), n <= 3 ? 1 : 0,
-                      8);
-  };
-  L.DotsOnTop = onRim();
-  L.DotsOnBtm = onRim();
-  L.rotateDelay = TableFloat(std::clamp(9.0 - 4.5 * k + rng.Uniform(-0.6, 0.6), 3.5, 10.0), 0.05);
-  if (n < 16) {
-    L.ratioRotationSpeedTOP = 1.0f;
-    L.ratioRotationSpeedBOTTOM = 1.0f;
-  } else {
-    const double spread = 0.3 * std::min(1.0, 2.0 * k + 0.2);
-    L.ratioRotationSpeedTOP = TableFloat(1.0 + rng.Uniform(-spread, spread), 0.05);
-    L.ratioRotationSpeedBOTTOM = TableFloat(1.0 + rng.Uniform(-spread, spread), 0.05);
-  }
-  L.rotateEaseType = n <= 12 ? 1 : DrawEase(rng, n);
-  L.rotateLoopType = DrawLoop(rng, n);
-  const int fuller = std::max(L.DotsOnTop, L.DotsOnBtm);
-  L.AngleSet = fuller <= 1 ? 360 : static_cast<int>(std::lround(360.0 / fuller));
-  return L;
 }
 
 // The solver's checks; then, when the assessment holds a person's chances, the targets for people.
@@ -150,6 +92,44 @@ double TargetDifficulty(int n, int count) {
   return target;
 }
 
+float TableFloat(double value, double step) {
+  const float rounded = static_cast<float>(std::round(value / step) * step);
+  float back = 0.0f;
+  engine::ParseFloat(engine::ShortestText(rounded), back);
+  return back;
+}
+
+Level DrawCandidateLevel(SplitMix& rng, int n, double k) {
+  Level L;
+  L.levelNumber = n;
+  L.sizeRayonRation = Level(n, nullptr).sizeRayonRation;
+  const int shots =
+      std::clamp(static_cast<int>(std::lround(2.0 + 15.0 * std::pow(k, 1.1) + rng.Uniform(-1.5, 1.5))), 1,
+                 kLongestQueue);
+  L.DotsToTopList = shots;
+  L.DotsToBtmList = std::clamp(shots + (n > 5 ? rng.Int(-2, 2) : 0), 1, kLongestQueue);
+  const auto onRim = [&] {
+    return std::clamp(static_cast<int>(std::lround(1.0 + 6.0 * k + rng.Uniform(-1.0, 1.0))), n <= 3 ? 1 : 0,
+                      8);
+  };
+  L.DotsOnTop = onRim();
+  L.DotsOnBtm = onRim();
+  L.rotateDelay = TableFloat(std::clamp(9.0 - 4.5 * k + rng.Uniform(-0.6, 0.6), 3.5, 10.0), 0.05);
+  if (n < 16) {
+    L.ratioRotationSpeedTOP = 1.0f;
+    L.ratioRotationSpeedBOTTOM = 1.0f;
+  } else {
+    const double spread = 0.3 * std::min(1.0, 2.0 * k + 0.2);
+    L.ratioRotationSpeedTOP = TableFloat(1.0 + rng.Uniform(-spread, spread), 0.05);
+    L.ratioRotationSpeedBOTTOM = TableFloat(1.0 + rng.Uniform(-spread, spread), 0.05);
+  }
+  L.rotateEaseType = n <= 12 ? 1 : DrawEase(rng, n);
+  L.rotateLoopType = DrawLoop(rng, n);
+  const int fuller = std::max(L.DotsOnTop, L.DotsOnBtm);
+  L.AngleSet = fuller <= 1 ? 360 : static_cast<int>(std::lround(360.0 / fuller));
+  return L;
+}
+
 GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const GeneratorOptions& options,
                              double mostTries, int attempt) {
   GeneratedLevel best;
@@ -166,7 +146,7 @@ GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int n, const Generat
     double roundDifficulty = 0.0;
     for (int c = 0; c < options.candidates; ++c) {
       const double k = std::clamp(knob + rng.Uniform(-0.05, 0.05), 0.0, 1.0);
-      const Level L = DrawLevel(rng, n, k);
+      const Level L = DrawCandidateLevel(rng, n, k);
       if (!Acceptable(AssessLevel(geometry, L, n, quick, false, OddsFor::Nobody), n, options, mostTries))
         continue;
       // The targets for people judge by the default player alone.

@@ -56,6 +56,15 @@ struct GeneratedLevel {
 
 double TargetDifficulty(int levelNumber, int count);
 
+// A float as the table will hold it: rounded to `step`, then through its shortest text and back, so the
+// level checked is exactly the level the table gives the game.
+float TableFloat(double value, double step);
+
+class SplitMix;
+// One candidate for level `levelNumber` around knob `k` (0 easy .. 1 hardest), drawn from `rng`: the
+// generator's rules of variety (curves, loops, counts and speeds by level number).
+Level DrawCandidateLevel(SplitMix& rng, int levelNumber, double k);
+
 // One level: deterministic for a given seed, level number and attempt, whatever the number of jobs; no
 // candidate is kept that needs more than `mostTries` expected tries of the default player.
 GeneratedLevel GenerateLevel(const BoardGeometry& geometry, int levelNumber, const GeneratorOptions& options,

@@ -10,6 +10,12 @@
 
 namespace Vessik::Duovex {
 
+inline constexpr const char* kLevelTableHeader =
+    "levelNumber\tsizeRayonRation\trotateDelay\trotateEaseType\trotateLoopType\tratioRotationSpeedTOP\t"
+    "ratioRotationSpeedBOTTOM\tDotsToTopList\tDotsOnTop\tDotsToBtmList\tDotsOnBtm\tAngleSet";
+
 std::string FormatLevelTable(const std::vector<Level>& levels);
+// One level's row, without the line's end.
+std::string FormatLevelRow(const Level& level);
 
 }  // namespace Vessik::Duovex

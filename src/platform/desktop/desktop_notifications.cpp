@@ -1,24 +1,22 @@
 #include "platform/desktop/desktop_notifications.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "engine/core/log.hpp"
-#include "platform/desktop/gio_library.hpp"
-
-extern char** environ;
+#include "platform/desktop/systemd_library.hpp"
 
 namespace platform {
 
@@ -29,85 +27,22 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 
-// Runs argv[0] found on PATH with its output dropped, and none of the game's files open (its log, its
-// store). Spawned directly rather than through GLib, whose libraries the first start-up cancel would
-// otherwise open.
-bool RunCommand(const std::vector<std::string>& argv, bool wait) {
-  if (argv.empty()) return false;
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  pid_t child = 0;
-  const int failed = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return false;
-  if (!wait) {
-    // Reaped beside the game, so that it leaves no zombie behind.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-    return true;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Whether an executable file of this name is in a folder of PATH.
-bool OnPath(std::string_view program) {
+// The absolute path of an executable file of this name in a folder of PATH; empty when there is none.
+std::string FindOnPath(std::string_view program) {
   const char* path = std::getenv("PATH");
   std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
   while (true) {
     const std::size_t colon = folders.find(':');
     std::string_view folder = folders.substr(0, colon);
     if (folder.empty()) folder = ".";
-    const std::string file = std::string(folder) + "/" + std::string(program);
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(std::filesystem::path(folder) / program, ec);
     struct stat info {};
-    if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0)
-      return true;
-    if (colon == std::string_view::npos) return false;
+    if (!ec && stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0)
+      return file.string();
+    if (colon == std::string_view::npos) return {};
     folders.remove_prefix(colon + 1);
   }
-}
-
-// `text` as a GVariant text of a string, the form gdbus reads its arguments in: in single quotes, with
-// quotes, backslashes and control characters escaped.
-std::string GVariantString(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\'':
-        out += "\\'";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "'";
 }
 
 std::string SessionBusAddress() {
@@ -122,185 +57,225 @@ std::string SessionBusAddress() {
   return {};
 }
 
-bool UserManagerRuns() {
+// The private socket of the user's service manager, as systemctl --user reaches it; empty without one.
+std::string UserManagerAddress() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime == nullptr || *runtime != '/') return false;
+  if (runtime == nullptr || *runtime != '/') return {};
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::path(runtime) / "systemd" / "private", ec)) return false;
-  return OnPath("systemd-run");
+  const std::filesystem::path socket = std::filesystem::path(runtime) / "systemd" / "private";
+  if (!std::filesystem::exists(socket, ec)) return {};
+  return "unix:path=" + socket.string();
 }
+
+// The service manager reached through sd-bus, connected at the first call.
+class ManagerTimers : public ReminderTimers {
+ public:
+  ManagerTimers(std::string address, bool onBus) : address_(std::move(address)), onBus_(onBus) {}
+
+  bool Start(const TransientTimer& timer, std::string& error) override {
+    return Reach(error) && manager_->StartTimer(timer, error);
+  }
+  void StopAll(const std::string& pattern) override {
+    // Nothing to say when it fails: the timers of an earlier run then show their reminders as planned.
+    std::string error;
+    if (Reach(error)) manager_->StopUnits(pattern, error);
+  }
+
+ private:
+  bool Reach(std::string& error) {
+    if (!manager_ && error_.empty()) {
+      const SystemdLibrary* sd = SystemdLibrary::Open(error_);
+      if (sd != nullptr) manager_ = SystemdBus::Connect(*sd, address_, onBus_, error_);
+    }
+    if (!manager_) error = error_;
+    return manager_ != nullptr;
+  }
+
+  std::string address_;
+  bool onBus_;
+  std::unique_ptr<SystemdBus> manager_;
+  std::string error_;  // why the manager cannot be reached; kept, so that it is tried once
+};
 
 }  // namespace
 
 DesktopNotificationsOptions DesktopNotificationsOptions::FromEnvironment() {
   DesktopNotificationsOptions o;
   o.busAddress = SessionBusAddress();
-  o.userManager = UserManagerRuns();
-  o.runCommand = RunCommand;
+  o.managerAddress = UserManagerAddress();
+  if (!o.managerAddress.empty()) o.notifyProgram = FindOnPath("busctl");
   return o;
 }
 
-// Owns a connection to the session bus and a thread with its own GLib main context, where one timeout
-// source per reminder calls Notify when it fires. Everything GLib here happens on that thread; the main
-// thread only hands it work through g_main_context_invoke.
-class DesktopNotifications::Shower {
+// The reminders' thread: shows each reminder on the session bus when it is due, and runs the calls to the
+// service manager in the order they were asked for (the start-up cancel before a quick quit's hand-over).
+// Everything here but the queue belongs to the thread.
+class DesktopNotifications::Courier {
  public:
-  static std::unique_ptr<Shower> Connect(const GioLibrary& gio, const std::string& address,
-                                         std::string& error) {
-    GError* e = nullptr;
-    GDBusConnection* bus = gio.g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &e);
-    if (bus == nullptr) {
-      error = e != nullptr ? e->message : "unknown error";
-      gio.g_clear_error(&e);
-      return nullptr;
+  explicit Courier(const DesktopNotificationsOptions& options)
+      : options_(options),
+        timers_(options.timers
+                    ? options.timers
+                    : std::make_shared<ManagerTimers>(options.managerAddress, options.managerOnBus)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Courier() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
     }
-    return std::unique_ptr<Shower>(new Shower(gio, bus));
-  }
-
-  ~Shower() {
-    Invoke([](Shower& s) { s.gio_.g_main_loop_quit(s.loop_); });
+    wake_.notify_one();
     thread_.join();
-    gio_.g_main_loop_unref(loop_);
-    gio_.g_main_context_unref(context_);
-    gio_.g_object_unref(bus_);
   }
 
-  void Show(const std::string& appName, const std::string& icon, const engine::LocalNotification& n,
-            std::chrono::milliseconds delay) {
-    Invoke([appName, icon, n, delay](Shower& s) {
-      const GioLibrary& gio = s.gio_;
-      GSource* timer = gio.g_timeout_source_new(static_cast<guint>(std::max<long long>(0, delay.count())));
-      auto* job = new Job{&s, appName, icon, n.title, n.text, timer};
-      gio.g_source_set_callback(timer, &Shower::Fire, job, [](gpointer j) { delete static_cast<Job*>(j); });
-      gio.g_source_attach(timer, s.context_);
-      s.timers_.push_back(timer);
+  void AdoptBus(std::unique_ptr<SystemdBus> bus) {
+    Post([this, b = std::shared_ptr<SystemdBus>(std::move(bus))] { bus_ = b; });
+  }
+  void Show(const engine::LocalNotification& n, Clock::time_point due) {
+    Post([this, n, due] {
+      const auto at = std::upper_bound(shown_.begin(), shown_.end(), due,
+                                       [](Clock::time_point d, const Shown& s) { return d < s.due; });
+      shown_.insert(at, Shown{due, n});
     });
   }
-
-  void CancelAll() {
-    Invoke([](Shower& s) { s.DropTimers(); });
+  // Drops the reminders not shown yet; `closeBus` also lets the session bus go.
+  void DropShown(bool closeBus) {
+    Post([this, closeBus] {
+      shown_.clear();
+      if (closeBus) bus_.reset();
+    });
+  }
+  void StopTimers(const std::string& pattern) {
+    Post([this, pattern] { timers_->StopAll(pattern); });
+  }
+  // Waits until the manager has taken (or refused) every timer; returns how many it took, with the first
+  // refusal's reason in `error`.
+  int HandOver(const std::vector<TransientTimer>& timers, std::string& error) {
+    std::promise<int> handed;
+    std::future<int> done = handed.get_future();
+    Post([this, &timers, &error, &handed] {
+      int count = 0;
+      for (const TransientTimer& t : timers) {
+        std::string why;
+        if (timers_->Start(t, why)) {
+          ++count;
+        } else if (error.empty()) {
+          error = why;
+        }
+      }
+      handed.set_value(count);
+    });
+    return done.get();
   }
 
  private:
-  struct Job {
-    Shower* shower;
-    std::string appName, icon, title, text;
-    GSource* timer;
+  struct Shown {
+    Clock::time_point due;
+    engine::LocalNotification notification;
   };
 
-  Shower(const GioLibrary& gio, GDBusConnection* bus)
-      : gio_(gio),
-        bus_(bus),
-        context_(gio.g_main_context_new()),
-        loop_(gio.g_main_loop_new(context_, FALSE)) {
-    thread_ = std::thread([this] {
-      gio_.g_main_context_push_thread_default(context_);
-      gio_.g_main_loop_run(loop_);
-      DropTimers();
-      gio_.g_main_context_pop_thread_default(context_);
-    });
-  }
-
-  void DropTimers() {
-    for (GSource* t : timers_) {
-      gio_.g_source_destroy(t);
-      gio_.g_source_unref(t);
+  void Post(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
     }
-    timers_.clear();
+    wake_.notify_one();
   }
 
-  static gboolean Fire(gpointer data) {
-    auto* job = static_cast<Job*>(data);
-    Shower& s = *job->shower;
-    const GioLibrary& gio = s.gio_;
-    // The type's text itself: GLib's G_VARIANT_TYPE macro calls a checking function of the library.
-    const auto* dictionary = reinterpret_cast<const GVariantType*>("a{sv}");
-    GVariantBuilder hints;
-    gio.g_variant_builder_init(&hints, dictionary);
-    gio.g_variant_builder_add(&hints, "{sv}", "desktop-entry", gio.g_variant_new_string("duovex"));
-    gio.g_variant_builder_add(&hints, "{sv}", "category", gio.g_variant_new_string("im.received"));
-    // Fire and forget: the reply only carries the id the service gave the reminder.
-    gio.g_dbus_connection_call(
-        s.bus_, kService, kPath, kService, "Notify",
-        gio.g_variant_new("(susssasa{sv}i)", job->appName.c_str(), 0u, job->icon.c_str(), job->title.c_str(),
-                          job->text.c_str(), nullptr, &hints, -1),
-        nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
-    auto& timers = s.timers_;
-    timers.erase(std::remove(timers.begin(), timers.end(), job->timer), timers.end());
-    gio.g_source_unref(job->timer);
-    return G_SOURCE_REMOVE;
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      if (!jobs_.empty()) {
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
+        continue;
+      }
+      if (quit_) return;
+      if (shown_.empty()) {
+        wake_.wait(lock);
+        continue;
+      }
+      if (shown_.front().due > Clock::now()) {
+        wake_.wait_until(lock, shown_.front().due);
+        continue;
+      }
+      const Shown due = std::move(shown_.front());
+      shown_.erase(shown_.begin());
+      lock.unlock();
+      Notify(due.notification);
+      lock.lock();
+    }
   }
 
-  template <class Fn>
-  void Invoke(Fn fn) {
-    struct Call {
-      Shower* shower;
-      Fn fn;
-    };
-    gio_.g_main_context_invoke_full(
-        context_, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          auto* call = static_cast<Call*>(data);
-          call->fn(*call->shower);
-          return G_SOURCE_REMOVE;
-        },
-        new Call{this, std::move(fn)}, [](gpointer data) { delete static_cast<Call*>(data); });
+  void Notify(const engine::LocalNotification& n) {
+    // Fire and forget: the answer only carries the id the service gave the reminder.
+    std::string error;
+    if (bus_) bus_->Notify(options_.appName, options_.icon, n.title, n.text, error);
   }
 
-  const GioLibrary& gio_;
-  GDBusConnection* bus_;
-  GMainContext* context_;
-  GMainLoop* loop_;
-  std::vector<GSource*> timers_;  // touched on the thread only
+  const DesktopNotificationsOptions& options_;
+  std::shared_ptr<ReminderTimers> timers_;
+  std::shared_ptr<SystemdBus> bus_;
+  std::vector<Shown> shown_;  // by due time; equal times in the order they were sent
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool quit_ = false;
   std::thread thread_;
 };
 
 DesktopNotifications::DesktopNotifications(engine::Log& log, DesktopNotificationsOptions options)
     : log_(log), options_(std::move(options)) {
-  if (!options_.runCommand) options_.runCommand = RunCommand;
-  if (options_.busAddress.empty() && !options_.userManager) {
+  if (options_.busAddress.empty() && !options_.hasManager()) {
     log_.Write("reminders: no session bus and no user service manager; reminders are off");
-    return;
   }
-}
-
-bool DesktopNotifications::ReachBus() {
-  // Connected at the first reminder, not at start-up: most runs never go to the background.
-  if (!shower_ && !busTried_ && !options_.busAddress.empty()) {
-    busTried_ = true;
-    std::string error;
-    if (const GioLibrary* gio = GioLibrary::Open(error); gio == nullptr) {
-      log_.Write("reminders: cannot show reminders on the session bus without GIO (" + error + ")");
-    } else if (shower_ = Shower::Connect(*gio, options_.busAddress, error); !shower_) {
-      log_.Write("reminders: cannot reach the session bus (" + error + ")");
-    }
-  }
-  return shower_ != nullptr;
 }
 
 DesktopNotifications::~DesktopNotifications() = default;
 
+DesktopNotifications::Courier& DesktopNotifications::courier() {
+  if (!courier_) courier_ = std::make_unique<Courier>(options_);
+  return *courier_;
+}
+
+bool DesktopNotifications::ReachBus() {
+  // Connected at the first reminder, not at start-up: most runs never go to the background.
+  if (!onBus_ && !busTried_ && !options_.busAddress.empty()) {
+    busTried_ = true;
+    std::string error;
+    if (const SystemdLibrary* sd = SystemdLibrary::Open(error); sd == nullptr) {
+      log_.Write("reminders: cannot show reminders on the session bus without libsystemd (" + error + ")");
+    } else if (std::unique_ptr<SystemdBus> bus = SystemdBus::Connect(*sd, options_.busAddress, true, error);
+               !bus) {
+      log_.Write("reminders: cannot reach the session bus (" + error + ")");
+    } else {
+      courier().AdoptBus(std::move(bus));
+      onBus_ = true;
+    }
+  }
+  return onBus_;
+}
+
 void DesktopNotifications::Send(const engine::LocalNotification& n) {
-  const bool onBus = !handedOver_ && ReachBus();
-  if (handedOver_ || (!onBus && !options_.userManager)) return;
+  if (handedOver_) return;
+  const bool onBus = ReachBus();
+  if (!onBus && !options_.hasManager()) return;
   const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::duration<double>(n.delaySeconds * options_.delayScale));
-  pending_.push_back({Clock::now() + delay, n});
-  if (onBus) shower_->Show(options_.appName, options_.icon, n, delay);
+  const Clock::time_point due = Clock::now() + delay;
+  pending_.push_back({due, n});
+  if (onBus) courier().Show(n, due);
 }
 
 void DesktopNotifications::CancelAll() {
   if (handedOver_) return;
   pending_.clear();
-  if (shower_) shower_->CancelAll();
+  if (onBus_) courier().DropShown(false);
   // The first cancel of a run also stops the timers an earlier run left with the service manager.
-  if (!cancelledTimers_ && options_.userManager) {
-    options_.runCommand({"systemctl", "--user", "--quiet", "stop", options_.unitPrefix + "-*.timer"}, false);
-  }
+  if (!cancelledTimers_ && options_.hasManager()) courier().StopTimers(options_.unitPrefix + "-*.timer");
   cancelledTimers_ = true;
 }
 
@@ -310,42 +285,34 @@ std::size_t DesktopNotifications::pendingCount() const {
       std::count_if(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; }));
 }
 
-std::vector<std::string> DesktopNotifications::TimerCommand(const Pending& p, int index,
-                                                            double seconds) const {
-  const long long stamp =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
-  return {"systemd-run",
-          "--user",
-          "--quiet",
-          "--collect",
-          "--unit=" + options_.unitPrefix + "-" + std::to_string(stamp) + "-" + std::to_string(index),
-          "--on-active=" + std::to_string(static_cast<long long>(std::ceil(std::max(1.0, seconds)))) + "s",
-          "--timer-property=AccuracySec=1s",
-          "gdbus",
-          "call",
-          "--session",
-          "--dest",
-          kService,
-          "--object-path",
-          kPath,
-          "--method",
-          std::string(kService) + ".Notify",
-          "--",  // the arguments follow, each read as a GVariant text; "-1" is one of them, not an option
-          GVariantString(options_.appName),
-          "0",
-          GVariantString(options_.icon),
-          GVariantString(p.notification.title),
-          GVariantString(p.notification.text),
-          "[]",
-          "{}",
-          "-1"};
+std::vector<std::string> DesktopNotifications::TimerCommand(const engine::LocalNotification& n) const {
+  // "--" ends busctl's options: the arguments after it may start with "-" ("-1" is one of them).
+  std::vector<std::string> argv{options_.notifyProgram,
+                                "--user",
+                                "--",
+                                "call",
+                                kService,
+                                kPath,
+                                kService,
+                                "Notify",
+                                "susssasa{sv}i",
+                                options_.appName,
+                                "0",
+                                options_.icon,
+                                n.title,
+                                n.text,
+                                "0",
+                                "0",
+                                "-1"};
+  for (std::string& a : argv) a = EscapeForServiceManager(a);
+  return argv;
 }
 
 void DesktopNotifications::HandOverPending() {
   if (handedOver_) return;
   handedOver_ = true;
-  shower_.reset();  // from now on only the service manager shows reminders
+  if (onBus_) courier().DropShown(true);  // from now on only the service manager shows reminders
+  onBus_ = false;
   const auto now = Clock::now();
   std::vector<Pending> left;
   for (const Pending& p : pending_) {
@@ -353,18 +320,26 @@ void DesktopNotifications::HandOverPending() {
   }
   pending_.clear();
   if (left.empty()) return;
-  if (!options_.userManager) {
+  if (!options_.hasManager()) {
     log_.Write("reminders: no user service manager; " + std::to_string(left.size()) +
                " pending reminders end with the game");
     return;
   }
-  int handed = 0;
+  const long long stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  std::vector<TransientTimer> timers;
   for (std::size_t i = 0; i < left.size(); ++i) {
     const double seconds = std::chrono::duration<double>(left[i].due - now).count();
-    if (options_.runCommand(TimerCommand(left[i], static_cast<int>(i), seconds), true)) ++handed;
+    timers.push_back({options_.unitPrefix + "-" + std::to_string(stamp) + "-" + std::to_string(i),
+                      options_.appName + " reminder",
+                      static_cast<long long>(std::ceil(std::max(1.0, seconds))),
+                      TimerCommand(left[i].notification)});
   }
+  std::string error;
+  const int handed = courier().HandOver(timers, error);
   log_.Write("reminders: " + std::to_string(handed) + " of " + std::to_string(left.size()) +
-             " handed to the user's service manager");
+             " handed to the user's service manager" + (error.empty() ? "" : " (" + error + ")"));
 }
 
 }  // namespace platform

@@ -1,28 +1,27 @@
 #include "platform/desktop/machine_device_id.hpp"
 
-#include <fstream>
+#include <cstring>
 
-#include "platform/desktop/hmac_sha256.hpp"
-#include "platform/local/stored_device_id.hpp"
+#include "platform/desktop/systemd_library.hpp"
 
 namespace platform {
 
-std::optional<std::string> AppSpecificMachineId(std::string_view machineId, std::string_view appId) {
-  const std::optional<Id128> machine = ParseId128(machineId);
-  const std::optional<Id128> app = ParseId128(appId);
-  if (!machine || !app) return std::nullopt;
-  // An all-zero machine id is "not set yet" (an image not yet booted), not an id.
-  if (*machine == Id128{}) return std::nullopt;
-  Sha256Digest digest = HmacSha256(*machine, *app);
-  digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0f) | 0x40);
-  digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3f) | 0x80);
-  return Hex(digest.data(), 16);
+std::optional<std::string> MachineAppSpecificId(const Id128& appId) {
+  std::string error;
+  const SystemdLibrary* sd = SystemdLibrary::Open(error);
+  if (sd == nullptr) return std::nullopt;
+  sd_id128_t app{};
+  std::memcpy(app.bytes, appId.data(), appId.size());
+  sd_id128_t id{};
+  // Fails without a machine id, and for one of all zeros ("not set yet": an image not yet booted).
+  if (sd->sd_id128_get_machine_app_specific(app, &id) < 0) return std::nullopt;
+  return Hex(id.bytes, sizeof id.bytes);
 }
 
 std::string MachineDeviceIdentity::DeviceUniqueIdentifier() {
-  std::string machineId;
-  if (std::ifstream in(machineIdFile_); in) std::getline(in, machineId);
-  if (auto id = AppSpecificMachineId(machineId, appId_)) return *id;
+  if (const std::optional<Id128> app = ParseId128(appId_); app && derive_) {
+    if (std::optional<std::string> id = derive_(*app)) return *id;
+  }
   return KeptRandomDeviceId(store_);
 }
 

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
+#include "engine/core/asset_path.hpp"
+#include "engine/core/data_file.hpp"
 #include "engine/core/log.hpp"
 
 namespace platform {
@@ -78,7 +81,9 @@ std::filesystem::path PicturesFolder() {
                                            : (home.empty() ? "" : home / ".config");
   std::optional<std::filesystem::path> pictures;
   if (!config.empty()) {
-    std::ifstream in(config / "user-dirs.dirs");
+    std::string error;
+    const std::string text = engine::ReadDataFile(config / "user-dirs.dirs", error).value_or("");
+    std::istringstream in(text);
     // The last line for the key holds, as xdg-user-dirs reads them.
     for (std::string line; std::getline(in, line);) {
       if (auto dir = UserDirOfLine(line, "XDG_PICTURES_DIR", home)) pictures = std::move(dir);
@@ -92,12 +97,18 @@ std::filesystem::path PicturesFolder() {
 std::filesystem::path SaveWithoutOverwriting(const std::filesystem::path& source,
                                              const std::filesystem::path& folder, const std::string& stem,
                                              std::string& error) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + source.string();
+  if (stem.empty() || stem.front() == '.' || stem.find('/') != std::string::npos ||
+      stem.find('\0') != std::string::npos) {
+    error = "refused the picture name \"" + stem + "\": not a bare file name";
     return {};
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string readError;
+  const auto read = engine::ReadDataFile(source, readError);
+  if (!read) {
+    error = "cannot read " + source.string() + " (" + readError + ")";
+    return {};
+  }
+  const std::string& bytes = *read;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   for (int n = 1; n < 10000; ++n) {
@@ -154,8 +165,10 @@ std::filesystem::path PanelShareSheet::SavePicture() {
     return {};
   }
   std::string error;
-  const std::filesystem::path file = SaveWithoutOverwriting(
-      settings_.assetsDir / picture_, settings_.picturesFolder, settings_.pictureStem, error);
+  const auto source = engine::ResolveAssetPath(settings_.assetsDir, picture_, error);
+  const std::filesystem::path file =
+      source ? SaveWithoutOverwriting(*source, settings_.picturesFolder, settings_.pictureStem, error)
+             : std::filesystem::path();
   log_.Write(file.empty() ? "share: " + error : "share: picture saved to " + file.string());
   return file;
 }

@@ -24,7 +24,8 @@ std::string MailtoAddress(std::string_view subject, std::string_view body);
 std::filesystem::path PicturesFolder();
 
 // Copies the PNG `source` into `folder` as "<stem>.png", or "<stem> (2).png", ... whichever does not exist
-// yet; an existing file is never replaced. Returns the file written, or an empty path (and `error`).
+// yet; an existing file is never replaced. `stem` must be a bare file name (no '/', not starting with '.').
+// Returns the file written, or an empty path (and `error`).
 std::filesystem::path SaveWithoutOverwriting(const std::filesystem::path& source,
                                              const std::filesystem::path& folder, const std::string& stem,
                                              std::string& error);

@@ -80,6 +80,12 @@ void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int ve
   indices_.insert(indices_.end(), indices, indices + indexCount);
 }
 
+void DrawList::Clip(const SDL_Rect* rect) {
+  Command& c = Add(Kind::Clip);
+  c.hasSource = rect != nullptr ? 1 : 0;
+  if (rect != nullptr) c.source = *rect;
+}
+
 void DrawList::Reset() {
   commands_.clear();
   vertices_.clear();
@@ -121,6 +127,9 @@ void DrawList::Replay() const {
       case Kind::CopyEx:
         SDL_RenderCopyExF(renderer_, texture, source, &c.target, c.angle, nullptr,
                           static_cast<SDL_RendererFlip>(c.flip));
+        break;
+      case Kind::Clip:
+        SDL_RenderSetClipRect(renderer_, source);
         break;
       case Kind::Geometry:
         SDL_RenderGeometry(renderer_, texture, vertices_.data() + c.firstVertex, c.vertexCount,

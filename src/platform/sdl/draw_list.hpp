@@ -34,6 +34,9 @@ class DrawList {
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount);
 
+  // Later calls draw only inside `rect` (output pixels); null draws everywhere again.
+  void Clip(const SDL_Rect* rect);
+
   // Empties the list for the next frame.
   void Reset();
   // Whether the two lists draw the same calls with the same states, vertices and textures.
@@ -43,7 +46,7 @@ class DrawList {
   std::size_t size() const { return commands_.size(); }
 
  private:
-  enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry };
+  enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry, Clip };
   // Plain data without padding, compared byte for byte.
   struct Command {
     double angle;

@@ -68,4 +68,16 @@ std::optional<LabelText> SetLabelText(const engine::Label& label, const engine::
   return set;
 }
 
+// The height in pixels of the label's text as SetLabelText lays it out, when that is taller than its box
+// (the text is then at its floor and cannot shrink further); 0 when it fits. What engine::BoxGrowth asks
+// to give such a text the room it needs.
+template <class Measure>
+float TextHeightBeyondBox(const engine::Label& label, const engine::ScreenPlacement& at,
+                          const std::string& language, Measure&& measure) {
+  const auto set = SetLabelText(label, at, language, measure);
+  // As a fitting size does, a text may stand a pixel over its box.
+  if (!set || set->box.h <= at.rect.h + 1.0f) return 0.0f;
+  return set->box.h;
+}
+
 }  // namespace platform

@@ -39,19 +39,28 @@ FontLibrary* LabelMeasure::Fonts() {
   return fonts_.get();
 }
 
+MeasuredText LabelMeasure::Measure(const engine::Label& label, const TextStyle& style) {
+  // As drawn: the drawing of a layout is at least one pixel each way.
+  const TextLayout layout = LayOutText(*fonts_, label.text, style);
+  return MeasuredText{std::max(1, layout.width), std::max(1, layout.height), layout.brokeWord};
+}
+
 std::optional<engine::Rect> LabelMeasure::TextBox(const engine::Label& label,
                                                   const engine::ScreenPlacement& at,
                                                   const std::string& language) {
-  if (label.text.empty()) return std::nullopt;
-  FontLibrary* fonts = Fonts();
-  if (fonts == nullptr) return std::nullopt;
-  const auto set = SetLabelText(label, at, language, [&](const TextStyle& style) {
-    // As drawn: the drawing of a layout is at least one pixel each way.
-    const TextLayout layout = LayOutText(*fonts, label.text, style);
-    return MeasuredText{std::max(1, layout.width), std::max(1, layout.height), layout.brokeWord};
-  });
+  if (label.text.empty() || Fonts() == nullptr) return std::nullopt;
+  const auto set =
+      SetLabelText(label, at, language, [&](const TextStyle& style) { return Measure(label, style); });
   if (!set) return std::nullopt;
   return set->box;
+}
+
+void LabelMeasure::GrowBoxes(engine::Node& root, engine::Vec2 screen, const std::string& language) {
+  if (Fonts() == nullptr) return;
+  growth_.Grow(root, screen, [&](const engine::Label& label, const engine::ScreenPlacement& at) {
+    return TextHeightBeyondBox(label, at, language,
+                               [&](const TextStyle& style) { return Measure(label, style); });
+  });
 }
 
 }  // namespace platform

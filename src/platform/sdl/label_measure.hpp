@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/box_growth.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/text/font_library.hpp"
+#include "platform/sdl/text/label_fit.hpp"
+#include "platform/sdl/text/text_layout.hpp"
 
 namespace engine {
 class Log;
@@ -29,15 +32,21 @@ class LabelMeasure {
   // empty text, and for every label once the fonts could not be set up (logged once).
   std::optional<engine::Rect> TextBox(const engine::Label& label, const engine::ScreenPlacement& at,
                                       const std::string& language);
+  // Gives the texts under `root` that their boxes cannot hold the room they need (engine::BoxGrowth), as
+  // the UI pass does before it draws: a run with no renderer then reports and presses the grown layout.
+  // Nothing grows once the fonts could not be set up.
+  void GrowBoxes(engine::Node& root, engine::Vec2 screen, const std::string& language);
 
  private:
   FontLibrary* Fonts();
+  MeasuredText Measure(const engine::Label& label, const TextStyle& style);
 
   engine::Log& log_;
   FontLibraryMaker makeFonts_;
   std::unique_ptr<TtfLibrary> ttf_;
   std::unique_ptr<FontLibrary> fonts_;
   bool failed_ = false;
+  engine::BoxGrowth growth_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/box_growth.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/sdl/draw_color.hpp"
 #include "platform/sdl/label_box.hpp"
@@ -127,10 +128,34 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
   ctx.list->Copy(drawn->texture, nullptr, target);
 }
 
-void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen) {
+// The clip the draw list has: elements of a scrolling list draw only inside its view.
+struct ClipState {
+  bool on = false;
+  SDL_Rect rect{};
+};
+
+void ClipTo(DrawList& list, ClipState& state, const engine::ScreenPlacement& at) {
+  SDL_Rect want{};
+  if (at.clipped) {
+    const float x0 = std::floor(at.clip.x), y0 = std::floor(at.clip.y);
+    want = {static_cast<int>(x0), static_cast<int>(y0),
+            static_cast<int>(std::ceil(at.clip.x + at.clip.w) - x0),
+            static_cast<int>(std::ceil(at.clip.y + at.clip.h) - y0)};
+  }
+  if (at.clipped == state.on && (!at.clipped || SDL_RectEquals(&want, &state.rect))) return;
+  state = {at.clipped, want};
+  list.Clip(at.clipped ? &want : nullptr);
+}
+
+void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& node, engine::Vec2 screen) {
   const auto* rt = node.GetComponent<engine::RectTransform>();
   if (rt != nullptr) {
     if (auto at = engine::PlaceOnScreen(*rt, screen); at && at->alpha > 0.0f) {
+      // Scrolled out of view: so is everything inside it.
+      const engine::Rect visible = at->Visible();
+      if (at->clipped && at->rect.w > 0.0f && at->rect.h > 0.0f && (visible.w <= 0.0f || visible.h <= 0.0f))
+        return;
+      ClipTo(*ctx.list, clip, *at);
       if (const auto* image = node.GetComponent<engine::Image>(); image != nullptr && image->enabled) {
         DrawImage(ctx, *image, *at);
       }
@@ -152,7 +177,7 @@ void DrawElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec
     const engine::Node& child = *node.GetChild(i);
     // A canvas inside another is drawn in its own turn, by its own sortingOrder.
     if (child.activeSelf() && child.GetComponent<engine::Canvas>() == nullptr)
-      DrawElement(ctx, child, screen);
+      DrawElement(ctx, clip, child, screen);
   }
 }
 
@@ -168,7 +193,21 @@ void DrawUi(const UiDrawContext& ctx, engine::World& world) {
     for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
   const engine::Vec2 screen = world.screenSize();
-  for (const engine::Canvas* canvas : canvases) DrawElement(ctx, canvas->node(), screen);
+  // Texts that their boxes cannot hold even at their smallest size get the room they need first, so that
+  // what is drawn and what the pointer reaches is the grown layout.
+  static thread_local engine::BoxGrowth growth;
+  const engine::TextHeightNeed need = [&ctx](const engine::Label& label, const engine::ScreenPlacement& at) {
+    return TextHeightBeyondBox(label, at, ctx.language, [&](const TextStyle& style) {
+      TextStyle coloured = style;  // as drawn, so that drawing finds these in the cache
+      coloured.color = ToSdlColor(label.color);
+      const LabelTextures::Text& laid = ctx.labels->Get(label.text, coloured);
+      return MeasuredText{laid.width, laid.height, laid.brokeWord};
+    });
+  };
+  for (const engine::Canvas* canvas : canvases) growth.Grow(canvas->node(), screen, need);
+  ClipState clip;
+  for (const engine::Canvas* canvas : canvases) DrawElement(ctx, clip, canvas->node(), screen);
+  if (clip.on) ctx.list->Clip(nullptr);
 }
 
 }  // namespace platform

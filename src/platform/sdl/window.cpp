@@ -200,6 +200,21 @@ void Window::Translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         out.push_back({Kind::Move, FromWindowPoint(e.motion.x, e.motion.y)});
       break;
+    case SDL_FINGERMOTION:
+      // The primary finger dragging (a list scrolls under it).
+      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
+        const engine::Vec2 c = Centre();
+        out.push_back({Kind::Move, {e.tfinger.x * c.x * 2.0f, e.tfinger.y * c.y * 2.0f}});
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+      if (notches != 0.0f) out.push_back({Kind::Wheel, FromWindowPoint(x, y), false, notches});
+      break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) controllers_.emplace_back(pad);
       break;

@@ -16,11 +16,13 @@
 namespace platform {
 
 struct WindowEvent {
-  // Move: the mouse moved (hover). Back: Escape or a gamepad's B. Navigate: an arrow key or the D-pad.
-  enum class Kind { Press, Release, Move, Background, Foreground, Quit, Screenshot, Back, Navigate };
+  // Move: the mouse or the held finger moved. Back: Escape or a gamepad's B. Navigate: an arrow key or the
+  // D-pad. Wheel: the mouse wheel turned over `position`.
+  enum class Kind { Press, Release, Move, Background, Foreground, Quit, Screenshot, Back, Navigate, Wheel };
   Kind kind;
-  engine::Vec2 position{};  // Press, Release, Move: output pixels, y down; Navigate: the direction (y down)
+  engine::Vec2 position{};  // Press, Release, Move, Wheel: output pixels, y down; Navigate: the direction
   bool fromKey = false;     // Press and Release of Space, Enter or a gamepad's A (at the centre)
+  float notches = 0.0f;     // Wheel: positive away from the player
 };
 
 class Window {

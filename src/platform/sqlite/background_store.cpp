@@ -7,8 +7,12 @@
 namespace platform {
 
 BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log& log, Writer writer,
-                                 AfterWrite afterWrite)
-    : log_(log), file_(std::move(store)), writerKind_(writer), afterWrite_(std::move(afterWrite)) {
+                                 AfterWrite afterWrite, engine::GrowOnlyKeys growOnly)
+    : log_(log),
+      growOnly_(std::move(growOnly)),
+      file_(std::move(store)),
+      writerKind_(writer),
+      afterWrite_(std::move(afterWrite)) {
   for (auto& [key, value] : file_->Entries()) values_.emplace(key, value);
   // A read-only file was reported when it opened; its failed writes need no second line.
   failing_ = file_->accessAtOpen() == SqliteStore::Access::ReadOnly;
@@ -18,12 +22,13 @@ BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log
 
 std::unique_ptr<engine::KeyValueStore> BackgroundStore::OpenOrInMemory(const std::filesystem::path& dataDir,
                                                                        engine::Log& log, Writer writer,
-                                                                       AfterWrite afterWrite) {
-  std::unique_ptr<engine::KeyValueStore> store = SqliteStore::OpenOrInMemory(dataDir, log);
+                                                                       AfterWrite afterWrite,
+                                                                       const engine::GrowOnlyKeys& growOnly) {
+  std::unique_ptr<engine::KeyValueStore> store = SqliteStore::OpenOrInMemory(dataDir, log, growOnly);
   if (auto* file = dynamic_cast<SqliteStore*>(store.get())) {
     store.release();
     return std::make_unique<BackgroundStore>(std::unique_ptr<SqliteStore>(file), log, writer,
-                                             std::move(afterWrite));
+                                             std::move(afterWrite), growOnly);
   }
   return store;
 }
@@ -68,7 +73,7 @@ void BackgroundStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void BackgroundStore::Set(std::string_view key, engine::StoredValue value) {
-  sqlite::SetAndRecord(values_, pending_, key, std::move(value));
+  sqlite::SetAndRecord(values_, pending_, growOnly_, key, std::move(value));
 }
 
 void BackgroundStore::DeleteKey(std::string_view key) { sqlite::DeleteAndRecord(values_, pending_, key); }

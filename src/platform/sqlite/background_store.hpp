@@ -44,14 +44,15 @@ class BackgroundStore final : public engine::KeyValueStore {
   using AfterWrite = std::function<void()>;
 
   // Takes over `store` (which must not be used elsewhere again) and starts the writer. `log` must outlive
-  // this.
+  // this. `growOnly` names the counters that only grow, as the file's store does (see engine::GrowOnlyKeys).
   BackgroundStore(std::unique_ptr<SqliteStore> store, engine::Log& log, Writer writer = Writer::Thread,
-                  AfterWrite afterWrite = {});
+                  AfterWrite afterWrite = {}, engine::GrowOnlyKeys growOnly = {});
   // Opens the store in `dataDir` as SqliteStore::OpenOrInMemory does, with the file behind the writer.
   static std::unique_ptr<engine::KeyValueStore> OpenOrInMemory(const std::filesystem::path& dataDir,
                                                                engine::Log& log,
                                                                Writer writer = Writer::Thread,
-                                                               AfterWrite afterWrite = {});
+                                                               AfterWrite afterWrite = {},
+                                                               const engine::GrowOnlyKeys& growOnly = {});
   // Makes a last attempt with whatever is unwritten, waits for it, and reports what could not be saved.
   ~BackgroundStore() override;
   BackgroundStore(const BackgroundStore&) = delete;
@@ -88,6 +89,7 @@ class BackgroundStore final : public engine::KeyValueStore {
   std::optional<std::string> Write(const Changes& batch);
 
   engine::Log& log_;
+  engine::GrowOnlyKeys growOnly_;
   engine::StoredMap values_;  // what reads see
   Changes pending_;           // changed since the last Flush()
 

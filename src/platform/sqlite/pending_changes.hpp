@@ -14,11 +14,14 @@ namespace platform::sqlite {
 // Key -> value to write, or nothing for a delete.
 using PendingChanges = std::map<std::string, std::optional<engine::StoredValue>, std::less<>>;
 
-inline void SetAndRecord(engine::StoredMap& values, PendingChanges& changes, std::string_view key,
+// A counter named by `growOnly` keeps the larger of the held and the written integer.
+inline void SetAndRecord(engine::StoredMap& values, PendingChanges& changes,
+                         const engine::GrowOnlyKeys& growOnly, std::string_view key,
                          engine::StoredValue value) {
+  engine::StoredValue kept = engine::GrownValue(values, growOnly, key, std::move(value));
   std::string ownedKey(key);
-  changes.insert_or_assign(ownedKey, value);
-  values.insert_or_assign(std::move(ownedKey), std::move(value));
+  changes.insert_or_assign(ownedKey, kept);
+  values.insert_or_assign(std::move(ownedKey), std::move(kept));
 }
 
 // Deleting an absent key records nothing.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/services/kv_store.hpp"
@@ -27,18 +28,29 @@ class SqliteStore final : public engine::KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "progress.sqlite";
 
-  // Opens the store in `dataDir`, creating the folder (with its parents) and the file as needed. A file that
-  // is not a progress file (not a database, failing the integrity check, another schema) is moved aside,
-  // never deleted, with one error line, and the store starts empty in a new file. Returns null after one
-  // error line when no file can be used: the folder cannot be created, or the file cannot be opened or read
-  // (no permission, locked by another process beyond a short wait, I/O error); such a file is left untouched.
-  // `log` must outlive the store: failed flushes are reported there.
-  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir, engine::Log& log);
+  // Opens the store in `dataDir`, creating the folder (with its parents) and the file as needed. A file whose
+  // content is bad (not a database, a failed integrity check, a damaged or foreign schema) is moved aside,
+  // never deleted, with one error line; what can still be read from it is kept (see SalvageEntries) and the
+  // rest starts from defaults in a new file. A file that can be read but not written now (a read-only folder
+  // or file, a full disk, an I/O error) is read, with one error line: changes are kept in memory, and every
+  // flush tries to open it for writing again. Returns null after one error line when nothing can be had: the
+  // folder cannot be created, or the file can be neither written nor read, or is locked by another process
+  // beyond a short wait; such a file is left untouched. `growOnly` names the counters that only grow (see
+  // engine::GrowOnlyKeys). `log` must outlive the store: failed flushes are reported there.
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir, engine::Log& log,
+                                           engine::GrowOnlyKeys growOnly = {});
 
   // As Open(), but never null: without a usable file the game runs on an engine::MemoryStore, and progress
   // lives only as long as the process; the one error line says so.
   static std::unique_ptr<engine::KeyValueStore> OpenOrInMemory(const std::filesystem::path& dataDir,
-                                                               engine::Log& log);
+                                                               engine::Log& log,
+                                                               engine::GrowOnlyKeys growOnly = {});
+
+  // The entries of the store in `dataDir` as the file holds them, read without changing anything in the
+  // folder (an absent file or folder holds none), for a reader beside a running game. Nothing, after one
+  // error line, when the file cannot be read or its content is bad.
+  static std::optional<std::vector<engine::StoredEntry>> ReadEntries(const std::filesystem::path& dataDir,
+                                                                     engine::Log& log);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -54,15 +66,17 @@ class SqliteStore final : public engine::KeyValueStore {
   void DeleteKey(std::string_view key) override;
 
   // Writes every pending change in one transaction, then folds the journal back into the file once it has
-  // grown past a few pages. On failure
-  // (read-only file, disk full, locked) logs one error line, keeps the changes pending for the next Flush()
-  // and returns false. With nothing pending it returns true at once without touching the disk.
+  // grown past a few pages. A counter named by `growOnly` keeps the larger of the file's and the written
+  // integer. On failure (read-only file, disk full, locked) logs one error line, keeps the changes pending
+  // for the next Flush() and returns false; a file that could not be written is opened again at the next one.
+  // With nothing pending it returns true at once without touching the disk.
   bool Flush() override;
   // Flush() without the log line: the line it would write, or nothing on success. For a writer on another
   // thread, which must not write to the log.
   std::optional<std::string> TryFlush();
 
   // What the store found when it opened: whether it can write (it says so in one error line when not).
+  // ReadOnly also covers a file only read because it could not be written (a read-only folder, a full disk).
   enum class Access { Writable, ReadOnly, Locked };
   Access accessAtOpen() const { return accessAtOpen_; }
   // How long a flush waits for another process's write lock before it fails (2 s unless set).
@@ -84,11 +98,16 @@ class SqliteStore final : public engine::KeyValueStore {
   using Values = std::map<std::string, engine::StoredValue, std::less<>>;
 
   SqliteStore(std::unique_ptr<sqlite3, DatabaseCloser> db, Values values, std::filesystem::path file,
-              engine::Log& log);
+              engine::Log& log, engine::GrowOnlyKeys growOnly);
 
   // Open(), with `fallbackNote` added to the error line when no file can be used.
   static std::unique_ptr<SqliteStore> OpenOrExplain(const std::filesystem::path& dataDir, engine::Log& log,
+                                                    engine::GrowOnlyKeys growOnly,
                                                     std::string_view fallbackNote);
+  // Takes a connection (a new one, or none for a store that only read its file) and watches its commits.
+  void Attach(std::unique_ptr<sqlite3, DatabaseCloser> db);
+  // Opens the file for writing again after it could not be written; the reason when it still cannot.
+  std::optional<std::string> Reopen();
   void Set(std::string_view key, engine::StoredValue value);
   // Whether the file takes writes now, found without waiting for a lock.
   static Access ProbeWriteAccess(sqlite3* db);
@@ -98,13 +117,16 @@ class SqliteStore final : public engine::KeyValueStore {
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   // The flush's two statements, once prepared; after db_, so that they are finalized before it closes.
   Statement upsert_;
+  Statement upsertGrowing_;  // the upsert of a counter that only grows
   Statement erase_;
   Values values_;
   sqlite::PendingChanges pending_;
   std::filesystem::path file_;
   engine::Log& log_;
+  engine::GrowOnlyKeys growOnly_;
   Access accessAtOpen_ = Access::Writable;
   int journalPages_ = 0;  // the journal's length after the last commit
+  int busyWaitMs_;        // kept for a connection opened again
 };
 
 }  // namespace platform

@@ -11,13 +11,21 @@ namespace Vessik::Duovex {
 namespace {
 constexpr float kUnavailableAlpha = 0.35f;
 
+// A control with nothing to act on stays in its place out of reach, its face dimmed; its "Reason", when it
+// has one, says why at full strength.
 void Offer(engine::Node* control, bool available) {
   if (control == nullptr) return;
   if (auto* button = control->GetComponent<engine::Button>()) button->interactable = available;
-  auto* group = control->GetComponent<engine::CanvasGroup>();
-  if (group == nullptr) group = &control->AddComponent<engine::CanvasGroup>();
-  group->alpha = available ? 1.0f : kUnavailableAlpha;
-  group->interactable = available;
+  for (std::size_t i = 0; i < control->childCount(); ++i) {
+    engine::Node& part = *control->GetChild(i);
+    if (part.name() == "Reason") {
+      part.SetActive(!available);
+      continue;
+    }
+    auto* group = part.GetComponent<engine::CanvasGroup>();
+    if (group == nullptr) group = &part.AddComponent<engine::CanvasGroup>();
+    group->alpha = available ? 1.0f : kUnavailableAlpha;
+  }
 }
 }  // namespace
 
@@ -55,10 +63,11 @@ void SharePanel::Refresh() {
   if (preview != nullptr) {
     if (auto* label = preview->GetComponent<engine::Label>()) label->text = hasText ? sheet->text() : "";
   }
-  if (picture != nullptr) {
-    picture->SetActive(hasPicture);
-    if (auto* image = picture->GetComponent<engine::Image>(); image != nullptr && hasPicture)
-      image->picture = sheet->picture();
+  // The shared picture, or the game's art that the layout gives it when only a text is shared: the panel
+  // never opens on an empty space.
+  if (auto* image = picture != nullptr ? picture->GetComponent<engine::Image>() : nullptr) {
+    if (art_.empty()) art_ = image->picture;
+    image->picture = hasPicture ? sheet->picture() : art_;
   }
   // What does not fit what is shared stays in its place, dimmed and out of reach.
   Offer(copyButton, hasText);

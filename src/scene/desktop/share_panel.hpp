@@ -3,6 +3,8 @@
 // previews it, and runs the sheet's actions from its buttons (copy the text, save the picture, e-mail).
 // Closing it forgets what was shared.
 
+#include <string>
+
 #include "engine/core/component.hpp"
 #include "engine/ui/ui_operations.hpp"
 
@@ -23,7 +25,7 @@ class SharePanel : public engine::Component {
   platform::PanelShareSheet* sheet = nullptr;  // not owned
   WindowAnimeManager* anime = nullptr;
   engine::Node* preview = nullptr;  // label of the shared text
-  engine::Node* picture = nullptr;  // image of the shared picture
+  engine::Node* picture = nullptr;  // image of the shared picture; the layout's own picture otherwise
   engine::Node* copyButton = nullptr;
   engine::Node* saveButton = nullptr;
   engine::Node* emailButton = nullptr;
@@ -39,6 +41,7 @@ class SharePanel : public engine::Component {
  private:
   void Refresh();
   bool shown_ = false;
+  std::string art_;  // the picture the layout gave Picture
   engine::OperationSet operations_;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_operations.hpp"
+#include "support/temp_dir.hpp"
 
 namespace engine {
 namespace {
@@ -27,17 +28,13 @@ namespace fs = std::filesystem;
 class AssetFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "duovex-assets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
     assets_ = base_ / "assets";
     fs::create_directories(assets_ / "images");
     std::ofstream(assets_ / "images" / "dot.png") << "png";
     std::ofstream(base_ / "secret.txt") << "secret";
   }
-  void TearDown() override { fs::remove_all(base_); }
-
-  fs::path base_;
+  support::TempDir temp_;
+  const fs::path& base_ = temp_.path();
   fs::path assets_;
 };
 

@@ -24,12 +24,19 @@ constexpr std::string_view kTextKeys[] = {
     "TxtOpenLink",  "TxtRateUs",    "TxtSetting",   "TxtUnlockDetail", "TitleMission", "TxtMission01",
     "TxtMission02", "TxtMission03", "TxtMission04", "TxtMission05",    "TxtMission06",
 };
-// Labels of the screens beyond that list: the settings panel's controls and the share panel's, and the
-// web page's loading screen.
+// Labels of the screens beyond that list: the settings panel's controls and the share panel's, the web
+// page's loading screen, and the notices of progress that cannot be saved and of a second copy.
 constexpr std::string_view kScreenKeys[] = {
-    "BtnHome",         "BtnReplay",    "TxtSound",     "TxtMusic",     "TxtOutcomeCue",
-    "TxtReduceMotion", "TxtReminders", "TxtWebsite",   "TxtShare",     "BtnCopy",
-    "BtnSave",         "BtnEmail",     "TxtNoPicture", "TxtVibration", "TxtLoading",
+    "BtnHome",      "BtnReplay",    "TxtSound",   "TxtMusic",      "TxtOutcomeCue",     "TxtReduceMotion",
+    "TxtReminders", "TxtWebsite",   "TxtShare",   "BtnCopy",       "BtnSave",           "BtnEmail",
+    "TxtNoPicture", "TxtVibration", "TxtLoading", "TxtSaveFailed", "TxtAlreadyRunning",
+};
+// The daily challenge's texts, beyond the lists above.
+constexpr std::string_view kDailyKeys[] = {
+    "TxtDaily",       "TxtDailyCaption", "TxtDailyDate",  "TxtMonth01",       "TxtMonth02",    "TxtMonth03",
+    "TxtMonth04",     "TxtMonth05",      "TxtMonth06",    "TxtMonth07",       "TxtMonth08",    "TxtMonth09",
+    "TxtMonth10",     "TxtMonth11",      "TxtMonth12",    "TitleDailyResult", "TxtDailyTries", "TxtDailyTime",
+    "TxtDailyStreak", "TxtDailyBest",    "TxtDailyShare",
 };
 constexpr std::string_view kAssetKeys[] = {"Hello", "LocalizedSprite"};
 
@@ -63,6 +70,10 @@ TEST_F(TextsDataTest, EveryLanguageHasEveryKeyWithText) {
       EXPECT_FALSE(l10n_.GetTextIn(language, key).empty())
           << LanguageName(language) << " has no text for " << key;
     }
+    for (std::string_view key : kDailyKeys) {
+      EXPECT_FALSE(l10n_.GetTextIn(language, key).empty())
+          << LanguageName(language) << " has no text for " << key;
+    }
     for (std::string_view key : kAssetKeys) {
       EXPECT_FALSE(l10n_.GetTextIn(language, key).empty())
           << LanguageName(language) << " has no asset for " << key;
@@ -72,6 +83,7 @@ TEST_F(TextsDataTest, EveryLanguageHasEveryKeyWithText) {
 
 TEST_F(TextsDataTest, HoldsNoKeyOutsideTheKnownList) {
   std::set<std::string_view> known(std::begin(kTextKeys), std::end(kTextKeys));
+  known.insert(std::begin(kDailyKeys), std::end(kDailyKeys));
   known.insert(std::begin(kAssetKeys), std::end(kAssetKeys));
   known.insert(std::begin(kScreenKeys), std::end(kScreenKeys));
   l10n_.ForEachText([&](Language language, std::string_view key, std::string_view) {

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_navigation.hpp"
 #include "engine/ui/ui_operations.hpp"
+#include "support/temp_dir.hpp"
 
 namespace engine {
 namespace {
@@ -144,9 +145,8 @@ TEST(UiLayout, ChildrenComeFromTheNodeOrElseFromItsStyleAtEveryDepth) {
 // Files read ahead build as the same files read when built, errors included; a file that was not read
 // ahead is read as it is built.
 TEST(UiLayout, AFolderReadAheadBuildsAsItsFilesWould) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "duovex-layouts-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const support::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   const auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
   write("theme.json", R"({ "colors": { "ink": "#102030" } })");
   write("good.json", R"({ "name": "Good", "image": { "color": "ink" }, "children": [ { "name": "Kid" } ] })");
@@ -172,8 +172,9 @@ TEST(UiLayout, AFolderReadAheadBuildsAsItsFilesWould) {
   EXPECT_EQ(f.builder.BuildFile(dir / "missing.json", *f.canvas), nullptr);
   EXPECT_EQ(
       f.capture.lines(),
-      (std::vector<std::string>{(dir / "broken.json").string() + ": not valid JSON; the layout is not built",
-                                "cannot read the UI layout " + (dir / "missing.json").string()}));
+      (std::vector<std::string>{
+          (dir / "broken.json").string() + ": not valid JSON; the layout is not built",
+          "cannot read the UI layout " + (dir / "missing.json").string() + " (No such file or directory)"}));
   f.builder.ReadAheadFrom(nullptr);
   EXPECT_EQ(f.builder.BuildFile(dir / "good.json", *f.canvas)->name(), "Changed") << "read again once let go";
   std::filesystem::remove_all(dir);

@@ -2,6 +2,7 @@
 // marker, what flushes the store, and the texts kept in the language of their first read.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -181,6 +182,22 @@ TEST_F(MissionsTest, OnlyTheCountFlushesAndTheGoalIndexFollowsTheTier) {
   MissionData::SetNewBalance(store, 2, 4);  // not greater: nothing written
   EXPECT_EQ(store.flushCount(), 1);
   EXPECT_EQ(MissionData::GetBalance(store, 5), 0);
+}
+
+// Another tool may have stored the largest 32-bit number: adding to it stays there.
+TEST_F(MissionsTest, ACountOrTierAtTheLargestNumberStaysThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  MissionData::SetBalance(store, 3, kMax);
+  MissionData::CreditBalance(store, 3, 1);
+  EXPECT_EQ(MissionData::GetBalance(store, 3), kMax);
+  MissionData::SetLevel(store, 0, kMax);
+  MissionData::CreditLevel(store, 0, 1);
+  MissionData::CreditRewardLevel(store, 0, 1);
+  EXPECT_EQ(MissionData::GetLevel(store, 0), kMax);
+  EXPECT_EQ(MissionData::GetRewardLevel(store, 0), kMax);
+  Missions m(store, texts);
+  m.manager->AddMissionNum(3);
+  EXPECT_EQ(MissionData::GetBalance(store, 3), kMax);
 }
 
 TEST_F(MissionsTest, TextsStayInTheLanguageOfTheirFirstReadUntilTheGameStartsAgain) {

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "game/solver/assessment.hpp"
+#include "support/level_builder.hpp"
 #include "support/solver_fixtures.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::DefaultBoard;
-using support::MakeLevel;
+using support::LevelBuilder;
 
 TEST(FairWindowBound, ShrinksOneFrameEvery140LevelsToAFloorOfFour) {
   const std::pair<int, int> cases[] = {{1, 12},   {140, 12}, {141, 11}, {280, 11}, {281, 10}, {700, 8},
@@ -25,10 +26,12 @@ TEST(AssessLevel, TellsFairUnfairAndUnwinnableLevelsApart) {
     bool winnable;
     bool fair;
   } cases[] = {
-      {"roomy", MakeLevel(8.0f, 1, 2, 3, 1, 3, 1), true, true},
-      {"gaps of a frame", MakeLevel(8.0f, 1, 0, 1, 14, 1, 0), true, false},
-      {"no gap", MakeLevel(8.0f, 1, 0, 1, 15, 1, 0), false, false},
-      {"nothing to shoot", MakeLevel(8.0f, 1, 0, 0, 2, 0, 2), false, false},
+      {"roomy", LevelBuilder().Turn(8.0f).Ease(1).Loop(2).Top(3, 1).Bottom(3, 1).Build(), true, true},
+      {"gaps of a frame", LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 14).Bottom(1, 0).Build(), true,
+       false},
+      {"no gap", LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 15).Bottom(1, 0).Build(), false, false},
+      {"nothing to shoot", LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(0, 2).Bottom(0, 2).Build(), false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,13 +54,19 @@ TEST(MeasureDifficulty, RisesWithDotsCrowdingSpeedAndTightWindows) {
     LevelModel model(DefaultBoard(), level);
     return MeasureDifficulty(model, narrowest);
   };
-  const LevelDifficulty base = measure(MakeLevel(8.0f, 1, 2, 3, 1, 3, 1), 20);
-  const LevelDifficulty moreDots = measure(MakeLevel(8.0f, 1, 2, 8, 1, 8, 1), 20);
-  const LevelDifficulty crowded = measure(MakeLevel(8.0f, 1, 2, 3, 6, 3, 1), 20);
-  const LevelDifficulty faster = measure(MakeLevel(4.0f, 1, 2, 3, 1, 3, 1), 20);
+  const LevelDifficulty base =
+      measure(LevelBuilder().Turn(8.0f).Ease(1).Loop(2).Top(3, 1).Bottom(3, 1).Build(), 20);
+  const LevelDifficulty moreDots =
+      measure(LevelBuilder().Turn(8.0f).Ease(1).Loop(2).Top(8, 1).Bottom(8, 1).Build(), 20);
+  const LevelDifficulty crowded =
+      measure(LevelBuilder().Turn(8.0f).Ease(1).Loop(2).Top(3, 6).Bottom(3, 1).Build(), 20);
+  const LevelDifficulty faster =
+      measure(LevelBuilder().Turn(4.0f).Ease(1).Loop(2).Top(3, 1).Bottom(3, 1).Build(), 20);
   const LevelDifficulty eased =
-      measure(MakeLevel(8.0f, 16, 2, 3, 1, 3, 1), 20);  // in-out quint: fast in the middle
-  const LevelDifficulty tight = measure(MakeLevel(8.0f, 1, 2, 3, 1, 3, 1), 5);
+      measure(LevelBuilder().Turn(8.0f).Ease(16).Loop(2).Top(3, 1).Bottom(3, 1).Build(),
+              20);  // in-out quint: fast in the middle
+  const LevelDifficulty tight =
+      measure(LevelBuilder().Turn(8.0f).Ease(1).Loop(2).Top(3, 1).Bottom(3, 1).Build(), 5);
   EXPECT_GT(moreDots.load, base.load);
   EXPECT_GT(crowded.crowding, base.crowding);
   EXPECT_NEAR(base.peakDegreesPerSecond, 45.0f, 0.1f);  // one turn in 8 s
@@ -72,7 +81,9 @@ TEST(MeasureDifficulty, RisesWithDotsCrowdingSpeedAndTightWindows) {
     }
   }
   // A restart loop jumps from a full turn back to 0: that is no motion and must not count as speed.
-  EXPECT_NEAR(measure(MakeLevel(8.0f, 1, 0, 3, 1, 3, 1), 20).peakDegreesPerSecond, 45.0f, 0.1f);
+  EXPECT_NEAR(measure(LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(3, 1).Bottom(3, 1).Build(), 20)
+                  .peakDegreesPerSecond,
+              45.0f, 0.1f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/level_manager.hpp"
 #include "game/solver/level_generator.hpp"
 #include "game/solver/level_table_writer.hpp"
+#include "support/level_builder.hpp"
 #include "support/solver_fixtures.hpp"
 
 namespace Vessik::Duovex {
@@ -55,7 +56,14 @@ TEST(GenerateLevel, IsSeededFairAndUsesOnlyPlayableCurves) {
 TEST(FormatLevelTable, ReadsBackToTheSameLevels) {
   std::vector<Level> levels;
   for (int n = 1; n <= 3; ++n) {
-    Level L = support::MakeLevel(7.35f + 0.1f * n, n * 5, n % 3, n, 2 * n, n + 1, n, 0.85f, 1.1f / n);
+    Level L = support::LevelBuilder()
+                  .Turn(7.35f + 0.1f * n)
+                  .Ease(n * 5)
+                  .Loop(n % 3)
+                  .Top(n, 2 * n)
+                  .Bottom(n + 1, n)
+                  .Ratios(0.85f, 1.1f / n)
+                  .Build();
     L.levelNumber = n;
     L.sizeRayonRation = 0.3f;
     L.AngleSet = 90 * n;

@@ -8,13 +8,14 @@
 #include "game/solver/rim_motion.hpp"
 #include "game/solver/solver.hpp"
 #include "game/solver/tap_windows.hpp"
+#include "support/level_builder.hpp"
 #include "support/solver_fixtures.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::DefaultBoard;
-using support::MakeLevel;
+using support::LevelBuilder;
 
 TEST(LevelModel, DefaultBoardGeometry) {
   const BoardGeometry g = DefaultBoard();
@@ -44,7 +45,7 @@ TEST(RimPose, WayBackIsExactlyTheOppositeTurn) {
 // tap at F fixes its dots at the end of F + 4. The build's queue slides hold the front dots on slot 0
 // through frame 4, so every first tap up to frame 4 fixes at the end of frame 8.
 TEST(LevelModel, FlightTimingFollowsTheFramePipeline) {
-  LevelModel model(DefaultBoard(), MakeLevel(8.0f, 1, 2, 3, 0, 3, 0));
+  LevelModel model(DefaultBoard(), LevelBuilder().Turn(8.0f).Ease(1).Loop(2).Top(3, 0).Bottom(3, 0).Build());
   EXPECT_EQ(model.slideFrames(), 5);
   const struct {
     int frame;
@@ -73,7 +74,7 @@ TEST(LevelModel, FlightTimingFollowsTheFramePipeline) {
 // How tap lists end, on levels small enough to reason about: the rim turns 0.75 degrees a frame (8 s a
 // turn, linear, one way); a dot closes about 12.4 degrees on either side of it.
 TEST(LevelModel, SimulateEndsLikeTheBoard) {
-  const Level oneDotEach = MakeLevel(8.0f, 1, 0, 2, 1, 2, 1);
+  const Level oneDotEach = LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(2, 1).Bottom(2, 1).Build();
   const struct {
     const char* name;
     Level level;
@@ -87,8 +88,18 @@ TEST(LevelModel, SimulateEndsLikeTheBoard) {
       {"a tap while a shot flies is ignored", oneDotEach, {40, 42}, false, 1, -1},
       {"the same press twice in a frame counts once", oneDotEach, {40, 40, 80}, true, 2, -1},
       {"a dot where one turn earlier a dot was put fails", oneDotEach, {40, 520}, false, 1, 1},
-      {"one queue runs out first", MakeLevel(8.0f, 1, 0, 1, 1, 3, 1), {40, 80, 120}, true, 3, -1},
-      {"a rim full from the start takes no dot", MakeLevel(8.0f, 1, 0, 1, 15, 1, 0), {40}, false, 0, 0},
+      {"one queue runs out first",
+       LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 1).Bottom(3, 1).Build(),
+       {40, 80, 120},
+       true,
+       3,
+       -1},
+      {"a rim full from the start takes no dot",
+       LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 15).Bottom(1, 0).Build(),
+       {40},
+       false,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,17 +112,21 @@ TEST(LevelModel, SimulateEndsLikeTheBoard) {
 }
 
 TEST(LevelModel, StartingDotsThatTouchFailAtOnce) {
-  LevelModel crowded(DefaultBoard(), MakeLevel(8.0f, 1, 0, 1, 30, 1, 0));
+  LevelModel crowded(DefaultBoard(),
+                     LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 30).Bottom(1, 0).Build());
   EXPECT_FALSE(crowded.StartIsClear());
   EXPECT_TRUE(crowded.Simulate({40}).startTouches);
-  LevelModel full(DefaultBoard(), MakeLevel(8.0f, 1, 0, 1, 29, 1, 0));  // 12.41 degrees apart: just clear
+  LevelModel full(
+      DefaultBoard(),
+      LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 29).Bottom(1, 0).Build());  // 12.41 degrees apart:
+                                                                                   // just clear
   EXPECT_TRUE(full.StartIsClear());
 }
 
 // A rim's dots are measured several at a time: a dot where the shot lands blocks it wherever it stands in
 // the rim's list, and dots on the far side of the rim never do.
 TEST(LevelModel, ADotWhereTheShotLandsBlocksItAtAnyPlaceInTheList) {
-  LevelModel model(DefaultBoard(), MakeLevel(8.0f, 1, 0, 1, 0, 0, 0));
+  LevelModel model(DefaultBoard(), LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 0).Bottom(0, 0).Build());
   const int frame = 40;
   const engine::Vec2 landing = model.Place(frame, -1, true, false).topLocal;
   const engine::Vec2 farSide{-landing.x, -landing.y};
@@ -143,11 +158,14 @@ TEST(LevelModel, IndexedRimDotsGiveTheAnswersOfEveryDot) {
     int lastFrame;
     int step;
   } cases[] = {
-      {"TOP, a turn in 6 s", MakeLevel(6.0f, 1, 0, 1, 0, 0, 0), true, 10, 300, 13},
-      {"BOTTOM, a turn in 6 s", MakeLevel(6.0f, 1, 0, 0, 0, 1, 0), false, 10, 300, 13},
-      {"TOP, ten turns a second, thousands of degrees", MakeLevel(0.1f, 1, 2, 1, 0, 0, 0), true, 90, 140, 7},
-      {"BOTTOM, ten turns a second, past 100000 degrees", MakeLevel(0.1f, 1, 2, 0, 0, 1, 0), false, 1680,
-       1720, 7},
+      {"TOP, a turn in 6 s", LevelBuilder().Turn(6.0f).Ease(1).Loop(0).Top(1, 0).Bottom(0, 0).Build(), true,
+       10, 300, 13},
+      {"BOTTOM, a turn in 6 s", LevelBuilder().Turn(6.0f).Ease(1).Loop(0).Top(0, 0).Bottom(1, 0).Build(),
+       false, 10, 300, 13},
+      {"TOP, ten turns a second, thousands of degrees",
+       LevelBuilder().Turn(0.1f).Ease(1).Loop(2).Top(1, 0).Bottom(0, 0).Build(), true, 90, 140, 7},
+      {"BOTTOM, ten turns a second, past 100000 degrees",
+       LevelBuilder().Turn(0.1f).Ease(1).Loop(2).Top(0, 0).Bottom(1, 0).Build(), false, 1680, 1720, 7},
   };
   const float rim = g.centerTop - g.attachTop;
   const float contact = 2.0f * std::asin(g.colliderRadius / rim);  // the angle at which two rim dots touch
@@ -203,8 +221,10 @@ TEST(LevelModel, IndexedRimDotsGiveTheAnswersOfEveryDot) {
 // The windows come from a quick check that only replays what a moved tap changes; moving the tap to any
 // frame of its window must clear the level in the full simulation, and one frame past either end must not.
 TEST(LevelModel, WindowsAgreeWithFullSimulation) {
-  const Level levels[] = {MakeLevel(7.0f, 4, 1, 6, 3, 5, 2), MakeLevel(5.5f, 9, 0, 6, 3, 6, 2, 1.2f, 0.9f),
-                          MakeLevel(6.0f, 1, 2, 7, 2, 6, 4, 0.8f, 1.1f)};
+  const Level levels[] = {
+      LevelBuilder().Turn(7.0f).Ease(4).Loop(1).Top(6, 3).Bottom(5, 2).Build(),
+      LevelBuilder().Turn(5.5f).Ease(9).Loop(0).Top(6, 3).Bottom(6, 2).Ratios(1.2f, 0.9f).Build(),
+      LevelBuilder().Turn(6.0f).Ease(1).Loop(2).Top(7, 2).Bottom(6, 4).Ratios(0.8f, 1.1f).Build()};
   for (const Level& level : levels) {
     SCOPED_TRACE("level with " + std::to_string(level.DotsToTopList) + " TOP shots");
     LevelModel model(DefaultBoard(), level);
@@ -234,9 +254,18 @@ TEST(LevelModel, WindowsAgreeWithFullSimulation) {
 
 TEST(Solver, FindsNothingWhenNoDotCanLand) {
   const Level levels[] = {
-      MakeLevel(8.0f, 1, 0, 1, 15, 1, 0),             // no gap wide enough between the starting dots
-      MakeLevel(8.0f, 1, 0, 2, 0, 2, 0, 0.0f, 0.0f),  // rims that do not turn put both dots on one spot
-      MakeLevel(8.0f, 1, 0, 0, 3, 0, 3),              // nothing to shoot: the level can never be cleared
+      LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 15).Bottom(1, 0).Build(),  // no gap wide enough
+                                                                                  // between the starting dots
+      LevelBuilder()
+          .Turn(8.0f)
+          .Ease(1)
+          .Loop(0)
+          .Top(2, 0)
+          .Bottom(2, 0)
+          .Ratios(0.0f, 0.0f)
+          .Build(),  // rims that do not turn put both dots on one spot
+      LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(0, 3).Bottom(0, 3).Build(),  // nothing to shoot: the
+                                                                                 // level can never be cleared
   };
   for (const Level& level : levels) {
     LevelModel model(DefaultBoard(), level);

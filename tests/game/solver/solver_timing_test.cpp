@@ -7,13 +7,14 @@
 #include "game/board_view.hpp"
 #include "game/solver/assessment.hpp"
 #include "game/solver/human_timing.hpp"
+#include "support/level_builder.hpp"
 #include "support/solver_fixtures.hpp"
 
 namespace Vessik::Duovex {
 namespace {
 
 using support::DefaultBoard;
-using support::MakeLevel;
+using support::LevelBuilder;
 
 double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
@@ -58,7 +59,7 @@ TEST(TimingError, SeededDrawsHaveTheModelsSpreadAndRepeat) {
 // Thirteen starting dots leave gaps that a new dot passes through in a few frames: one tap, one window, and
 // the chance of a clear is the chance of the tap landing in it.
 TEST(ClearOdds, OneTapInAKnownWindowMatchesTheClosedForm) {
-  const Level level = MakeLevel(8.0f, 1, 0, 1, 13, 1, 0);
+  const Level level = LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(1, 13).Bottom(1, 0).Build();
   LevelModel model(DefaultBoard(), level);
   const LevelAssessment a = AssessLevel(DefaultBoard(), level, 1);
   ASSERT_TRUE(a.winnable);
@@ -80,7 +81,7 @@ TEST(ClearOdds, OneTapInAKnownWindowMatchesTheClosedForm) {
 // Taps whose dots never come near each other clear independently: the chance is the product of each tap's
 // chance of landing in its window. Where they do meet, the exact sum agrees with sampling the model.
 TEST(ClearOdds, SeparateWindowsMultiplyAndMeetingTapsMatchSampling) {
-  const Level apart = MakeLevel(8.0f, 1, 0, 2, 12, 2, 0);
+  const Level apart = LevelBuilder().Turn(8.0f).Ease(1).Loop(0).Top(2, 12).Bottom(2, 0).Build();
   LevelModel model(DefaultBoard(), apart);
   const LevelAssessment a = AssessLevel(DefaultBoard(), apart, 1);
   ASSERT_TRUE(a.winnable);
@@ -92,7 +93,8 @@ TEST(ClearOdds, SeparateWindowsMultiplyAndMeetingTapsMatchSampling) {
     EXPECT_NEAR(a.odds.clear[i], product, 1e-9);
   }
 
-  const Level crowded = MakeLevel(4.0f, 6, 1, 8, 6, 8, 6, 1.2f, 0.8f);
+  const Level crowded =
+      LevelBuilder().Turn(4.0f).Ease(6).Loop(1).Top(8, 6).Bottom(8, 6).Ratios(1.2f, 0.8f).Build();
   LevelModel many(DefaultBoard(), crowded);
   const LevelAssessment b = AssessLevel(DefaultBoard(), crowded, 1);
   ASSERT_TRUE(b.winnable);

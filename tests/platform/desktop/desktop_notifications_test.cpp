@@ -1,15 +1,14 @@
 // Reminders on the desktop: the service-manager hand-over at quit and its cancel at the next start, the
 // line where there is no way to remind, and, against a real session bus with a recording notification
-// service, the eight reminders shown when their (scaled) delays pass and the rest dropped on return.
+// service and service manager, the eight reminders shown when their (scaled) delays pass, the rest dropped
+// on return, and the timers as the manager receives them.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -19,21 +18,16 @@
 #include "engine/services/kv_store.hpp"
 #include "engine/text/localization.hpp"
 #include "platform/desktop/desktop_notifications.hpp"
-#include "platform/desktop/gio_library.hpp"
+#include "platform/desktop/systemd_library.hpp"
 #include "services/notification.hpp"
-#include "support/recording_notification_server.hpp"
+#include "support/bus_services.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Command {
-  std::vector<std::string> argv;
-  bool wait;
-};
 
 // The eight rows of the game's schedule, as the game hands them over.
 class RemindersWorld {
@@ -52,121 +46,127 @@ class RemindersWorld {
   std::unique_ptr<engine::World> world;
 };
 
+// A service manager that records what it is given; a stop can be held back to show who waits for it.
+class RecordingTimers : public ReminderTimers {
+ public:
+  bool Start(const TransientTimer& timer, std::string& error) override {
+    std::lock_guard lock(mutex_);
+    started.push_back(timer);
+    if (refuse) error = "refused";
+    return !refuse;
+  }
+  void StopAll(const std::string& pattern) override {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return !holdStops; });
+    stops.push_back(pattern);
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      holdStops = false;
+    }
+    released_.notify_all();
+  }
+  std::vector<TransientTimer> started;
+  std::vector<std::string> stops;
+  bool refuse = false;
+  bool holdStops = false;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+};
+
+// What the service manager makes of a command line given over D-Bus: its `$$` stand for `$`.
+std::vector<std::string> AsTheManagerRunsIt(std::vector<std::string> argv) {
+  for (std::string& a : argv) {
+    std::string out;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      out += a[i];
+      if (a[i] == '$' && i + 1 < a.size() && a[i + 1] == '$') ++i;
+    }
+    a = out;
+  }
+  return argv;
+}
+
 class HandOver : public ::testing::Test {
  protected:
   DesktopNotificationsOptions Options() {
     DesktopNotificationsOptions o;
-    o.userManager = true;
-    o.runCommand = [this](const std::vector<std::string>& argv, bool wait) {
-      commands.push_back({argv, wait});
-      return true;
-    };
+    o.timers = timers;
+    o.notifyProgram = "/usr/bin/busctl";
     return o;
   }
+  std::shared_ptr<RecordingTimers> timers = std::make_shared<RecordingTimers>();
   engine::Log log;
   engine::LogCapture capture{log};
-  std::vector<Command> commands;
 };
 
-TEST_F(HandOver, TheFirstCancelStopsTheTimersAnEarlierRunLeft) {
-  DesktopNotifications reminders(log, Options());
-  reminders.CancelAll();
-  reminders.CancelAll();
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(commands[0].argv,
-            (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "duovex-reminder-*.timer"}));
-  EXPECT_FALSE(commands[0].wait) << "start-up does not wait for the service manager";
+TEST_F(HandOver, TheFirstCancelStopsTheTimersAnEarlierRunLeftWithoutStartUpWaitingForIt) {
+  timers->holdStops = true;  // a manager that takes its time
+  {
+    DesktopNotifications reminders(log, Options());
+    reminders.CancelAll();  // returns at once, the manager still busy
+    reminders.CancelAll();
+    timers->Release();
+  }
+  EXPECT_EQ(timers->stops, std::vector<std::string>{"duovex-reminder-*.timer"});
 }
 
 TEST_F(HandOver, AtQuitEveryPendingReminderBecomesATransientTimer) {
   DesktopNotifications reminders(log, Options());
   RemindersWorld game(reminders);  // its creation cancels
-  commands.clear();
   game.world->NotifyPause(true);
   game.world->NotifyQuit();
   reminders.HandOverPending();
-  ASSERT_EQ(commands.size(), 16u) << "away, then quit: the eight twice";
-  const char* delays[] = {"259200s", "604800s", "4500s", "86400s", "150000s", "300000s", "40000s", "20000s"};
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    const std::vector<std::string>& a = commands[i].argv;
+  ASSERT_EQ(timers->stops.size(), 1u) << "the start-up cancel went first";
+  ASSERT_EQ(timers->started.size(), 16u) << "away, then quit: the eight twice";
+  const long long delays[] = {259200, 604800, 4500, 86400, 150000, 300000, 40000, 20000};
+  const engine::Localization& t = game.texts;
+  for (std::size_t i = 0; i < timers->started.size(); ++i) {
+    const TransientTimer& timer = timers->started[i];
     SCOPED_TRACE(i);
-    EXPECT_TRUE(commands[i].wait);
-    ASSERT_GT(a.size(), 10u);
-    EXPECT_EQ(a[0], "systemd-run");
-    EXPECT_EQ(a[1], "--user");
-    EXPECT_TRUE(a[4].starts_with("--unit=duovex-reminder-"));
+    EXPECT_TRUE(timer.unit.starts_with("duovex-reminder-")) << timer.unit;
     // A second or so may have passed since the reminder was handed over.
-    const std::string want = std::string("--on-active=") + delays[i % 8];
-    const long long got = std::atoll(a[5].c_str() + 12), expected = std::atoll(want.c_str() + 12);
-    EXPECT_TRUE(a[5].starts_with("--on-active=") && (got == expected || got == expected - 1)) << a[5];
-    EXPECT_EQ(a[7], "gdbus");
+    EXPECT_TRUE(timer.seconds == delays[i % 8] || timer.seconds == delays[i % 8] - 1) << timer.seconds;
+    ASSERT_EQ(timer.command.size(), 17u);
+    EXPECT_EQ(timer.command[0], "/usr/bin/busctl");
+    EXPECT_EQ(timer.command[12], t.GetText("NoticeTitle"));
   }
-  // Unit names are unique within the hand-over.
-  EXPECT_NE(commands[0].argv[4], commands[1].argv[4]);
+  EXPECT_NE(timers->started[0].unit, timers->started[1].unit) << "unit names are unique within the hand-over";
   EXPECT_TRUE(capture.Contains("reminders: 16 of 16 handed to the user's service manager"));
 
   // Nothing from this process after the hand-over.
-  commands.clear();
   reminders.Send({});
   reminders.CancelAll();
   reminders.HandOverPending();
-  EXPECT_TRUE(commands.empty());
+  EXPECT_EQ(timers->started.size(), 16u);
+  EXPECT_EQ(timers->stops.size(), 1u);
 }
 
-TEST_F(HandOver, TheTimersTextsSurviveQuotesAndNewlines) {
+TEST_F(HandOver, ARefusingManagerIsOneLineWithItsReason) {
+  timers->refuse = true;
+  DesktopNotifications reminders(log, Options());
+  reminders.Send({60.0, "Title", "Text", {}, 0});
+  reminders.HandOverPending();
+  EXPECT_TRUE(capture.Contains("reminders: 0 of 1 handed to the user's service manager (refused)"));
+}
+
+TEST_F(HandOver, TheTimersCommandCarriesTheTextsAsTheyAreToTheNotifyCall) {
   DesktopNotifications reminders(log, Options());
   engine::LocalNotification n;
-  n.delaySeconds = 60;
-  n.title = "It's \"time\"";
-  n.text = "line one\nline two \\ 100%\t\r\x01\x7f \u00e9\u0645\u4e2d \U0001F514";
-  reminders.Send(n);
-  reminders.HandOverPending();
-  ASSERT_EQ(commands.size(), 1u);
-  const std::vector<std::string>& a = commands[0].argv;
-  // The Notify arguments as gdbus reads them: GVariant texts.
-  auto parsed = [](const std::string& text) {
-    GVariant* v = g_variant_parse(G_VARIANT_TYPE_STRING, text.c_str(), nullptr, nullptr, nullptr);
-    std::string out = v != nullptr ? g_variant_get_string(v, nullptr) : "<unparsable>";
-    if (v != nullptr) g_variant_unref(v);
-    return out;
-  };
-  const std::size_t method = std::find(a.begin(), a.end(), "--method") - a.begin();
-  ASSERT_LT(method + 7, a.size());
-  EXPECT_EQ(a[method + 2], "--");
-  EXPECT_EQ(parsed(a[method + 3]), "Duovex");
-  EXPECT_EQ(parsed(a[method + 6]), n.title);
-  EXPECT_EQ(parsed(a[method + 7]), n.text);
+  n.title = "It's \"time\" for $HOME";
+  n.text = "line one\nline two \\ 100% %n ${USER} $$ \t\x01 \u00e9\u0645\u4e2d \U0001F514 -1";
+  const std::vector<std::string> argv = AsTheManagerRunsIt(reminders.TimerCommand(n));
+  EXPECT_EQ(argv, (std::vector<std::string>{
+                      "/usr/bin/busctl", "--user", "--", "call", "org.freedesktop.Notifications",
+                      "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "Notify",
+                      "susssasa{sv}i", "Duovex", "0", "appointment-soon", n.title, n.text, "0", "0", "-1"}));
 }
 
-TEST(ReminderCommands, TheRealRunnerReportsTheExitAndLeavesTheGamesFilesClosed) {
-  const auto run = DesktopNotificationsOptions::FromEnvironment().runCommand;
-  EXPECT_TRUE(run({"true"}, true));
-  EXPECT_FALSE(run({"sh", "-c", "exit 3"}, true));
-  EXPECT_FALSE(run({"duovex-no-such-program"}, true));
-  EXPECT_FALSE(run({"sh", "-c", "kill -9 $$"}, true)) << "killed is no success";
-  EXPECT_FALSE(run({}, true));
-  // A file the game has open without close-on-exec (a log, say) is not handed to the command.
-  const int open = ::open("/dev/null", O_RDONLY);
-  ASSERT_GE(open, 0);
-  EXPECT_TRUE(run({"sh", "-c", "test ! -e /proc/self/fd/" + std::to_string(open)}, true));
-  ::close(open);
-  // What a command prints goes nowhere; its reading ends at once.
-  EXPECT_TRUE(run({"sh", "-c", "echo to-out; echo to-err >&2; ! read line"}, true));
-}
-
-TEST(ReminderCommands, ACommandNotWaitedForRunsOnAfterTheCall) {
-  support::StoreTempDir temp;
-  const std::filesystem::path done = temp.path() / "done";
-  const auto run = DesktopNotificationsOptions::FromEnvironment().runCommand;
-  ASSERT_TRUE(run({"sh", "-c", "sleep 0.2; touch '" + done.string() + "'"}, false));
-  EXPECT_FALSE(std::filesystem::exists(done)) << "the call did not wait";
-  for (int i = 0; i < 500 && !std::filesystem::exists(done); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(std::filesystem::exists(done));
-}
-
-TEST(ReminderCommands, AUserServiceManagerNeedsItsSocketAndSystemdRunOnThePath) {
-  support::StoreTempDir temp;
+TEST(ReminderEnvironment, AUserServiceManagerNeedsItsSocketAndBusctlOnThePath) {
+  support::TempDir temp;
   const std::filesystem::path runtime = temp.path() / "runtime", bin = temp.path() / "bin";
   std::filesystem::create_directories(runtime / "systemd");
   std::filesystem::create_directories(bin);
@@ -174,29 +174,34 @@ TEST(ReminderCommands, AUserServiceManagerNeedsItsSocketAndSystemdRunOnThePath) 
   env.Set("XDG_RUNTIME_DIR", runtime.string());
   env.Set("PATH", "/nonexistent:" + bin.string());
   env.Set("DBUS_SESSION_BUS_ADDRESS", "");
-  const auto manager = [] { return DesktopNotificationsOptions::FromEnvironment().userManager; };
+  const auto manager = [] { return DesktopNotificationsOptions::FromEnvironment().hasManager(); };
   struct Case {
     const char* what;
     bool socket, program, executable, expected;
   };
   for (const Case& c :
        {Case{"neither", false, false, false, false}, Case{"the socket alone", true, false, false, false},
-        Case{"a systemd-run that cannot run", true, true, false, false}, Case{"both", true, true, true, true},
-        Case{"systemd-run without the socket", false, true, true, false}}) {
+        Case{"a busctl that cannot run", true, true, false, false}, Case{"both", true, true, true, true},
+        Case{"busctl without the socket", false, true, true, false}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(runtime / "systemd" / "private");
-    std::filesystem::remove(bin / "systemd-run");
+    std::filesystem::remove(bin / "busctl");
     if (c.socket) std::ofstream(runtime / "systemd" / "private").put('\n');
     if (c.program) {
-      std::ofstream(bin / "systemd-run") << "#!/bin/sh\n";
-      std::filesystem::permissions(bin / "systemd-run", c.executable ? std::filesystem::perms::owner_all
-                                                                     : std::filesystem::perms::owner_read);
+      std::ofstream(bin / "busctl") << "#!/bin/sh\n";
+      std::filesystem::permissions(bin / "busctl", c.executable ? std::filesystem::perms::owner_all
+                                                                : std::filesystem::perms::owner_read);
     }
     EXPECT_EQ(manager(), c.expected);
   }
+  std::ofstream(runtime / "systemd" / "private").put('\n');
+  const DesktopNotificationsOptions found = DesktopNotificationsOptions::FromEnvironment();
+  EXPECT_EQ(found.managerAddress, "unix:path=" + (runtime / "systemd" / "private").string());
+  EXPECT_FALSE(found.managerOnBus) << "the manager's own socket: no message bus in between";
+  EXPECT_EQ(found.notifyProgram, (bin / "busctl").string());
   // A folder of that name is no program.
-  std::filesystem::remove(bin / "systemd-run");
-  std::filesystem::create_directories(bin / "systemd-run");
+  std::filesystem::remove(bin / "busctl");
+  std::filesystem::create_directories(bin / "busctl");
   EXPECT_FALSE(manager());
   // The bus of a systemd session, where its variable is not passed on.
   std::ofstream(runtime / "bus").put('\n');
@@ -204,29 +209,23 @@ TEST(ReminderCommands, AUserServiceManagerNeedsItsSocketAndSystemdRunOnThePath) 
             "unix:path=" + (runtime / "bus").string());
 }
 
-TEST(ReminderLibraries, TheGioTableIsCompleteAndOpenedOnce) {
+TEST(ReminderLibraries, TheSystemdTableIsCompleteAndOpenedOnce) {
   std::string error;
-  const GioLibrary* gio = GioLibrary::Open(error);
-  ASSERT_NE(gio, nullptr) << error;
-  // The first and last function of each library's list.
-  EXPECT_NE(gio->g_clear_error, nullptr);
-  EXPECT_NE(gio->g_variant_new, nullptr);
-  EXPECT_NE(gio->g_object_unref, nullptr);
-  EXPECT_NE(gio->g_dbus_connection_new_for_address_sync, nullptr);
-  EXPECT_NE(gio->g_dbus_connection_call, nullptr);
-  const GioLibrary* fromWorker = nullptr;
-  std::thread([&] { fromWorker = GioLibrary::Open(error); }).join();
-  EXPECT_EQ(fromWorker, gio);
+  const SystemdLibrary* sd = SystemdLibrary::Open(error);
+  ASSERT_NE(sd, nullptr) << error;
+  // The first and last function of the list.
+  EXPECT_NE(sd->sd_id128_get_machine_app_specific, nullptr);
+  EXPECT_NE(sd->sd_bus_error_free, nullptr);
+  const SystemdLibrary* fromWorker = nullptr;
+  std::thread([&] { fromWorker = SystemdLibrary::Open(error); }).join();
+  EXPECT_EQ(fromWorker, sd);
 }
 
 TEST(NoWayToRemind, OneLineAndNothingElse) {
   engine::Log log;
   engine::LogCapture capture(log);
-  int commands = 0;
-  DesktopNotificationsOptions o;
-  o.runCommand = [&](const std::vector<std::string>&, bool) { return ++commands > 0; };
   {
-    DesktopNotifications reminders(log, o);
+    DesktopNotifications reminders(log, DesktopNotificationsOptions{});
     RemindersWorld game(reminders);
     game.world->NotifyPause(true);
     game.world->NotifyPause(false);
@@ -235,7 +234,6 @@ TEST(NoWayToRemind, OneLineAndNothingElse) {
     reminders.HandOverPending();
     EXPECT_EQ(reminders.pendingCount(), 0u);
   }
-  EXPECT_EQ(commands, 0);
   EXPECT_EQ(capture.lines(), std::vector<std::string>{
                                  "reminders: no session bus and no user service manager; reminders are off"});
 }
@@ -251,7 +249,23 @@ TEST(NoWayToRemind, ABusThatCannotBeReachedIsOneLineAndNoCrash) {
   game.world->NotifyQuit();
   reminders.HandOverPending();
   ASSERT_EQ(capture.lines().size(), 1u);
-  EXPECT_TRUE(capture.lines()[0].starts_with("reminders: cannot reach the session bus"));
+  EXPECT_TRUE(capture.lines()[0].starts_with("reminders: cannot reach the session bus"))
+      << capture.lines()[0];
+}
+
+TEST(NoWayToRemind, AManagerThatCannotBeReachedIsOneLineAtQuit) {
+  engine::Log log;
+  engine::LogCapture capture(log);
+  DesktopNotificationsOptions o;
+  o.managerAddress = "unix:path=/nonexistent/duovex-test-manager";
+  o.notifyProgram = "/usr/bin/busctl";
+  DesktopNotifications reminders(log, o);
+  reminders.CancelAll();
+  reminders.Send({60.0, "Title", "Text", {}, 0});
+  reminders.HandOverPending();
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.lines()[0].starts_with("reminders: 0 of 1 handed to the user's service manager ("))
+      << capture.lines()[0];
 }
 
 // Needs a session bus: run under dbus-run-session (CI does); skipped without one.
@@ -289,8 +303,10 @@ TEST_F(DesktopSessionBus, GoingAwayShowsTheEightRemindersAsTheirDelaysPass) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(shown[i].appName, "Duovex");
+    EXPECT_EQ(shown[i].icon, "appointment-soon");
     EXPECT_EQ(shown[i].title, t.GetText("NoticeTitle"));
     EXPECT_EQ(shown[i].text, texts[i]);
+    EXPECT_EQ(shown[i].hints, (std::vector<std::string>{"desktop-entry", "category"}));
   }
   EXPECT_EQ(reminders.pendingCount(), 0u);
 }
@@ -310,27 +326,76 @@ TEST_F(DesktopSessionBus, ComingBackDropsTheRemindersNotShownYet) {
 TEST_F(DesktopSessionBus, TheTimersCommandShowsItsReminder) {
   // What a transient timer runs when it is due, run here at once against the same bus.
   engine::Log log;
-  std::vector<std::string> timer;
   DesktopNotificationsOptions o;
-  o.userManager = true;
-  o.runCommand = [&](const std::vector<std::string>& argv, bool) {
-    timer = argv;
-    return true;
-  };
+  o.notifyProgram = "busctl";
   DesktopNotifications reminders(log, o);
-  reminders.Send({120.0, "It's time", "Ready for \"one more\"?\n100%", {}, 0});
-  reminders.HandOverPending();
-  const auto gdbus = std::find(timer.begin(), timer.end(), "gdbus");
-  ASSERT_NE(gdbus, timer.end());
+  const engine::LocalNotification n{120.0, "It's $time", "Ready for \"one more\"?\n100% -1 %n", {}, 0};
+  std::vector<std::string> command = AsTheManagerRunsIt(reminders.TimerCommand(n));
   std::vector<char*> argv;
-  for (auto it = gdbus; it != timer.end(); ++it) argv.push_back(it->data());
+  for (std::string& a : command) argv.push_back(a.data());
   argv.push_back(nullptr);
   gint status = 0;
   ASSERT_TRUE(g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
                            nullptr, &status, nullptr));
   ASSERT_EQ(server->WaitFor(1, 5s), 1u);
-  EXPECT_EQ(server->shown()[0].title, "It's time");
-  EXPECT_EQ(server->shown()[0].text, "Ready for \"one more\"?\n100%");
+  EXPECT_EQ(server->shown()[0].title, n.title);
+  EXPECT_EQ(server->shown()[0].text, n.text);
+}
+
+// The service manager's side of the hand-over and the cancel, as sd-bus sends them; a stand-in manager on the
+// session bus records them.
+class DesktopServiceManager : public DesktopSessionBus {
+ protected:
+  void SetUp() override {
+    DesktopSessionBus::SetUp();
+    if (IsSkipped()) return;
+    manager.emplace(bus);
+    if (!manager->ok()) GTEST_SKIP() << "another service manager owns the name on this bus";
+  }
+  DesktopNotificationsOptions ManagerOptions() {
+    DesktopNotificationsOptions o;
+    o.managerAddress = bus;
+    o.managerOnBus = true;
+    o.notifyProgram = "/usr/bin/busctl";
+    return o;
+  }
+  std::optional<support::RecordingServiceManager> manager;
+};
+
+TEST_F(DesktopServiceManager, AReminderLeftAtQuitIsATimerThatStartsItsNotifyCallOnce) {
+  engine::Log log;
+  engine::LogCapture capture(log);
+  DesktopNotifications reminders(log, ManagerOptions());
+  const engine::LocalNotification n{90.0, "Title $1", "Text", {}, 0};
+  reminders.Send(n);
+  reminders.HandOverPending();
+  EXPECT_TRUE(capture.Contains("reminders: 1 of 1 handed to the user's service manager"));
+  const std::vector<support::StartedTimer> started = manager->started();
+  ASSERT_EQ(started.size(), 1u);
+  const support::StartedTimer& t = started[0];
+  EXPECT_TRUE(t.unit.starts_with("duovex-reminder-") && t.unit.ends_with("-0.timer")) << t.unit;
+  EXPECT_EQ(t.mode, "fail");
+  EXPECT_EQ(t.service, t.unit.substr(0, t.unit.size() - 6) + ".service");
+  EXPECT_TRUE(t.onActiveMicros == 90'000'000u || t.onActiveMicros == 89'000'000u) << t.onActiveMicros;
+  EXPECT_EQ(t.accuracyMicros, 1'000'000u);
+  EXPECT_FALSE(t.remainAfterElapse) << "the timer goes once it has run";
+  EXPECT_EQ(t.collect, "inactive-or-failed");
+  EXPECT_EQ(t.description, "Duovex reminder");
+  EXPECT_EQ(t.program, "/usr/bin/busctl");
+  EXPECT_EQ(t.command, reminders.TimerCommand(n));
+  EXPECT_EQ(t.command[12], "Title $$1") << "the manager would expand $1";
+}
+
+TEST_F(DesktopServiceManager, TheFirstCancelStopsOnlyTheRemindersTimersAnEarlierRunLeft) {
+  manager->Load("duovex-reminder-1-0.timer");
+  manager->Load("duovex-reminder-1-1.timer");
+  manager->Load("other-app.timer");
+  engine::Log log;
+  DesktopNotifications reminders(log, ManagerOptions());
+  reminders.CancelAll();
+  ASSERT_EQ(manager->WaitForStops(2, 5s), 2u);
+  EXPECT_EQ(manager->stopped(),
+            (std::vector<std::string>{"duovex-reminder-1-0.timer", "duovex-reminder-1-1.timer"}));
 }
 
 }  // namespace

@@ -2,22 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/kv_store.hpp"
-#include "platform/desktop/hmac_sha256.hpp"
 #include "platform/desktop/machine_device_id.hpp"
 #include "platform/local/desktop_analytics_setup.hpp"
 #include "platform/local/jsonl_analytics.hpp"
 #include "platform/local/store_link_opener.hpp"
 #include "platform/local/store_review.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/service_doubles.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -30,7 +35,7 @@ class DesktopWorld : public ::testing::Test {
  protected:
   void Frame() { world.Frame(1.0f / 60.0f); }
 
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const fs::path& dir = temp.path();
   engine::Log log;
   engine::MemoryStore store;
@@ -97,62 +102,38 @@ TEST_F(DesktopAnalytics, AFolderInPlaceOfTheDataFolderIsMissingItsFolder) {
   EXPECT_EQ(check->status, engine::DependencyStatus::UnavailableMissing);
 }
 
-TEST(AppSpecificMachineId, IsTheMachinesAppSpecificIdAndNeverTheMachineId) {
-  const std::string machine = "0123456789abcdef0123456789abcdef";
-  const std::optional<std::string> id = AppSpecificMachineId(machine + "\n", kAppId);
-  ASSERT_TRUE(id);
-  EXPECT_EQ(id->size(), 32u);
-  EXPECT_EQ(id->find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_NE(*id, machine);
-  EXPECT_EQ((*id)[12], '4') << "a version 4 UUID";
-  EXPECT_EQ(AppSpecificMachineId(machine, kAppId), id) << "stable";
-  EXPECT_NE(AppSpecificMachineId(machine, "00000000000000000000000000000001"), id) << "specific to the game";
-  EXPECT_NE(AppSpecificMachineId("1123456789abcdef0123456789abcdef", kAppId), id);
-  for (const char* bad : {"", "0123", "0123456789abcdef0123456789abcdeg", "00000000000000000000000000000000"})
-    EXPECT_FALSE(AppSpecificMachineId(bad, kAppId)) << bad;
+// The id as the game derived it before libsystemd did: HMAC-SHA256 keyed with the machine id over the app id
+// (GLib's), cut to 128 bits and marked as a version 4 UUID.
+std::string FormerAppSpecificId(const std::string& machineHex, const std::string& appHex) {
+  const std::optional<Id128> machine = ParseId128(machineHex), app = ParseId128(appHex);
+  GHmac* hmac = g_hmac_new(G_CHECKSUM_SHA256, machine->data(), machine->size());
+  g_hmac_update(hmac, app->data(), static_cast<gssize>(app->size()));
+  std::uint8_t digest[32];
+  gsize length = sizeof digest;
+  g_hmac_get_digest(hmac, digest, &length);
+  g_hmac_unref(hmac);
+  digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0f) | 0x40);
+  digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3f) | 0x80);
+  return Hex(digest, 16);
 }
 
-std::string HexOf(const Sha256Digest& d) { return Hex(d.data(), d.size()); }
-
-TEST(HmacSha256, KnownDigests) {
-  const auto bytes = [](std::string_view s) {
-    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
-  };
-  EXPECT_EQ(HexOf(Sha256(bytes(""))), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(HexOf(Sha256(bytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(HexOf(Sha256(bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
-            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-  // RFC 4231, cases 2 and 6 (a key longer than a block).
-  EXPECT_EQ(HexOf(HmacSha256(bytes("Jefe"), bytes("what do ya want for nothing?"))),
-            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-  const std::string longKey(131, '\xaa');
-  EXPECT_EQ(
-      HexOf(HmacSha256(bytes(longKey), bytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
-      "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
-}
-
-TEST(HmacSha256, AgreesWithGLibAtEveryLengthAroundTheBlocks) {
-  // Every message and key length up to past two blocks: the padding's edges at 55, 56 and 64 bytes.
-  std::vector<std::uint8_t> data(150);
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
-  for (std::size_t n = 0; n <= data.size(); ++n) {
-    SCOPED_TRACE(n);
-    const std::span<const std::uint8_t> part(data.data(), n);
-    gchar* sum = g_compute_checksum_for_data(G_CHECKSUM_SHA256, data.data(), n);
-    EXPECT_EQ(HexOf(Sha256(part)), sum);
-    g_free(sum);
-    GHmac* hmac = g_hmac_new(G_CHECKSUM_SHA256, data.data(), n);
-    g_hmac_update(hmac, data.data(), static_cast<gssize>(data.size() - n));
-    EXPECT_EQ(HexOf(HmacSha256(part, std::span<const std::uint8_t>(data.data(), data.size() - n))),
-              g_hmac_get_string(hmac));
-    g_hmac_unref(hmac);
-  }
-}
-
-TEST(AppSpecificMachineId, AgreesWithSystemd) {
+std::optional<std::string> MachineId() {
   std::ifstream in("/etc/machine-id");
   std::string machine;
-  if (!in || !std::getline(in, machine) || machine.size() != 32) GTEST_SKIP() << "no machine id here";
+  if (!in || !std::getline(in, machine) || !ParseId128(machine)) return std::nullopt;
+  return machine;
+}
+
+TEST(AppSpecificMachineId, IsWhatTheGameDerivedBeforeAndWhatSystemdSays) {
+  const std::optional<std::string> machine = MachineId();
+  if (!machine) GTEST_SKIP() << "no machine id here";
+  const std::optional<std::string> id = MachineAppSpecificId(*ParseId128(kAppId));
+  ASSERT_TRUE(id);
+  EXPECT_EQ(*id, FormerAppSpecificId(*machine, kAppId));
+  EXPECT_NE(*id, *machine);
+  EXPECT_EQ((*id)[12], '4') << "a version 4 UUID";
+  EXPECT_NE(MachineAppSpecificId(*ParseId128("00000000000000000000000000000001")), id)
+      << "specific to the game";
   gchar* out = nullptr;
   const std::string command = std::string("systemd-id128 machine-id --app-specific=") + kAppId;
   gint status = 0;
@@ -164,35 +145,99 @@ TEST(AppSpecificMachineId, AgreesWithSystemd) {
   std::string expected(out);
   g_free(out);
   while (!expected.empty() && expected.back() == '\n') expected.pop_back();
-  EXPECT_EQ(AppSpecificMachineId(machine, kAppId), expected);
+  EXPECT_EQ(id, expected);
+}
+
+// `machineId` in place of /etc/machine-id, in a child process with a mount namespace of its own; the
+// child's answer, or nullopt when it cannot have such a namespace here.
+std::optional<std::string> AppSpecificIdOnAMachine(const std::filesystem::path& machineId) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::string answer = "-";
+    const bool own = ::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    if (own && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount(machineId.c_str(), "/etc/machine-id", nullptr, MS_BIND, nullptr) == 0) {
+      // A thread of its own: libsystemd keeps the machine id it read per thread.
+      std::thread([&] { answer = MachineAppSpecificId(*ParseId128(kAppId)).value_or("none"); }).join();
+    }
+    const ssize_t written = ::write(pipe[1], answer.data(), answer.size());
+    ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string answer;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (answer == "-" || answer.empty()) return std::nullopt;
+  return answer;
+}
+
+TEST(AppSpecificMachineId, AGivenMachineIdGivesTheIdTheGameGaveItBefore) {
+  support::TempDir temp;
+  struct Case {
+    const char* machine;
+    const char* id;  // what the game's own derivation gave before, on a machine with this id
+  };
+  for (const Case& c : {Case{"0123456789abcdef0123456789abcdef", "eeb536e3bcd24cd998a87b32dd355b17"},
+                        Case{"0123456789ABCDEF0123456789ABCDEF", "eeb536e3bcd24cd998a87b32dd355b17"},
+                        Case{"00000000000000000000000000000000", "none"}, Case{"not an id", "none"}}) {
+    SCOPED_TRACE(c.machine);
+    support::WriteFileBytes(temp.path() / "machine-id", std::string(c.machine) + "\n");
+    const std::optional<std::string> id = AppSpecificIdOnAMachine(temp.path() / "machine-id");
+    if (!id) {
+      GTEST_SKIP() << "no mount namespace of our own here";
+    }
+    EXPECT_EQ(*id, c.id);
+    if (ParseId128(c.machine) && std::string(c.id) != "none") {
+      EXPECT_EQ(*id, FormerAppSpecificId(c.machine, kAppId));
+    }
+  }
 }
 
 using DeviceIdentity = DesktopWorld;
 
 TEST_F(DeviceIdentity, WithoutAMachineIdARandomIdIsMadeOnceAndKept) {
-  MachineDeviceIdentity first(store, kAppId, dir / "no-machine-id");
+  const auto none = [](const Id128&) { return std::optional<std::string>(); };
+  MachineDeviceIdentity first(store, kAppId, none);
   const std::string id = first.DeviceUniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(std::get<std::string>(store.flushed().at(kDeviceIdKey)), id) << "saved at once";
-  MachineDeviceIdentity again(store, kAppId, dir / "no-machine-id");
+  MachineDeviceIdentity again(store, kAppId, none);
   EXPECT_EQ(again.DeviceUniqueIdentifier(), id);
   engine::MemoryStore other;
-  EXPECT_NE(MachineDeviceIdentity(other, kAppId, dir / "no-machine-id").DeviceUniqueIdentifier(), id);
+  EXPECT_NE(MachineDeviceIdentity(other, kAppId, none).DeviceUniqueIdentifier(), id);
 }
 
-TEST_F(DeviceIdentity, AMachineIdFileGivesItsAppSpecificId) {
-  std::ofstream(dir / "machine-id") << "0123456789abcdef0123456789abcdef\n";
-  MachineDeviceIdentity device(store, kAppId, dir / "machine-id");
-  EXPECT_EQ(device.DeviceUniqueIdentifier(),
-            AppSpecificMachineId("0123456789abcdef0123456789abcdef", kAppId));
+TEST_F(DeviceIdentity, TheMachinesAppSpecificIdIsUsedAsItIsAndNothingIsKept) {
+  Id128 asked{};
+  MachineDeviceIdentity device(store, kAppId, [&](const Id128& app) {
+    asked = app;
+    return std::optional<std::string>("e1a7177bdab744b1a1c13bcd6802f4ee");
+  });
+  EXPECT_EQ(device.DeviceUniqueIdentifier(), "e1a7177bdab744b1a1c13bcd6802f4ee");
+  EXPECT_EQ(asked, *ParseId128(kAppId));
   EXPECT_FALSE(store.HasKey(kDeviceIdKey));
 }
 
+TEST_F(DeviceIdentity, AnAppIdThatIsNoIdGivesTheKeptRandomId) {
+  bool asked = false;
+  MachineDeviceIdentity device(store, "b5ebfe04", [&](const Id128&) {
+    asked = true;
+    return std::optional<std::string>("e1a7177bdab744b1a1c13bcd6802f4ee");
+  });
+  EXPECT_EQ(device.DeviceUniqueIdentifier().size(), 32u);
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(store.HasKey(kDeviceIdKey));
+}
+
 TEST(DesktopStoreLinks, AStoreAppLinkOpensTheStoresWebPage) {
-  struct Recorder : engine::UrlOpener {
-    std::vector<std::string> opened;
-    void Open(std::string_view address) override { opened.emplace_back(address); }
-  } desktop;
+  support::RecordingUrlOpener desktop;
   StoreLinkOpener opener(desktop, "https://play.google.com/store/apps/details?id=");
   opener.Open("market://details?id=com.brelt.duovex");
   opener.Open("https://example.org/x");

@@ -15,7 +15,7 @@
 #include "engine/core/log.hpp"
 #include "platform/desktop/panel_share_sheet.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -29,7 +29,7 @@ TEST(Mailto, SubjectAndBodyArePercentEncoded) {
 }
 
 TEST(PicturesFolder, IsTheUsersDirectoryAsXdgUserDirsWritesIt) {
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const fs::path home = temp.path() / "home", config = temp.path() / "config";
   fs::create_directories(config);
   support::ScopedEnvironment env;
@@ -73,7 +73,7 @@ class SharePanel : public ::testing::Test {
     s.picturesFolder = dir / "Pictures";
     return PanelShareSheet(log, s);
   }
-  support::StoreTempDir temp;
+  support::TempDir temp;
   const fs::path& dir = temp.path();
   engine::Log log;
 };
@@ -118,6 +118,33 @@ TEST_F(SharePanel, AMissingPictureIsOneLineAndNoFile) {
   EXPECT_TRUE(sheet.SavePicture().empty());
   EXPECT_EQ(capture.lines().size(), 1u);
   EXPECT_FALSE(fs::exists(dir / "Pictures/Duovex.png"));
+}
+
+TEST_F(SharePanel, APictureOrNameLeadingOutOfItsFolderWritesNothingAnywhere) {
+  engine::LogCapture capture(log);
+  fs::create_directories(dir / "Pictures");
+  std::ofstream(dir / "outside.png") << "not the game's";
+  PanelShareSheet::Settings settings;
+  settings.assetsDir = DUOVEX_ASSETS_DIR;
+  settings.picturesFolder = dir / "Pictures";
+  struct Case {
+    const char* picture;
+    const char* stem;
+  };
+  const std::string outside = (dir / "outside.png").string();
+  for (const Case& c :
+       {Case{"../../../../etc/hostname", "Duovex"}, Case{outside.c_str(), "Duovex"},
+        Case{"images/app_icon.png", "../escaped_picture"}, Case{"images/app_icon.png", ".hidden"}}) {
+    SCOPED_TRACE(std::string(c.picture) + " as " + c.stem);
+    settings.pictureStem = c.stem;
+    PanelShareSheet sheet(log, settings);
+    sheet.ShareImage(c.picture);
+    capture.Clear();
+    EXPECT_TRUE(sheet.SavePicture().empty());
+    EXPECT_EQ(capture.lines().size(), 1u);
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "Pictures"));
+  EXPECT_FALSE(fs::exists(dir / "escaped_picture.png"));
 }
 
 // Reads the clipboard with xclip while SDL answers the X selection requests of this process.

@@ -6,13 +6,13 @@
 
 #include <fstream>
 
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
 
 TEST(AssetsDirTest, AnInstallFindsItsDataBesideItsBinaryWhereverItWasMoved) {
-  const support::StoreTempDir temp;
+  const support::TempDir temp;
   const std::filesystem::path prefix = temp.path() / "moved" / "usr";
   std::filesystem::create_directories(prefix / "bin");
   std::filesystem::create_directories(prefix / "share" / "duovex");
@@ -22,7 +22,7 @@ TEST(AssetsDirTest, AnInstallFindsItsDataBesideItsBinaryWhereverItWasMoved) {
 }
 
 TEST(AssetsDirTest, ABuildTreeBinaryUsesTheSourceAssets) {
-  const support::StoreTempDir temp;
+  const support::TempDir temp;
   std::filesystem::create_directories(temp.path() / "share" / "duovex");  // a folder without the scene file
   EXPECT_EQ(platform::FindAssetsDir(temp.path() / "bin" / "duovex", "../share/duovex", "/src/assets"),
             "/src/assets");

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/local/jsonl_analytics.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using support::ReadFileBytes;
 
 TEST(JsonlAnalyticsTest, EventsReachTheFileAtAFlushAndWhenTheServiceGoes) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const std::filesystem::path file = dir.path() / "events.jsonl";
   {
     platform::JsonlAnalytics analytics(file);

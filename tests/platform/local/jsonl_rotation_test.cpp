@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/local/jsonl_analytics.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -15,12 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(JsonlRotation, KeepsTheLastFewFilesEachUnderTheLimit) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const fs::path file = dir.path() / "events.jsonl";
   constexpr std::uintmax_t kLimit = 2000;
   {
     std::ofstream(file) << std::string(1500, 'x') << "\n";  // an earlier run's events count towards the limit
-    platform::JsonlAnalytics analytics(file, kLimit);
+    // Four files of kLimit each: the current one and the rotated ones.
+    const platform::EventBudget budget{kLimit * (platform::JsonlAnalytics::kKeptFiles + 1), 1.0, 0};
+    platform::JsonlAnalytics analytics(file, nullptr, budget);
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(analytics.LogEvent("level" + std::to_string(i), "", 0.0));
   }
   for (int n = 1; n <= platform::JsonlAnalytics::kKeptFiles; ++n) {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ std::string Read(const std::filesystem::path& file) {
 }
 
 TEST(RunLogsTest, KeepsTheLastRunsNewestFirst) {
-  const support::StoreTempDir temp;
+  const support::TempDir temp;
   const std::filesystem::path dir = temp.path() / "state" / "duovex";
   for (int run = 1; run <= 5; ++run) {
     std::string error;
@@ -34,7 +34,7 @@ TEST(RunLogsTest, KeepsTheLastRunsNewestFirst) {
 }
 
 TEST(RunLogsTest, AFolderThatCannotBeMadeIsAnError) {
-  const support::StoreTempDir temp;
+  const support::TempDir temp;
   std::ofstream(temp.path() / "file") << "not a folder";
   std::string error;
   EXPECT_TRUE(platform::StartRunLog(temp.path() / "file" / "duovex", 3, error).empty());

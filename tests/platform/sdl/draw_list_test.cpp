@@ -58,6 +58,9 @@ void RecordFrame(DrawList& list, const Canvas& c, int change) {
   const SDL_Rect part{1, 1, 4, 4};
   list.Copy(change == 7 ? c.other : c.picture, change == 8 ? &part : nullptr, {30.0f, 4.0f, 16.0f, 16.0f});
   SDL_SetTextureAlphaMod(c.picture, 90);
+  // What follows draws only above y 50 (a scrolled list's view): it cuts the triangles.
+  const SDL_Rect clip{0, 0, kSize, change == 12 ? 49 : 50};
+  list.Clip(&clip);
   list.CopyEx(c.picture, nullptr, {30.0f, 30.0f, 16.0f, 16.0f}, change == 9 ? 90.0 : 0.0,
               SDL_FLIP_HORIZONTAL);
   const SDL_Vertex triangle[3] = {
@@ -67,6 +70,7 @@ void RecordFrame(DrawList& list, const Canvas& c, int change) {
   const int indices[3] = {0, 1, 2};
   list.Geometry(nullptr, triangle, 3, indices, 3);
   list.Geometry(c.picture, triangle, 3, indices, 3);
+  list.Clip(nullptr);
   if (change == 11) list.FillRect({0.0f, 0.0f, 1.0f, 1.0f});
 }
 
@@ -85,6 +89,8 @@ TEST(DrawList, ReplayDrawsWhatTheDirectCallsDraw) {
   const SDL_FRect first{30.0f, 4.0f, 16.0f, 16.0f};
   SDL_RenderCopyF(r, direct.picture, nullptr, &first);
   SDL_SetTextureAlphaMod(direct.picture, 90);
+  const SDL_Rect clip{0, 0, kSize, 50};
+  SDL_RenderSetClipRect(r, &clip);
   const SDL_FRect second{30.0f, 30.0f, 16.0f, 16.0f};
   SDL_RenderCopyExF(r, direct.picture, nullptr, &second, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
   const SDL_Vertex triangle[3] = {{{2.0f, 40.0f}, {255, 0, 0, 255}, {0.0f, 0.0f}},
@@ -93,6 +99,7 @@ TEST(DrawList, ReplayDrawsWhatTheDirectCallsDraw) {
   const int indices[3] = {0, 1, 2};
   SDL_RenderGeometry(r, nullptr, triangle, 3, indices, 3);
   SDL_RenderGeometry(r, direct.picture, triangle, 3, indices, 3);
+  SDL_RenderSetClipRect(r, nullptr);
 
   Canvas replayed;
   DrawList list(replayed.renderer());
@@ -122,7 +129,8 @@ TEST(DrawList, EqualOnlyWhenEveryCallAndStateIsTheSame) {
                            "source part",
                            "angle",
                            "vertex colour",
-                           "one more call"};
+                           "one more call",
+                           "clip rect"};
   for (int change = 1; change < static_cast<int>(std::size(changes)); ++change) {
     DrawList changed(c.renderer());
     RecordFrame(changed, c, change);

@@ -18,12 +18,14 @@
 #include "engine/text/localization.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/game_manager.hpp"
+#include "platform/local/house_ads.hpp"
 #include "platform/sdl/label_box.hpp"
 #include "platform/sdl/label_measure.hpp"
 #include "scene/board_state.hpp"
 #include "scene/fonts.hpp"
 #include "scene/game_session.hpp"
 #include "scene/ui_lookup.hpp"
+#include "services/share_manager.hpp"
 #include "support/render_fixture.hpp"
 
 namespace {
@@ -82,7 +84,9 @@ class ScreenCheck {
         OnScreen(path, rect);
         // 44 pixels at the 390-pixel-wide reference (81 canvas units), and in proportion elsewhere.
         const float least = 44.0f * canvasScale_ / (390.0f / 720.0f) - 0.5f;
-        if (e["interactable"].get<bool>() && (rect.w < least || rect.h < least))
+        // A row half scrolled out of its list shows only a part of itself: its whole is measured when in
+        // view.
+        if (e["interactable"].get<bool>() && !e.value("clipped", false) && (rect.w < least || rect.h < least))
           Fail(path + " is " + std::to_string(int(rect.w)) + "x" + std::to_string(int(rect.h)) +
                " pixels, under a finger's " + std::to_string(int(least + 0.5f)));
       }
@@ -175,6 +179,18 @@ void ExpectReadableText(const engine::Node& n, const std::string& where) {
   for (std::size_t i = 0; i < n.childCount(); ++i) ExpectReadableText(*n.GetChild(i), where);
 }
 
+// A rebuilt board may bring the interstitial that its count of plays is due: closed as a player would,
+// as soon as its close control works, so that the board behind it is what gets checked.
+void CloseInterstitial(Vessik::Duovex::GameSession& session) {
+  platform::HouseAds& ads = session.ads();
+  for (int frame = 0; frame < 60 * 30 && ads.showing() == platform::HouseAdFormat::Interstitial; ++frame) {
+    if (ads.CanClose()) ads.Close();
+    session.Frame(1.0f / 60.0f);
+  }
+  ASSERT_NE(ads.showing(), platform::HouseAdFormat::Interstitial) << "the interstitial never closed";
+  for (int i = 0; i < 30; ++i) session.Frame(1.0f / 60.0f);  // its window's fade
+}
+
 struct Window {
   const char* name;
   std::vector<const char*> show;  // shown for the check, in order (root first)
@@ -190,13 +206,11 @@ const Window kWindows[] = {
     {"rate", {"Canvas/RateUI/Backdrop", "Canvas/RateUI/Backdrop/Window/BtnNever"}},
     {"share", {"Canvas/ShareUI/Backdrop", "Canvas/ShareUI/Backdrop/Window/Picture"}},
     {"link notice", {"Canvas/LinkUI/Backdrop"}},
+    {"daily result", {"Canvas/DailyResult/Backdrop"}},
     {"save notice", {"Canvas/SaveNoticeWatcher/SaveNotice"}},
 };
 
-// Off until the rest of the layout holds: the language panel's close control still lies over the last row,
-// an interstitial that opens while a board is rebuilt is checked as part of the overlay, and at some shapes
-// the hand still touches the lower rim. Run it with --gtest_also_run_disabled_tests.
-TEST(EveryScreenFits, DISABLED_EveryWindowTheOverlayAndTheBoardAtSixShapesInEveryLanguage) {
+TEST(EveryScreenFits, EveryWindowTheOverlayAndTheBoardAtSixShapesInEveryLanguage) {
   engine::Log log;
   platform::LabelMeasure text(log, &Vessik::Duovex::MakeFontLibrary);
   for (const engine::Vec2 size : {engine::Vec2{390, 844}, engine::Vec2{360, 800}, engine::Vec2{412, 915},
@@ -210,6 +224,7 @@ TEST(EveryScreenFits, DISABLED_EveryWindowTheOverlayAndTheBoardAtSixShapesInEver
     const std::string shape = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
     const auto check = [&](engine::Node& root, const std::string& where, bool board) {
       const std::string language = platform::LabelLanguage(world);
+      text.GrowBoxes(root, size, language);  // as the drawing does before each frame
       const Json ui =
           Vessik::Duovex::UiState(root, size, [&](const engine::Label& l, const engine::ScreenPlacement& at) {
             return text.TextBox(l, at, language);
@@ -243,8 +258,11 @@ TEST(EveryScreenFits, DISABLED_EveryWindowTheOverlayAndTheBoardAtSixShapesInEver
         game.CreateGame();
         game.OnclickedPlay();
         session->Frame(1.0f / 60.0f);
+        CloseInterstitial(*session);
         // Where the first levels' hand stands (when it shows is the board effects' test's).
-        world.root().Find("Canvas/GameUI/InterGameUI/Hint")->SetActive(level == 1);
+        engine::Node& hintNode = *world.root().Find("Canvas/GameUI/InterGameUI/Hint");
+        hintNode.SetActive(level == 1);
+        hintNode.GetComponent<engine::WorldAnchor>()->Place();
         const engine::Rect hint = check(canvas, at + ", board of level " + std::to_string(level), true);
         if (level == 1) {
           EXPECT_GT(hint.w, 0.0f) << at << ": no hint on the first level";
@@ -257,6 +275,13 @@ TEST(EveryScreenFits, DISABLED_EveryWindowTheOverlayAndTheBoardAtSixShapesInEver
           ASSERT_NE(n, nullptr) << path;
           if (!n->activeSelf()) shown.push_back(n);
           n->SetActive(true);
+        }
+        // The share panel as the menu's invitation opens it, with the invitation's text.
+        if (std::string(w.name) == "share") {
+          const auto* share =
+              world.root().Find("Services/ShareManager")->GetComponent<Vessik::Plus::ShareManager>();
+          world.root().Find("Canvas/ShareUI/Backdrop/Window/Preview")->GetComponent<engine::Label>()->text =
+              share->ShareText();
         }
         // At rest, as the slide in leaves it.
         for (const char* window : {"Backdrop/Window", "Window"})

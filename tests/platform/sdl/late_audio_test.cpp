@@ -10,7 +10,7 @@
 #include "engine/services/kv_store.hpp"
 #include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -93,7 +93,7 @@ TEST(LateAudioFilesTest, SoundsWhoseFilesAreOnTheirWaySoundWhenTheyArrive) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const bool mayArrive : {true, false}) {
     SCOPED_TRACE(mayArrive ? "files may arrive" : "files are all there");
-    support::StoreTempDir assets;
+    support::TempDir assets;
     std::filesystem::create_directory(assets.path() / "audio");
     std::filesystem::copy_file(std::filesystem::path(DUOVEX_ASSETS_DIR) / "audio/bgm2.ogg",
                                assets.path() / "audio/bgm2.ogg");

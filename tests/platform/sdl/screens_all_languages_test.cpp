@@ -114,6 +114,7 @@ TEST(ScreensAllLanguages, EveryLabelFitsItsBoxWithAGlyphForEveryCharacter) {
       world.root().Find(path)->SetActive(true);
     world.root().Find("Canvas/GameUI/InterGameUI")->SetActive(true);
     world.root().Find("Canvas/LinkUI/Backdrop")->SetActive(true);
+    world.root().Find("Canvas/DailyResult/Backdrop")->SetActive(true);
     d.session->game().SetTextLevel();
     platform::TtfLibrary ttf;
     platform::FontconfigFontLibrary fonts;

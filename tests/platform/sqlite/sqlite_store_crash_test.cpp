@@ -23,7 +23,7 @@
 
 #include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -76,7 +76,7 @@ std::int32_t LastReported(int readFd, std::string bytes, std::int32_t fallback) 
 }
 
 TEST(StoreCrashTest, KilledWriterNeverLeavesATornOrLostFlush) {
-  support::StoreTempDir dir;
+  support::TempDir dir;
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);

@@ -14,7 +14,7 @@
 #include "engine/core/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using platform::SqliteStore;
 using support::FileSizeLimit;
 using support::ReadFileBytes;
-using support::StoreTempDir;
+using support::TempDir;
 using support::WriteFileBytes;
 
 void RunSql(const fs::path& file, const char* sql) {
@@ -57,24 +57,30 @@ std::vector<fs::path> KeptFiles(const fs::path& dir) {
   return kept;
 }
 
+constexpr int kLargeStoreEntries = 200;
+
+std::string LargeStoreValue(int i) { return std::string(200, static_cast<char>('a' + i % 26)); }
+
 // A real progress file with enough entries to span several pages.
 void WriteLargeStore(const fs::path& dir) {
   engine::Log log;
   auto store = SqliteStore::Open(dir, log);
   ASSERT_NE(store, nullptr);
-  for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+  for (int i = 0; i < kLargeStoreEntries; ++i)
+    store->SetString("key" + std::to_string(i), LargeStoreValue(i));
   ASSERT_TRUE(store->Flush());
 }
 
 struct CorruptCase {
   const char* name;
   std::function<void(const fs::path& dir)> spoil;
+  std::size_t recovered = 0;  // entries of the large store recovered at least
 };
 
 class CorruptFileTest : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptFileTest, IsKeptBesideAndTheStoreStartsFresh) {
-  StoreTempDir dir;
+  TempDir dir;
   const fs::path file = dir.path() / "progress.sqlite";
   GetParam().spoil(dir.path());
   ASSERT_TRUE(fs::exists(file));
@@ -84,16 +90,24 @@ TEST_P(CorruptFileTest, IsKeptBesideAndTheStoreStartsFresh) {
   engine::LogCapture capture(log);
   auto store = SqliteStore::Open(dir.path(), log);
   ASSERT_NE(store, nullptr);
-  EXPECT_TRUE(store->Entries().empty());
+  // What could still be read is kept, and only what the file held.
+  const auto entries = store->Entries();
+  EXPECT_GE(entries.size(), GetParam().recovered);
+  for (const auto& entry : entries) {
+    const int i = std::stoi(entry.key.substr(3));
+    EXPECT_EQ(entry.value, engine::StoredValue(LargeStoreValue(i))) << entry.key;
+  }
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_NE(capture.errors().front().find("corrupt"), std::string::npos) << capture.errors().front();
+  EXPECT_EQ(capture.errors().front().find("recovered") != std::string::npos, !entries.empty())
+      << capture.errors().front();
 
   const auto aside = KeptFiles(dir.path());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(ReadFileBytes(aside.front()) == original) << "the kept file differs from the original";
   EXPECT_NE(capture.errors().front().find(aside.front().string()), std::string::npos);
 
-  // The fresh file works and is not mistaken for a corrupt one.
+  // The fresh file works, holds what was recovered, and is not mistaken for a corrupt one.
   store->SetInt("LEVEL", 3);
   ASSERT_TRUE(store->Flush());
   store.reset();
@@ -101,6 +115,7 @@ TEST_P(CorruptFileTest, IsKeptBesideAndTheStoreStartsFresh) {
   auto reopened = SqliteStore::Open(dir.path(), log);
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->GetInt("LEVEL", 1), 3);
+  EXPECT_EQ(reopened->Entries().size(), entries.size() + 1);
   EXPECT_TRUE(capture.errors().empty());
 }
 
@@ -142,11 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteLargeStore(dir);
                       RunSql(dir / "progress.sqlite",
                              "CREATE TRIGGER t AFTER INSERT ON entries BEGIN DELETE FROM entries; END");
-                    }}),
+                    },
+                    kLargeStoreEntries}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreRecoveryTest, JournalOfACorruptFileMovesWithIt) {
-  StoreTempDir dir;
+  TempDir dir;
   // More than a page: for a shorter file SQLite itself drops the journal as belonging to an empty database.
   const std::string garbage(5000, '\x7f');
   WriteFileBytes(dir.path() / "progress.sqlite", garbage);
@@ -162,7 +178,7 @@ TEST(StoreRecoveryTest, JournalOfACorruptFileMovesWithIt) {
 }
 
 TEST(StoreRecoveryTest, EachCorruptFileGetsItsOwnName) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   for (const char* bytes : {"first garbage", "second garbage", "third garbage"}) {
     WriteFileBytes(dir.path() / "progress.sqlite", bytes);
@@ -175,7 +191,7 @@ TEST(StoreRecoveryTest, EachCorruptFileGetsItsOwnName) {
 }
 
 TEST(StoreRecoveryTest, EmptyFileIsANewStoreNotACorruptOne) {
-  StoreTempDir dir;
+  TempDir dir;
   WriteFileBytes(dir.path() / "progress.sqlite", "");
   engine::Log log;
   engine::LogCapture capture(log);
@@ -192,7 +208,7 @@ struct UnusableCase {
 class UnusableFolderTest : public ::testing::TestWithParam<UnusableCase> {};
 
 TEST_P(UnusableFolderTest, FallsBackToMemoryWithOneErrorAndTouchesNothing) {
-  StoreTempDir tmp;
+  TempDir tmp;
   const fs::path dataDir = GetParam().makeDataDir(tmp.path());
   engine::Log log;
   engine::LogCapture capture(log);
@@ -227,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   auto store = SqliteStore::Open(dir.path(), log);
@@ -260,7 +276,7 @@ TEST(StoreFlushFailureTest, FullDiskKeepsChangesPendingAndALaterFlushWritesThem)
 
 TEST(StoreFlushFailureTest, ReadOnlyFileOpensAndFlushFailsWithChangesKept) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   {

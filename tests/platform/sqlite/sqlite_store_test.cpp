@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -28,7 +28,7 @@ class SqliteStoreTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_TRUE(capture_.errors().empty()) << capture_.errors().front(); }
 
-  support::StoreTempDir dir_;
+  support::TempDir dir_;
   engine::Log log_;
   engine::LogCapture capture_{log_};
 };

@@ -15,7 +15,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "platform/sqlite/stored_column.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/store_temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using platform::BackgroundStore;
 using platform::SqliteStore;
 using support::FileSizeLimit;
-using support::StoreTempDir;
+using support::TempDir;
 
 // A second connection to the progress file, as another process would have.
 class OtherConnection {
@@ -37,7 +37,7 @@ class OtherConnection {
   sqlite3* db_ = nullptr;
 };
 
-fs::path FileIn(const StoreTempDir& dir) { return dir.path() / SqliteStore::kFileName; }
+fs::path FileIn(const TempDir& dir) { return dir.path() / SqliteStore::kFileName; }
 
 bool AnyFileStartsWith(const fs::path& dir, const std::string& prefix) {
   for (const auto& entry : fs::directory_iterator(dir))
@@ -61,7 +61,7 @@ TEST(StoredColumn, EachKindDecodes) {
 }
 
 TEST(StoreHardening, AForeignValueCostsOnlyItsKey) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   {
     auto store = SqliteStore::Open(dir.path(), log);
@@ -94,7 +94,7 @@ TEST(StoreHardening, AForeignValueCostsOnlyItsKey) {
 }
 
 TEST(StoreHardening, TheJournalIsFoldedBackAfterEveryFlush) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   auto store = SqliteStore::Open(dir.path(), log);
   for (int level = 1; level <= 400; ++level) {
@@ -109,7 +109,7 @@ TEST(StoreHardening, TheJournalIsFoldedBackAfterEveryFlush) {
 }
 
 TEST(StoreHardening, ALockedFileIsReportedOnceAtTheStart) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   SqliteStore::Open(dir.path(), log);
   OtherConnection other(FileIn(dir));
@@ -125,7 +125,7 @@ TEST(StoreHardening, ALockedFileIsReportedOnceAtTheStart) {
 
 TEST(StoreHardening, AReadOnlyFileIsReportedAtTheStartAndOnlyThere) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   SqliteStore::Open(dir.path(), log);
   fs::permissions(FileIn(dir), fs::perms::owner_read);
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, BackgroundStoreWriters,
                          });
 
 TEST_P(BackgroundStoreWriters, FlushesLandInTheFile) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   int afterWrites = 0;
@@ -187,7 +187,7 @@ TEST_P(BackgroundStoreWriters, FlushesLandInTheFile) {
 }
 
 TEST_P(BackgroundStoreWriters, AFullDiskIsReportedOnceAndTheChangesLandLater) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   engine::LogCapture capture(log);
   int afterWrites = 0;
@@ -224,7 +224,7 @@ TEST_P(BackgroundStoreWriters, AFullDiskIsReportedOnceAndTheChangesLandLater) {
 }
 
 TEST(BackgroundStoreTest, ALockedFileTakesTheFlushWhenItIsReleased) {
-  StoreTempDir dir;
+  TempDir dir;
   engine::Log log;
   BackgroundStore store(SqliteStore::Open(dir.path(), log), log);
   OtherConnection other(FileIn(dir));

@@ -1,5 +1,7 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it when the object dies.
+// A fresh folder under the system's temporary folder, removed with everything in it when the object dies
+// (made writable first: a test may take its write permission away), and the file helpers tests read and
+// write through.
 
 #include <stdlib.h>
 
@@ -13,21 +15,21 @@
 
 namespace support {
 
-class StoreTempDir {
+class TempDir {
  public:
-  StoreTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "duovex-store-XXXXXX").string();
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "duovex-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
-  ~StoreTempDir() {
+  ~TempDir() {
     std::error_code ec;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ec);
     std::filesystem::remove_all(path_, ec);
   }
-  StoreTempDir(const StoreTempDir&) = delete;
-  StoreTempDir& operator=(const StoreTempDir&) = delete;
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
 
