@@ -13,12 +13,12 @@
 namespace engine {
 namespace {
 
-struct UiWorld {
+struct ScrollWorld {
   Log log;
   MemoryStore store;
   World world{log, store};
   Node& canvas = world.CreateNode("Canvas");
-  UiWorld() {
+  ScrollWorld() {
     canvas.AddComponentWith<Canvas>([](Canvas& c) {
       c.referenceResolution = {720, 1280};
       c.matchWidthOrHeight = 0.0f;
@@ -28,7 +28,7 @@ struct UiWorld {
 
 // A 400-unit view at the canvas's middle over ten 100-unit rows with an image and a button each.
 struct ListScene {
-  UiWorld w;
+  ScrollWorld w;
   Node& list = w.world.CreateNode("List", &w.canvas);
   ScrollView& view = list.AddComponent<ScrollView>();
   static constexpr Vec2 kScreen{720, 1280};
@@ -82,7 +82,7 @@ TEST(ScrollViewTest, RowsMoveByTheOffsetShowOnlyInTheViewAndStopAtTheEnds) {
 }
 
 TEST(MirroredCanvasTest, ACornerControlOfANarrowedSafeAreaKeepsOnTheScreenAtTheOtherCorner) {
-  UiWorld w;
+  ScrollWorld w;
   w.canvas.GetComponent<Canvas>()->rightToLeft = true;
   Node& band = w.world.CreateNode("Band", &w.canvas);
   band.AddComponent<RectTransform>().Stretch();

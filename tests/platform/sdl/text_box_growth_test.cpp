@@ -18,7 +18,7 @@ engine::ScreenPlacement At(engine::Node& n) {
   return *engine::PlaceOnScreen(*n.GetComponent<engine::RectTransform>(), kScreen);
 }
 
-bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+bool TextInside(const engine::Rect& inner, const engine::Rect& outer) {
   return inner.y >= outer.y - 1.0f && inner.y + inner.h <= outer.y + outer.h + 1.0f;
 }
 
@@ -40,15 +40,15 @@ TEST(TextBoxGrowth, ADrawnFrameGrowsAControlToHoldALongTextAndMovesTheControlAbo
   const engine::Rect windowBefore = At(window).rect;
   const auto crammed = measure.TextBox(label, At(text), "");
   ASSERT_TRUE(crammed);
-  EXPECT_FALSE(Inside(*crammed, before)) << "the text is too long for the control as laid out";
+  EXPECT_FALSE(TextInside(*crammed, before)) << "the text is too long for the control as laid out";
 
   s.Frames(1);
   const engine::Rect grown = At(later).rect;
   const auto fitted = measure.TextBox(label, At(text), "");
   ASSERT_TRUE(fitted);
   EXPECT_GT(grown.h, before.h);
-  EXPECT_TRUE(Inside(*fitted, At(text).rect)) << "the text fits its grown box";
-  EXPECT_TRUE(Inside(*fitted, grown));
+  EXPECT_TRUE(TextInside(*fitted, At(text).rect)) << "the text fits its grown box";
+  EXPECT_TRUE(TextInside(*fitted, grown));
   const engine::Rect windowNow = At(window).rect;
   EXPECT_GT(windowNow.h, windowBefore.h);
   EXPECT_NEAR(windowNow.y + windowNow.h - (grown.y + grown.h),
