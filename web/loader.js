@@ -1,8 +1,8 @@
 // The page's start: fetches the game's three files at once (the module's code streams into the compiler as
-// it arrives), with the font face of the language it starts in, shows their progress on the loading screen
-// in that language, and runs the game's script once its code and data are in. The files the first frame
-// does without (the music, the faces of other scripts) follow once those are in, and the game is told when
-// they are. Also what a phone page needs around the game: sound that starts with the first touch, saves
+// it arrives), with the font face of the language it starts in, reads the saved progress meanwhile, shows
+// the progress on the loading screen in that language, and runs the game's script once its code and data
+// are in. The files the first frame does without (the sounds, the faces of other scripts) follow once the
+// game shows, and the game is told when they are in. Also what a phone page needs around the game: sound that starts with the first touch, saves
 // copied before the tab goes, the Back button kept inside the game, the installed app's offline copy, and
 // a quiet console (every line with ?verbose). Inlined into index.html by tools/web/stage-page.py.
 (function () {
