@@ -11,6 +11,19 @@
   var loading = document.getElementById("loading");
   var fill = document.getElementById("fill");
 
+  // The module, its data and script are asked for first: nothing that follows is worth their waiting.
+  var wasmModule = fetchFile(duovexFiles.wasm).then(function (r) {
+    var two = r.body.tee();
+    var counted = readCounted(two[0], duovexFiles.wasm);
+    var streamed = new Response(two[1], { headers: { "Content-Type": "application/wasm" } });
+    return Promise.all([WebAssembly.compileStreaming(streamed), counted]).then(function (done) { return done[0]; });
+  });
+  var data = duovexFiles.data
+    ? fetchFile(duovexFiles.data).then(function (r) { return readCounted(r.body, duovexFiles.data); })
+    : Promise.resolve(null);
+  var code = fetchFile(duovexFiles.js).then(function (r) { return readCounted(r.body, duovexFiles.js); });
+  wasmModule.catch(function (e) { fail(e.message || String(e)); });
+
   // The language the game starts in: the one it was left in (the page notes it as it goes), else the first
   // of the browser's languages that the game speaks, as the game itself picks.
   var LANGUAGE_KEY = "duovex.language";
@@ -20,8 +33,8 @@
   } catch (e) {}
   var langs = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
   for (var i = 0; i < langs.length && !startLanguage; ++i) {
-    var code = String(langs[i] || "").toLowerCase();
-    startLanguage = duovexLanguages[code] || duovexLanguages[code.split("-")[0]] || null;
+    var tag = String(langs[i] || "").toLowerCase();
+    startLanguage = duovexLanguages[tag] || duovexLanguages[tag.split("-")[0]] || null;
   }
   startLanguage = startLanguage || "English";
   // The loading text in that language.
@@ -82,17 +95,6 @@
     });
   }
 
-  var wasmModule = fetchFile(duovexFiles.wasm).then(function (r) {
-    var two = r.body.tee();
-    var counted = readCounted(two[0], duovexFiles.wasm);
-    var streamed = new Response(two[1], { headers: { "Content-Type": "application/wasm" } });
-    return Promise.all([WebAssembly.compileStreaming(streamed), counted]).then(function (done) { return done[0]; });
-  });
-  var data = duovexFiles.data
-    ? fetchFile(duovexFiles.data).then(function (r) { return readCounted(r.body, duovexFiles.data); })
-    : Promise.resolve(null);
-  var code = fetchFile(duovexFiles.js).then(function (r) { return readCounted(r.body, duovexFiles.js); });
-  wasmModule.catch(function (e) { fail(e.message || String(e)); });
   // The saved progress, read from the browser's storage while the files download: the IndexedDB database
   // of emscripten's IDBFS mount at /data, in its format (web/pre.js puts it in place, and reads it itself
   // when this failed or the format is not this one). Opening the database creates it as IDBFS would.
