@@ -6,7 +6,8 @@ Starts a virtual X display (Xvfb) with Mesa's software OpenGL, then runs, interl
 bot playing (landings, clears, failures: every effect), each once with a short and once with a long run;
 the difference of their CPU times over the difference of their frames is the CPU of one frame, free of
 start-up and exit. Music and sound are switched off in the game's data folder, so the figure is the
-drawing's. Prints the medians, as a share of one core at 60 frames a second, and the ratio. With --menu the
+drawing's, and every run starts from the same saved progress (the first level), so that runs of one
+length play the same frames. Prints the medians, as a share of one core at 60 frames a second, and the ratio. With --menu the
 game rests on its menu instead (nobody plays): a frame that shows nothing new is neither drawn nor presented.
 
     python3 tools/drawn_frame_cpu.py [--game PATH] [--bare PATH] [--frames 600] [--runs 3] [--menu] [-- GAME ARGS]
@@ -69,12 +70,16 @@ def main():
     data = tempfile.mkdtemp(prefix="duovex-cpu-")
     try:
         for key in ("Music", "sound"):
-            subprocess.run([args.game, "--data-dir", data, "prefs", "set", key, "0"], check=True,
-                           stdout=subprocess.DEVNULL)
+            subprocess.run([args.game, "--data-dir", os.path.join(data, "start"), "prefs", "set", key, "0"],
+                           check=True, stdout=subprocess.DEVNULL)
+
+        run_data = os.path.join(data, "run")
 
         def game(frames):
             play = [] if args.menu else ["--autoplay"]
-            return [args.game, "--data-dir", data] + play + ["--frames", str(frames)] + args.game_args
+            shutil.rmtree(run_data, ignore_errors=True)
+            shutil.copytree(os.path.join(data, "start"), run_data)
+            return [args.game, "--data-dir", run_data] + play + ["--frames", str(frames)] + args.game_args
 
         def bare(frames):
             return [args.bare, "--frames", str(frames)]

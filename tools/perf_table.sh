@@ -21,6 +21,12 @@
 #                                     99th percentile and most; taps twice a second play shots and outcomes
 #   heap calls per frame of play      headless, bench_game_frames: every frame of play (shots included), and
 #                                     the outcome and rebuild of a level apart
+#   CPU with the bot playing          the window at 540x960 with --autoplay, music and sound off, against the
+#                                     bare loop: medians of 3 interleaved 5 s samples, each after 2 s; the late
+#                                     frames of those runs (--frame-stats); and tools/drawn_frame_cpu.py's
+#                                     figure (CPU per frame from runs of two lengths, its own virtual display)
+#   the drawn frame at 390x844        bench_drawn_frame: calls, batches, triangles, pixels covered and blended
+#                                     (as screens) of the menu, a quiet board, a board mid-outcome, level 1199
 #   headless autoplay, 1200 levels    speed-up over real time; vs a scripted run without the solver
 #   levels verify, 2 cores            wall time
 #   levels generate, 2 threads        wall time, and whether the table equals assets/levels.tsv byte for byte
@@ -41,7 +47,8 @@ game="$build/src/app/duovex"
 bare="$build/bench/bare_sdl"
 preload="$build/bench/libframe_allocations.so"
 frames_bench="$build/bench/bench_game_frames"
-for exe in "$game" "$bare" "$preload" "$frames_bench"; do
+drawn_bench="$build/bench/bench_drawn_frame"
+for exe in "$game" "$bare" "$preload" "$frames_bench" "$drawn_bench"; do
   [[ -e "$exe" ]] || { echo "missing $exe: build first (cmake --build --preset default)" >&2; exit 2; }
 done
 for tool in xdotool /usr/bin/time; do
@@ -148,6 +155,38 @@ c = json.load(open(sys.argv[1]))["benchmarks"][0]
 print(int(c["play_frames"]), round(c["play_allocs_per_frame"] * c["play_frames"]), int(c["shot_frames"]),
       round(c["shot_allocs_per_frame"] * c["shot_frames"]), round(c["outcome_allocs_per_level"]))' "$work/frames.json")
 
+# --- CPU with the bot playing, against the bare loop; late frames; the drawn frame's figures ---------------
+# window_sample NAME COMMAND...: starts COMMAND (its window titled NAME), samples 5 s after 2 s, stops it
+window_sample() {
+  local name="$1"; shift
+  taskset -c "$cores" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  xdotool search --sync --pid "$pid" --name "$name" >/dev/null
+  sleep 2
+  sample "$pid" 5
+  kill -TERM "$pid"; wait "$pid" || true
+}
+for key in Music sound; do "$game" --data-dir "$work/data5" prefs set "$key" 0 >/dev/null; done
+for ((i = 0; i < 3; i++)); do
+  window_sample bare "$bare" --frames 100000000 >>"$work/bot.bare"; echo >>"$work/bot.bare"
+  rm -rf "$work/data6"; cp -r "$work/data5" "$work/data6"
+  window_sample Duovex "$game" --data-dir "$work/data6" --autoplay --log "$work/log6.$i" \
+    --frame-stats "$work/frames6.$i" >>"$work/bot.game"
+  echo >>"$work/bot.game"
+done
+bot_bare=$(median <"$work/bot.bare"); bot_game=$(median <"$work/bot.game")
+bot_frames=$(cat "$work"/frames6.* | awk '$1 != "frame"' | wc -l)
+bot_late=$(cat "$work"/frames6.* | awk '$1 != "frame" && $10 == 1' | wc -l)
+pin python3 "$root/tools/drawn_frame_cpu.py" --game "$game" --bare "$bare" >"$work/drawn_cpu.txt" 2>&1 ||
+  echo "tools/drawn_frame_cpu.py failed: $(tail -1 "$work/drawn_cpu.txt")" >&2
+drawn_cpu=$(awk '/^bare/ {b = $(NF-11)} /^game/ {g = $(NF-11)} /^ratio/ {r = $2} END {printf "%s against %s ms a frame: %s", g, b, r}' "$work/drawn_cpu.txt")
+pin "$drawn_bench" --benchmark_format=json >"$work/drawn.json" 2>/dev/null
+drawn_rows=$(python3 -c '
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    print("| the drawn frame at 390x844, %s | %d calls, %d batches, %d triangles | covered %.2f screens, blended %.2f | goal on a quiet board: covered <= 1.3, blended <= 0.25 |"
+          % (b["label"], b["calls"], b["batches"], b["triangles"], b["covered_screens"], b["blended_screens"]))' "$work/drawn.json")
+
 # timed FILE COMMAND...: runs COMMAND; FILE gets "wall_s cpu_s" (user + system), for a machine too busy for
 # wall time alone to mean much
 timed() {
@@ -201,6 +240,10 @@ echo "| CPU on the board at 60 fps | ${game_board}% of a core ($(per_frame "$gam
 echo "| CPU playing (a tap every 0.5 s) | ${game_play}% of a core ($(per_frame "$game_play")) | bare loop ${bare_board}% | $(ratio "$game_play" "$bare_board") |"
 echo "| CPU minimised | ${game_min}% | bare loop ${bare_min}% | goal < 0.2% |"
 echo "| heap calls per drawn frame ($game_frames frames) | median $game_frame_median, p99 $game_frame_p99, most $game_frame_max | bare loop median $bare_frame_median, p99 $bare_frame_p99, most $bare_frame_max | $(ratio "$game_frame_median" "$bare_frame_median") |"
+echo "| CPU with the bot playing, 540x960 at 60 fps, music and sound off (medians of 3 interleaved 5 s samples) | ${bot_game}% of a core ($(per_frame "$bot_game")) | bare loop ${bot_bare}% | $(ratio "$bot_game" "$bot_bare") (goal <= 1.5) |"
+echo "| the same by tools/drawn_frame_cpu.py | $drawn_cpu | - | goal <= 1.5 |"
+echo "| late frames with the bot playing (over 1.5 periods after the frame before) | $bot_late of $bot_frames | - | goal 0 |"
+echo "$drawn_rows"
 echo "| heap calls in frames of play, headless | $play_allocs in $play_frames frames ($shot_allocs in $shot_frames frames with a shot) | goal 0 | outcome and next board: $outcome_level a level |"
 echo "| headless autoplay, 1200 levels | ${autoplay} real time ($auto_frames frames) | scripted run without the solver: ${scripted} | goal >= 5000x |"
 echo "| levels verify, 2 cores | $verify | - | goal < 3 s |"

@@ -60,7 +60,7 @@ std::filesystem::path ScreenshotFolder(const std::filesystem::path& dataDir,
 
 WindowGame::WindowGame(const WindowOptions& options, const WindowPlace& place, engine::Log& log,
                        LogSinks& sinks, platform::Window& window)
-    : options_(options), log_(log), sinks_(sinks), window_(window), started_(place.started) {}
+    : options_(options), log_(log), sinks_(sinks), window_(window), started_(place.started), report_(log) {}
 
 WindowGame::~WindowGame() { Stop(); }
 
@@ -99,6 +99,7 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
     return nullptr;
   }
   std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
+  if (!options.frameStats.empty() && !game->report_.WriteTo(options.frameStats, error)) return nullptr;
   game->audio_ =
       std::make_unique<platform::LateAudio>(options.assetsDir, log, place.filesMayArrive);  // opened in Step
   game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
@@ -187,6 +188,9 @@ bool WindowGame::HandleEvents(int waitMs) {
       case platform::WindowEvent::Kind::Screenshot:
         screenshotAsked_ = true;
         break;
+      case platform::WindowEvent::Kind::FrameStats:
+        report_.ToggleOverlay();
+        break;
       case platform::WindowEvent::Kind::Quit:
         return false;
     }
@@ -228,6 +232,8 @@ bool WindowGame::Step(int waitMs) {
   engine::World& world = session_->world();
   const float realDelta = pacer_.Tick();
   if (window_.TakeContentsLost() || screenshotAsked_) renderer_->Invalidate();
+  renderer_->CountFrames(report_.countsFrames());
+  renderer_->SetOverlay(report_.overlayText());
   if (beforeFrame_ && !beforeFrame_(presented_)) return false;
   if (bot_) bot_->BeforeFrame(presented_);
   session_->Frame(bot_ ? world.time().fixedDeltaTime : realDelta);  // draws through the callback
@@ -237,7 +243,12 @@ bool WindowGame::Step(int waitMs) {
   sinks_.FlushIfDue();
   if (screenshotAsked_) SaveScreenshot();
   if (renderer_->drawn()) SDL_RenderPresent(window_.renderer());
-  workSumMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  const double workMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  const int target = world.time().targetFrameRate;
+  report_.EndFrame(presented_, renderer_->stats(),
+                   {renderer_->drawn(), workMs, pacer_.EndFrame() * 1000.0, target > 0 ? target : 60});
+  workSumMs_ += workMs;
   if (++presented_ % kFramesPerMean == 0) {
     frameWorkMs_ = workSumMs_ / kFramesPerMean;
     workSumMs_ = 0.0;
@@ -304,6 +315,7 @@ void WindowGame::Stop() {
   }
   // Gone from the screen at once; then what must last is written (the session's quit flushes the store).
   SDL_HideWindow(window_.window());
+  report_.Finish();
   session_->Quit();
   sinks_.Flush();
   session_->world().SetDrawCallback(nullptr);

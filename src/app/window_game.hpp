@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/frame_report.hpp"
 #include "app/player_input.hpp"
 #include "app/window_options.hpp"
 #include "platform/sdl/asset_preload.hpp"
@@ -131,6 +132,7 @@ class WindowGame {
   std::unique_ptr<Autoplay> bot_;
   std::function<bool(long long)> beforeFrame_;
   platform::FramePacer pacer_;
+  FrameReport report_;
   bool screenshotAsked_ = false;
   bool stopped_ = false;
   long long presented_ = 0;

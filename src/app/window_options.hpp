@@ -15,6 +15,8 @@ struct WindowOptions : RunOptions {
   // taps land on the frames the solver planned.
   bool autoplay = false;
   int autoplayLevels = 0;  // with autoplay: quit after clearing this many levels; 0: never
+  // Not empty: every frame's draw calls, pixels and timing go to this file, one line each (FrameReport).
+  std::filesystem::path frameStats;
 };
 
 }  // namespace Vessik::Duovex

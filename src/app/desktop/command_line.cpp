@@ -97,6 +97,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "duovex.log, errors also on stderr)");
   app.add_option("--scene-value", run.sceneValues,
                  "Override a scene value NAME=VALUE (" + SceneValueNames() + "); repeatable");
+  CLI::Option* frameStatsOption = app.add_option(
+      "--frame-stats", window.frameStats,
+      "In the window: write every frame's draw calls, pixels covered and blended, work time and "
+      "lateness to FILE, one tab-separated line each (F3 shows the same over the game)");
   app.add_flag("--verbose", window.verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
                "$XDG_STATE_HOME/duovex/duovex.log)");
@@ -150,6 +154,11 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (daily->parsed()) return RunDailyCommand(daily->remaining(), {run.assetsDir, run.sceneValues}, out, err);
 
   const bool framesGiven = framesOption->count() > 0;
+  if ((runHeadless || !shot.file.empty()) && frameStatsOption->count() > 0) {
+    err << "duovex: --frame-stats counts the frames of the window; it does nothing with --headless or "
+           "--screenshot\n";
+    return 2;
+  }
   if (runHeadless) {
     static_cast<RunOptions&>(headless) = run;
     if (framesGiven) headless.frames = frames;

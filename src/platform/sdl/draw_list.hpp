@@ -11,7 +11,10 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/sdl/frame_stats.hpp"
 
 namespace platform {
 
@@ -25,7 +28,7 @@ class DrawList {
   void Clear();
   // A rectangle in the renderer's draw colour and blend mode.
   void FillRect(const SDL_FRect& rect);
-  // A texture copy in the texture's tint and blend mode; `source` null for the whole texture.
+  // A texture copy in the texture's tint, blend mode and scale mode; `source` null for the whole texture.
   void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target);
   // Turned by `angle` degrees clockwise about the target's middle, and flipped.
   void CopyEx(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
@@ -34,6 +37,9 @@ class DrawList {
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount);
 
+  // Leaves out every call whose pixels all lie under an opaque rectangle drawn after it (an unblended
+  // fill, or an unblended and unturned copy): what it draws could never show. The clear stays.
+  void DropCovered();
   // Later calls draw only inside `rect` (output pixels); null draws everywhere again.
   void Clip(const SDL_Rect* rect);
 
@@ -41,9 +47,12 @@ class DrawList {
   void Reset();
   // Whether the two lists draw the same calls with the same states, vertices and textures.
   bool SameAs(const DrawList& other) const;
-  // Issues the calls to the renderer.
-  void Replay() const;
+  // Issues the calls to the renderer. Returns SDL's error of the first call it refused; empty when none
+  // was.
+  std::string Replay() const;
   std::size_t size() const { return commands_.size(); }
+  // What the calls ask of a target of `width` x `height` pixels.
+  FrameStats Stats(float width, float height) const;
 
  private:
   enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry, Clip };
@@ -62,11 +71,13 @@ class DrawList {
     int vertexCount;
     int firstIndex;
     int indexCount;
-    int unused;
+    int scaleMode;  // of the texture: how it is sampled when drawn larger or smaller
   };
   static_assert(sizeof(Command) == 8 + 8 + 16 + 16 + 4 + 9 * 4, "padding would be compared");
 
   Command& Add(Kind kind);
+  // The smallest rectangle holding what the call draws.
+  SDL_FRect Bounds(const Command& c) const;
   void TakeTextureState(Command& c, SDL_Texture* texture);
   void TakeDrawState(Command& c);
 
@@ -74,6 +85,7 @@ class DrawList {
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<SDL_FRect> clips_;  // DropCovered's, kept for its capacity
 };
 
 }  // namespace platform

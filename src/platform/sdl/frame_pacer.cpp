@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -27,6 +28,15 @@ void FramePacer::WaitForNext(int targetFps) {
   std::this_thread::sleep_for(std::chrono::nanoseconds((due - now) * 1'000'000'000ULL / frequency_));
 }
 
-void FramePacer::Reset() { last_ = SDL_GetPerformanceCounter(); }
+double FramePacer::EndFrame() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const std::uint64_t before = std::exchange(lastEnd_, now);
+  return before == 0 ? 0.0 : static_cast<double>(now - before) / static_cast<double>(frequency_);
+}
+
+void FramePacer::Reset() {
+  last_ = SDL_GetPerformanceCounter();
+  lastEnd_ = 0;
+}
 
 }  // namespace platform

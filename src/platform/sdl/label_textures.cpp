@@ -140,6 +140,11 @@ const LabelTextures::Text& LabelTextures::Get(const std::string& utf8, const Tex
   return it->second.text;
 }
 
+std::size_t LabelTextures::TexturesOf(std::string_view utf8) const {
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [&](const auto& kv) { return std::get<0>(kv.first) == utf8; }));
+}
+
 void LabelTextures::BeginFrame() {
   ++frame_;
   if (frame_ % kKeepFrames != 0) return;  // a sweep now and then is enough

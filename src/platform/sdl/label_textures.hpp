@@ -63,6 +63,8 @@ class LabelTextures {
   // Drops every text not drawn since the last BeginFrame and closes the fonts no text holds.
   void ReleaseUnused();
   std::size_t size() const { return entries_.size(); }
+  // How many textures the cache holds of `utf8` (in any size, colour or style).
+  std::size_t TexturesOf(std::string_view utf8) const;
   // Whether the font library has been set up (it is only when a label is first drawn).
   bool fontsLoaded() const { return fonts_ != nullptr; }
 

@@ -1,7 +1,10 @@
 #include "platform/sdl/scene_renderer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "engine/core/log.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/world.hpp"
 #include "platform/sdl/draw_color.hpp"
@@ -21,6 +24,7 @@ engine::Vec2 OutputSize(SDL_Renderer* renderer) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, engine::Log& log,
                              FontLibraryMaker makeFonts)
     : renderer_(renderer),
+      log_(log),
       textures_(renderer, assetsDir, log),
       labels_(renderer, log, makeFonts),
       frame_(renderer),
@@ -42,13 +46,42 @@ std::size_t SceneRenderer::Draw(engine::World& world) {
     frame_.Clear();
   }
   DrawUi({&frame_, &textures_, &labels_, LabelLanguage(world)}, world);
+  frame_.DropCovered();
+  if (countFrames_) stats_ = frame_.Stats(screen.x, screen.y);
+  if (!overlay_.empty()) DrawOverlay(screen);
   drawn_ = !skipUnchanged_ || !shownValid_ || !frame_.SameAs(shown_);
+  if (!drawn_) stats_ = {0, 0, 0, 0.0, 0.0, stats_.targetArea};
   if (drawn_) {
-    frame_.Replay();
+    const std::string failed = frame_.Replay();
+    // Once: a call the renderer refuses is refused again every frame.
+    if (!failed.empty() && !reportedFailure_) {
+      log_.WriteError("the renderer refused a drawing call: " + failed);
+      reportedFailure_ = true;
+    }
     std::swap(frame_, shown_);
     shownValid_ = true;
   }
   return triangles;
+}
+
+void SceneRenderer::DrawOverlay(engine::Vec2 screen) {
+  TextStyle style;
+  style.pixelSize = std::max(12, static_cast<int>(std::lround(screen.y / 60.0f)));
+  style.color = {255, 255, 255, 255};
+  style.maxWidth = static_cast<int>(screen.x) - 2 * style.pixelSize;
+  style.align = TextAlign::Left;
+  const LabelTextures::Text& text = labels_.Get(overlay_, style);
+  if (text.texture == nullptr) return;
+  const float margin = static_cast<float>(style.pixelSize) * 0.5f;
+  // On a dark band of its own, legible over any flash.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 170);
+  frame_.FillRect({0.0f, 0.0f, static_cast<float>(text.width) + 2.0f * margin,
+                   static_cast<float>(text.height) + 2.0f * margin});
+  SDL_SetTextureAlphaMod(text.texture, 255);
+  frame_.Copy(text.texture, nullptr,
+              {margin + static_cast<float>(text.ink.x), margin + static_cast<float>(text.ink.y),
+               static_cast<float>(text.ink.w), static_cast<float>(text.ink.h)});
 }
 
 void SceneRenderer::ReleaseUnused() {

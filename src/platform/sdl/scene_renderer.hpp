@@ -5,9 +5,11 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/math.hpp"
 #include "platform/sdl/draw_list.hpp"
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sprite_pass.hpp"
 #include "platform/sdl/texture_cache.hpp"
@@ -39,17 +41,35 @@ class SceneRenderer {
   // not draw.
   void ReleaseUnused();
 
+  // Counts what each frame asks of the renderer (stats()); off by default, as it costs a pass over the
+  // frame's calls.
+  void CountFrames(bool on) { countFrames_ = on; }
+  // What the last Draw shaded: zero calls when it drew nothing (the frame on show was the same).
+  const FrameStats& stats() const { return stats_; }
+  // A line or two drawn over everything at the top left, for a person who measures; empty for none. Not
+  // counted in stats().
+  void SetOverlay(const std::string& text) {
+    if (text != overlay_) overlay_ = text;  // copied only when it changed: no allocation a frame
+  }
+
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return textures_; }
   LabelTextures& labels() { return labels_; }
 
  private:
   SDL_Renderer* renderer_;
+  engine::Log& log_;
   TextureCache textures_;
   LabelTextures labels_;
   SpritePass sprites_;
   DrawList frame_;  // this frame's calls
   DrawList shown_;  // the calls of the frame last drawn
+  void DrawOverlay(engine::Vec2 screen);
+
+  FrameStats stats_;
+  std::string overlay_;
+  bool countFrames_ = false;
+  bool reportedFailure_ = false;
   bool skipUnchanged_ = false;
   bool shownValid_ = false;
   bool drawn_ = false;

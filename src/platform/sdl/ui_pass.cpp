@@ -112,7 +112,28 @@ void DrawSlider(const UiDrawContext& ctx, const engine::Slider& slider, const en
            at.alpha);
 }
 
-void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engine::ScreenPlacement& at) {
+// A zoomed label as it would be placed unzoomed: the same middle, its size and scale divided by the zoom.
+// False (and `at` as it was) when it is not zoomed.
+// `zoom` is the label's own scale (and its ancestors') within its canvas. A zoomed label (a caption
+// swelling for a moment) is set as it would be unzoomed and its picture drawn scaled about the middle of
+// its box: its text keeps the one texture, where every size of the zoom would otherwise be set and
+// rendered anew, a frame each.
+bool Unzoom(engine::ScreenPlacement& at, float zoom) {
+  if (zoom <= 0.0f || std::fabs(zoom - 1.0f) <= 1e-3f) return false;
+  const engine::Vec2 middle{at.rect.x + at.rect.w * 0.5f, at.rect.y + at.rect.h * 0.5f};
+  // To a 64th of a pixel: dividing by the zoom again must not take the box a pixel narrower (a wrap width
+  // of another texture) at some sizes of the zoom.
+  const auto undo = [zoom](float pixels) { return std::round(pixels / zoom * 64.0f) / 64.0f; };
+  const float w = undo(at.rect.w);
+  const float h = undo(at.rect.h);
+  at.rect = {middle.x - w * 0.5f, middle.y - h * 0.5f, w, h};
+  at.scale /= zoom;
+  return true;
+}
+
+void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, engine::ScreenPlacement at, float zoom) {
+  const engine::Vec2 middle{at.rect.x + at.rect.w * 0.5f, at.rect.y + at.rect.h * 0.5f};
+  const bool zoomed = Unzoom(at, zoom);
   const LabelTextures::Text* drawn = nullptr;
   const auto set = SetLabelText(label, at, ctx.language, [&](const TextStyle& style) {
     TextStyle coloured = style;
@@ -121,10 +142,16 @@ void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, const engin
     return MeasuredText{drawn->width, drawn->height, drawn->brokeWord};
   });
   if (!set || drawn == nullptr || drawn->texture == nullptr) return;
-  const SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),
-                         set->box.y + static_cast<float>(drawn->ink.y), static_cast<float>(drawn->ink.w),
-                         static_cast<float>(drawn->ink.h)};
+  SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),
+                   set->box.y + static_cast<float>(drawn->ink.y), static_cast<float>(drawn->ink.w),
+                   static_cast<float>(drawn->ink.h)};
+  if (zoomed) {
+    target = {middle.x + (target.x - middle.x) * zoom, middle.y + (target.y - middle.y) * zoom,
+              target.w * zoom, target.h * zoom};
+  }
   SDL_SetTextureAlphaMod(drawn->texture, ToByte(at.alpha));
+  // Scaled smoothly; at its own size, texel for pixel.
+  SDL_SetTextureScaleMode(drawn->texture, zoomed ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   ctx.list->Copy(drawn->texture, nullptr, target);
 }
 
@@ -147,7 +174,8 @@ void ClipTo(DrawList& list, ClipState& state, const engine::ScreenPlacement& at)
   list.Clip(at.clipped ? &want : nullptr);
 }
 
-void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& node, engine::Vec2 screen) {
+void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& node, engine::Vec2 screen,
+                 float canvasScale) {
   const auto* rt = node.GetComponent<engine::RectTransform>();
   if (rt != nullptr) {
     if (auto at = engine::PlaceOnScreen(*rt, screen); at && at->alpha > 0.0f) {
@@ -163,7 +191,7 @@ void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& 
         DrawSlider(ctx, *slider, *at);
       }
       if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
-        DrawLabel(ctx, *label, *at);
+        DrawLabel(ctx, *label, *at, canvasScale > 0.0f ? at->scale / canvasScale : 1.0f);
       }
       if (const auto* button = node.GetComponent<engine::Button>();
           button != nullptr && button->focused && button->focusRing) {
@@ -177,7 +205,7 @@ void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& 
     const engine::Node& child = *node.GetChild(i);
     // A canvas inside another is drawn in its own turn, by its own sortingOrder.
     if (child.activeSelf() && child.GetComponent<engine::Canvas>() == nullptr)
-      DrawElement(ctx, clip, child, screen);
+      DrawElement(ctx, clip, child, screen, canvasScale);
   }
 }
 
@@ -196,17 +224,26 @@ void DrawUi(const UiDrawContext& ctx, engine::World& world) {
   // Texts that their boxes cannot hold even at their smallest size get the room they need first, so that
   // what is drawn and what the pointer reaches is the grown layout.
   static thread_local engine::BoxGrowth growth;
-  const engine::TextHeightNeed need = [&ctx](const engine::Label& label, const engine::ScreenPlacement& at) {
-    return TextHeightBeyondBox(label, at, ctx.language, [&](const TextStyle& style) {
-      TextStyle coloured = style;  // as drawn, so that drawing finds these in the cache
-      coloured.color = ToSdlColor(label.color);
-      const LabelTextures::Text& laid = ctx.labels->Get(label.text, coloured);
-      return MeasuredText{laid.width, laid.height, laid.brokeWord};
-    });
-  };
-  for (const engine::Canvas* canvas : canvases) growth.Grow(canvas->node(), screen, need);
+  for (const engine::Canvas* canvas : canvases) {
+    const float canvasScale = canvas->ScaleFactor(screen);
+    // A zoomed label is measured as it is drawn (unzoomed), so that the zoom makes no texture of its own.
+    const engine::TextHeightNeed need = [&ctx, canvasScale](const engine::Label& label,
+                                                            engine::ScreenPlacement at) {
+      const float zoom = canvasScale > 0.0f ? at.scale / canvasScale : 1.0f;
+      const bool zoomed = Unzoom(at, zoom);
+      const float height = TextHeightBeyondBox(label, at, ctx.language, [&](const TextStyle& style) {
+        TextStyle coloured = style;  // as drawn, so that drawing finds these in the cache
+        coloured.color = ToSdlColor(label.color);
+        const LabelTextures::Text& laid = ctx.labels->Get(label.text, coloured);
+        return MeasuredText{laid.width, laid.height, laid.brokeWord};
+      });
+      return zoomed ? height * zoom : height;
+    };
+    growth.Grow(canvas->node(), screen, need);
+  }
   ClipState clip;
-  for (const engine::Canvas* canvas : canvases) DrawElement(ctx, clip, canvas->node(), screen);
+  for (const engine::Canvas* canvas : canvases)
+    DrawElement(ctx, clip, canvas->node(), screen, canvas->ScaleFactor(screen));
   if (clip.on) ctx.list->Clip(nullptr);
 }
 

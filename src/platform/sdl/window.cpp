@@ -183,6 +183,7 @@ void Window::Translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
       const SDL_Keycode key = e.key.keysym.sym;
       if (e.type == SDL_KEYDOWN && key == SDLK_F11 && e.key.repeat == 0) ToggleFullscreen();
       if (e.type == SDL_KEYDOWN && key == SDLK_F12 && e.key.repeat == 0) out.push_back({Kind::Screenshot});
+      if (e.type == SDL_KEYDOWN && key == SDLK_F3 && e.key.repeat == 0) out.push_back({Kind::FrameStats});
       if (e.type == SDL_KEYDOWN && key == SDLK_ESCAPE && e.key.repeat == 0) out.push_back({Kind::Back});
       if (const engine::Vec2 d = KeyDirection(key); e.type == SDL_KEYDOWN && (d.x != 0.0f || d.y != 0.0f))
         out.push_back({Kind::Navigate, d});

@@ -17,8 +17,21 @@ namespace platform {
 
 struct WindowEvent {
   // Move: the mouse or the held finger moved. Back: Escape or a gamepad's B. Navigate: an arrow key or the
-  // D-pad. Wheel: the mouse wheel turned over `position`.
-  enum class Kind { Press, Release, Move, Background, Foreground, Quit, Screenshot, Back, Navigate, Wheel };
+  // D-pad. Wheel: the mouse wheel turned over `position`. FrameStats: F3, which shows or hides the figures
+  // of the drawn frames.
+  enum class Kind {
+    Press,
+    Release,
+    Move,
+    Background,
+    Foreground,
+    Quit,
+    Screenshot,
+    Back,
+    Navigate,
+    Wheel,
+    FrameStats
+  };
   Kind kind;
   engine::Vec2 position{};  // Press, Release, Move, Wheel: output pixels, y down; Navigate: the direction
   bool fromKey = false;     // Press and Release of Space, Enter or a gamepad's A (at the centre)

@@ -55,11 +55,12 @@ void RecordFrame(DrawList& list, const Canvas& c, int change) {
   SDL_SetTextureColorMod(c.picture, 255, change == 4 ? 128 : 255, 255);
   SDL_SetTextureAlphaMod(c.picture, change == 5 ? 200 : 255);
   SDL_SetTextureBlendMode(c.picture, change == 6 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(c.picture, change == 12 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const SDL_Rect part{1, 1, 4, 4};
   list.Copy(change == 7 ? c.other : c.picture, change == 8 ? &part : nullptr, {30.0f, 4.0f, 16.0f, 16.0f});
   SDL_SetTextureAlphaMod(c.picture, 90);
   // What follows draws only above y 50 (a scrolled list's view): it cuts the triangles.
-  const SDL_Rect clip{0, 0, kSize, change == 12 ? 49 : 50};
+  const SDL_Rect clip{0, 0, kSize, change == 13 ? 49 : 50};
   list.Clip(&clip);
   list.CopyEx(c.picture, nullptr, {30.0f, 30.0f, 16.0f, 16.0f}, change == 9 ? 90.0 : 0.0,
               SDL_FLIP_HORIZONTAL);
@@ -130,6 +131,7 @@ TEST(DrawList, EqualOnlyWhenEveryCallAndStateIsTheSame) {
                            "angle",
                            "vertex colour",
                            "one more call",
+                           "texture scale mode",
                            "clip rect"};
   for (int change = 1; change < static_cast<int>(std::size(changes)); ++change) {
     DrawList changed(c.renderer());
@@ -139,6 +141,72 @@ TEST(DrawList, EqualOnlyWhenEveryCallAndStateIsTheSame) {
   again.Reset();
   EXPECT_EQ(again.size(), 0u);
   EXPECT_FALSE(again.SameAs(base));
+}
+
+TEST(DrawList, LeavesOutWhatALaterOpaqueRectangleCoversAndDrawsTheSame) {
+  const auto record = [](DrawList& list, const Canvas& c) {
+    SDL_Renderer* r = list.renderer();
+    SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+    list.Clear();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 200, 100, 50, 128);
+    list.FillRect({4.0f, 4.0f, 20.0f, 10.0f});  // under the opaque fill: left out
+    SDL_SetTextureBlendMode(c.picture, SDL_BLENDMODE_BLEND);
+    list.Copy(c.picture, nullptr, {30.0f, 30.0f, 30.0f, 30.0f});  // reaches past it: kept
+    const SDL_Vertex triangle[3] = {{{2.0f, 40.0f}, {255, 0, 0, 255}, {0.0f, 0.0f}},
+                                    {{24.0f, 40.0f}, {0, 255, 0, 255}, {1.0f, 0.0f}},
+                                    {{12.0f, 48.0f}, {0, 0, 255, 255}, {0.5f, 1.0f}}};
+    const int indices[3] = {0, 1, 2};
+    list.Geometry(nullptr, triangle, 3, indices, 3);  // under it: left out
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 128);
+    list.FillRect({0.0f, 0.0f, 10.0f, 10.0f});  // blended: it covers nothing
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 90, 90, 200, 255);
+    list.FillRect({0.0f, 0.0f, 50.0f, 50.0f});
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 100);
+    list.FillRect({20.0f, 20.0f, 40.0f, 5.0f});  // on top of it: kept
+  };
+  Canvas all;
+  DrawList full(all.renderer());
+  record(full, all);
+  full.Replay();
+  Canvas culled;
+  DrawList list(culled.renderer());
+  record(list, culled);
+  list.DropCovered();
+  EXPECT_EQ(list.size(), 4u) << "the clear, the copy, the opaque fill and the fill over it";
+  EXPECT_TRUE(list.Replay().empty());
+  EXPECT_TRUE(all.Pixels() == culled.Pixels());
+}
+
+TEST(DrawList, AClippedOpaqueFillCoversOnlyInsideItsClip) {
+  const auto record = [](DrawList& list) {
+    SDL_Renderer* r = list.renderer();
+    SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+    list.Clear();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 200, 100, 50, 128);
+    list.FillRect({20.0f, 20.0f, 10.0f, 10.0f});  // beyond the clip below: shows
+    const SDL_Rect clip{0, 0, 15, 15};
+    list.Clip(&clip);
+    list.FillRect({40.0f, 40.0f, 10.0f, 10.0f});  // outside its own clip: draws nothing
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 90, 90, 200, 255);
+    list.FillRect({0.0f, 0.0f, 50.0f, 50.0f});
+    list.Clip(nullptr);
+  };
+  Canvas all;
+  DrawList full(all.renderer());
+  record(full);
+  full.Replay();
+  Canvas culled;
+  DrawList list(culled.renderer());
+  record(list);
+  list.DropCovered();
+  EXPECT_EQ(list.size(), 5u) << "all but the fill outside its clip";
+  list.Replay();
+  EXPECT_TRUE(all.Pixels() == culled.Pixels());
 }
 
 TEST(SceneRendererSkipUnchanged, LeavesOutOnlyFramesThatRepeatTheFrameOnShow) {
