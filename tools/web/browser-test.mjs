@@ -495,7 +495,7 @@ async function main() {
   await phone.checkHiddenSound(page);
   const cold = await phone.coldLoad(page);
   console.log(`phone page: sound 'suspended' before the first touch, 'running' after it, suspended while hidden; ` +
-              `vibrations ${vibrations}; lasting storage asked; the menu clear of a notch; Back closes the settings panel; ` +
+              `vibrations ${vibrations}; lasting storage asked; the menu clear of a notch and the banner of a home indicator; Back closes the settings panel; ` +
               "a language kept across an immediate reload and a tab closed at once; installable; offline reload reaches play with every file");
   console.log(`phone network (9 Mbit/s, 170 ms), a first visit: first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
               `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +

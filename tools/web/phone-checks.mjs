@@ -169,25 +169,29 @@ export async function checkPersistAsked(p) {
 }
 
 // On the menu: a notch and a home indicator (DevTools' safe-area insets) move the menu's top controls
-// below the notch, and back when they go. Returns the screenshot with the insets when asked.
+// below the notch and the banner's download control above the indicator, and back when they go. Returns
+// the screenshot with the insets when asked.
 export async function checkSafeArea(p, screenshot = null) {
-  const controlAt = async () => (await p.evaluate(`Module.duovexControl("MainUI/BtnLanguage")`)).y;
-  const insets = (top, bottom) => p.send("Emulation.setSafeAreaInsetsOverride", { insets: { top, bottom } }, p.session())
+  const yOf = async (path) => (await p.evaluate(`Module.duovexControl(${JSON.stringify(path)})`)).y;
+  const top = "MainUI/BtnLanguage", banner = "AdBanner/Open";
+  const insets = (t, b) => p.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: t, bottom: b } }, p.session())
     .then(() => p.evaluate("window.dispatchEvent(new Event('resize'))"));
-  const movesTo = async (test, what) => {
+  const movesTo = async (path, test, what) => {
     const until = Date.now() + 5000;
     let y = 0;
-    while (!test((y = await controlAt()))) {
-      if (Date.now() > until) p.fail(`${what} the language control is at y ${y.toFixed(1)}`);
+    while (!test((y = await yOf(path)))) {
+      if (Date.now() > until) p.fail(`${what} ${path} is at y ${y.toFixed(1)}`);
       await p.sleep(30);
     }
   };
-  const plain = await controlAt();
+  const plainTop = await yOf(top), plainBanner = await yOf(banner);
   await insets(47, 34);
-  await movesTo((y) => y >= plain + 30, `under a 47 px notch (at ${plain.toFixed(1)} without one)`);
+  await movesTo(top, (y) => y >= plainTop + 30, `under a 47 px notch (at ${plainTop.toFixed(1)} without one)`);
+  await movesTo(banner, (y) => y <= plainBanner - 20, `over a 34 px home indicator (at ${plainBanner.toFixed(1)} without one)`);
   const shot = screenshot ? await screenshot() : null;
   await insets(0, 0);
-  await movesTo((y) => Math.abs(y - plain) < 1, `without a notch again (at ${plain.toFixed(1)} before)`);
+  await movesTo(top, (y) => Math.abs(y - plainTop) < 1, `without a notch again (at ${plainTop.toFixed(1)} before)`);
+  await movesTo(banner, (y) => Math.abs(y - plainBanner) < 1, `without a home indicator again (at ${plainBanner.toFixed(1)} before)`);
   return shot;
 }
 
