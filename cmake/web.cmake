@@ -49,8 +49,8 @@ function(duovex_web_page target)
     DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pack-fonts.sh" ${packed_assets}
     COMMENT "Cutting the fonts down for the web")
   add_custom_target(duovex_web_fonts DEPENDS "${fonts_dir}/.packed")
-  # The background music, packed at 32 kHz and Vorbis quality 0 for the page: it holds nothing above
-  # 5 kHz, and each track comes to little more than half its size (the effects stay as they are).
+  # The background music, made 32 kHz and Vorbis quality 0 for the page: it holds nothing above 5 kHz, and
+  # each track comes to little more than half its size (the effects stay as they are).
   file(GLOB music CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/audio/bgm*.ogg")
   set(web_music "")
   set(music_options "")
@@ -63,34 +63,62 @@ function(duovex_web_page target)
       DEPENDS "${track}"
       COMMENT "Packing ${name} for the web")
     list(APPEND web_music "${CMAKE_BINARY_DIR}/music/${name}")
-    list(APPEND music_options "SHELL:--exclude-file ${track}"
-         "SHELL:--preload-file ${CMAKE_BINARY_DIR}/music/${name}@/assets/audio/${name}")
+    list(APPEND music_options "SHELL:--exclude-file ${track}")
   endforeach()
   add_custom_target(duovex_web_music DEPENDS ${web_music})
   add_dependencies(${target} duovex_web_fonts duovex_web_music)
-  set(page_sources index.html loader.js sw.js manifest.webmanifest icons/icon-192.png icons/icon-512.png
-                   icons/icon-maskable-512.png)
+  # What the first frame needs is packed with the module; the sound and the faces of the scripts other than
+  # Latin and Cyrillic are files of their own that the page fetches after it (and a face with it when the
+  # page starts in that face's language): the first frame comes after half the bytes. tools/web/pack-fonts.sh
+  # writes these faces, src/platform/web/bundled_fonts.cpp lists them all.
+  set(late_fonts NotoSansArabic-Regular.ttf NotoSansBengali-Regular.ttf NotoSansDevanagari-Regular.ttf
+                 NotoSansTamil-Regular.ttf NotoSansThai-Regular.ttf NotoSansCJKsc-Game.otf NotoSansCJKtc-Game.otf
+                 NotoSansCJKjp-Game.otf NotoSansCJKkr-Game.otf)
+  set(late_exclusions "")  # left out of the packed data
+  set(late_arguments "")   # for stage-page.py: each file and where the game reads it
+  foreach(face ${late_fonts})
+    list(APPEND late_exclusions "SHELL:--exclude-file ${fonts_dir}/${face}")
+    list(APPEND late_arguments --late "${fonts_dir}/${face}@/fonts/${face}")
+  endforeach()
+  # All the sound too: nothing sounds before the first touch anyway.
+  file(GLOB effects CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/audio/*.ogg")
+  list(REMOVE_ITEM effects ${music})
+  foreach(sound ${web_music} ${effects})
+    get_filename_component(name "${sound}" NAME)
+    list(APPEND late_arguments --late "${sound}@/assets/audio/${name}")
+  endforeach()
+  foreach(sound ${effects})
+    list(APPEND late_exclusions "SHELL:--exclude-file ${sound}")
+  endforeach()
+  set(page_sources index.html loader.js sw.js manifest.webmanifest icons/icon-48.png icons/icon-192.png
+                   icons/icon-512.png icons/icon-maskable-512.png)
   list(TRANSFORM page_sources PREPEND "${CMAKE_SOURCE_DIR}/web/")
   add_custom_command(
     OUTPUT "${CMAKE_BINARY_DIR}/page/index.html"
     COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/stage-page.py" "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}"
-            "${CMAKE_BINARY_DIR}/page" > "${CMAKE_BINARY_DIR}/page-files.txt"
+            "${CMAKE_BINARY_DIR}/page" ${late_arguments} > "${CMAKE_BINARY_DIR}/page-files.txt"
     DEPENDS ${target} "$<TARGET_FILE:${target}>" "${CMAKE_SOURCE_DIR}/tools/web/stage-page.py" ${page_sources}
-            "${CMAKE_SOURCE_DIR}/assets/texts.tsv"
+            "${CMAKE_SOURCE_DIR}/assets/texts.tsv" "${fonts_dir}/.packed" ${web_music}
     COMMENT "Making the page to publish (build/web/page)")
   add_custom_target(duovex_web_page ALL DEPENDS "${CMAKE_BINARY_DIR}/page/index.html")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
                         LINK_DEPENDS
-                        "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/tab_lock.js;${fonts_dir}/.packed;${packed_assets};${web_music}")
+                        "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/tab_lock.js;${fonts_dir}/.packed;${packed_assets}")
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts_dir}@/fonts"
     "SHELL:--exclude-file ${fonts_dir}/.packed"
     ${music_options}
+    ${late_exclusions}
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     # The lock that keeps the saved progress to one tab: a start-up piece of its own.
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tab_lock.js"
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    # A page's script only: none of the code for running under node or in a worker.
+    -sENVIRONMENT=web
+    # WebGL extensions are enabled when asked for, not all of them as the context is made (some 20 ms of the
+    # start): the renderer asks for none.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # SDL's audio resumes the browser's audio context on the first touch, click or key with these; CMake
     # would mangle the '$' of their names on the command line.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")

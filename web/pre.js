@@ -1,15 +1,38 @@
 // Runs before the game's main(): the saves folder is kept in the browser's IndexedDB, mounted at /data and
-// read back from there first, so the game opens the progress of the last visit.
+// read back from there first, so the game opens the progress of the last visit; and the late files the
+// game reads from its start (web/loader.js fetches them with the module) are put in place.
 Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  if (!Module.duovexFirstFiles) return;
+  addRunDependency("duovex-first-files");
+  Module.duovexFirstFiles.then(function (list) {
+    Module.duovexPutFiles(list);
+    removeRunDependency("duovex-first-files");
+  }, function () {});  // the page reports it and shows the loading screen's failure
+});
 Module.preRun.push(function () {
   FS.mkdir("/data");
   var mount = FS.mount(IDBFS, {}, "/data").mount;
   addRunDependency("duovex-saves");
-  FS.syncfs(true, function (err) {
+  function started(err) {
     if (err) console.error("Saved progress: cannot read it back from the browser's storage: " + err);
     Module.duovexSaves.start(mount);
     removeRunDependency("duovex-saves");
-  });
+  }
+  function readHere() { FS.syncfs(true, started); }
+  // The page read the database while the files downloaded (web/loader.js), if its format is this IDBFS's.
+  var early = Module.duovexSavesRead;
+  if (!early || IDBFS.DB_VERSION !== 21 || IDBFS.DB_STORE_NAME !== "FILE_DATA") return readHere();
+  early.then(function (read) {
+    IDBFS.dbs[mount.mountpoint] = read.db;
+    var failed = null;
+    // Folders before what is in them, as IDBFS puts them.
+    read.entries.sort(function (a, b) { return a.path < b.path ? -1 : a.path > b.path ? 1 : 0; });
+    read.entries.forEach(function (e) {
+      IDBFS.storeLocalEntry(e.path, e.entry, function (err) { failed = failed || err; });
+    });
+    started(failed);
+  }, readHere);
 });
 
 // The copy of the saves folder in IndexedDB (the IDBFS mount's own database and records, so a page of an
@@ -79,6 +102,14 @@ Module.duovexSaves = {
       };
     });
   },
+};
+
+// Files the page fetched itself, [{path, bytes}], put where the game reads them.
+Module.duovexPutFiles = function (list) {
+  list.forEach(function (file) {
+    FS.mkdirTree(file.path.substring(0, file.path.lastIndexOf("/")));
+    FS.writeFile(file.path, file.bytes);
+  });
 };
 
 // The game's state as an object (see src/app/page_state.hpp); null until the game runs (main() hands the

@@ -100,7 +100,8 @@ std::unique_ptr<WindowGame> WindowGame::Start(const WindowOptions& options, cons
   }
   std::unique_ptr<WindowGame> game(new WindowGame(options, place, log, sinks, window));
   if (!options.frameStats.empty() && !game->report_.WriteTo(options.frameStats, error)) return nullptr;
-  game->audio_ = std::make_unique<platform::LateAudio>(options.assetsDir, log);  // opened in Step
+  game->audio_ =
+      std::make_unique<platform::LateAudio>(options.assetsDir, log, place.filesMayArrive);  // opened in Step
   game->urls_ = std::make_unique<platform::SdlUrlOpener>(log);
   SessionOptions so = SessionOptionsOf(options);
   so.screenSize = window.pixelSize();
@@ -198,6 +199,18 @@ bool WindowGame::HandleEvents(int waitMs) {
 }
 
 void WindowGame::Back() { input_->Back(); }
+
+void WindowGame::FilesArrived() {
+  std::unique_ptr<platform::FontLibrary> fonts;
+  try {
+    fonts = MakeFontLibrary();
+  } catch (const std::runtime_error& e) {
+    log_.WriteError(std::string("the fonts that arrived cannot be used: ") + e.what());
+  }
+  renderer_->labels().ReplaceFonts(std::move(fonts));
+  renderer_->Invalidate();
+  audio_->FilesArrived();
+}
 
 int WindowGame::IdleWaitMs() const { return window_.minimised() ? kMinimisedWaitMs : 0; }
 

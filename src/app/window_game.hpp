@@ -43,6 +43,10 @@ struct WindowPlace {
   bool desktop = true;  // SessionOptions::desktop
   // After every write of the saved progress (the browser copies its files to lasting storage then).
   std::function<void()> afterSave;
+  // Some asset files arrive after the start (a page fetches its music and the fonts of other scripts after
+  // its first frame): music whose file is not there yet waits for it, and WindowGame::FilesArrived says
+  // when they are in.
+  bool filesMayArrive = false;
   // When the run began, for the log's time to the first frame.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -84,6 +88,9 @@ class WindowGame {
   bool Step(int waitMs = 0);
   // What Escape or a gamepad's B does: the top pop-up's back operation (a browser's Back button too).
   void Back();
+  // Files that were on their way have arrived (WindowPlace::filesMayArrive): every text is drawn again with
+  // the font faces among them, and music that waited for its file starts.
+  void FilesArrived();
   // The longest the next Step may wait for events: a minimised window has nothing to draw.
   int IdleWaitMs() const;
   // Waits, on a desktop, until the next frame is due at the game's target rate (vsync paces the frames

@@ -395,9 +395,26 @@ async function touchThePanelsAndTheLanguageList() {
               `no drag picked a language, a tap picked ${first}; the settings panel closed by touch three ways`);
 }
 
+// The page's tab closed at once and the page opened in a new one, which the test goes on in.
+let target = "";
+async function openTab() {
+  ({ targetId: target } = await send("Target.createTarget", { url: "about:blank" }));
+  ({ sessionId: session } = await send("Target.attachToTarget", { targetId: target, flatten: true }));
+  await send("Runtime.enable", {}, session);
+  await send("Log.enable", {}, session);
+  await send("Page.enable", {}, session);
+  await viewport(390, 844, true);
+}
+async function reopen() {
+  await send("Target.closeTarget", { targetId: target });
+  await openTab();
+  await phone.stubTab(page);
+  await send("Page.navigate", { url }, session);
+}
+
 // What the phone page's checks drive the page with.
 const page = { send, evaluate, state, waitFor, tap, sleep, fail, listeners, session: () => session, url,
-               scrollLanguagesTo: dragListTo };
+               scrollLanguagesTo: dragListTo, reopen };
 
 // The daily challenge: the level the page makes for the date of --daily-line is the very level the native
 // build makes, and the menu's daily control leaves the menu for today's level on the board. On the menu;
@@ -417,12 +434,7 @@ async function checkDaily() {
 }
 
 async function main() {
-  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-  ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
-  await send("Runtime.enable", {}, session);
-  await send("Log.enable", {}, session);
-  await send("Page.enable", {}, session);
-  await viewport(390, 844, true);
+  await openTab();
   const consoleCounts = await phone.setUp(page);
 
   const first = await load();
@@ -431,6 +443,9 @@ async function main() {
   if (shots) writeFileSync(join(shots, "menu-390x844.png"), await screenshot());
 
   await phone.checkUntouched(page, consoleCounts);
+  await phone.checkPersistAsked(page);
+  const notched = await phone.checkSafeArea(page, shots ? screenshot : null);
+  if (notched) writeFileSync(join(shots, "menu-notch-390x844.png"), notched);
   const audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
   const silent = await evaluate(audio);
   await tap(menu.start.x, menu.start.y);
@@ -474,14 +489,17 @@ async function main() {
   // The phone page: a language kept across a reload made at once, installable, offline, and one cold
   // load on a phone's network.
   await phone.checkLanguageKept(page, settledMenu);
+  await phone.checkClosedTabKeeps(page, settledMenu);
   await phone.checkInstallable(page);
   await phone.checkOffline(page, settledMenu);
+  await phone.checkHiddenSound(page);
   const cold = await phone.coldLoad(page);
-  console.log(`phone page: sound 'suspended' before the first touch, 'running' after it; vibrations ${vibrations}; ` +
-              "Back closes the settings panel; a language kept across an immediate reload; installable; offline reload reaches play");
-  console.log(`phone network (9 Mbit/s, 170 ms): first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
+  console.log(`phone page: sound 'suspended' before the first touch, 'running' after it, suspended while hidden; ` +
+              `vibrations ${vibrations}; lasting storage asked; the menu clear of a notch and the banner of a home indicator; Back closes the settings panel; ` +
+              "a language kept across an immediate reload and a tab closed at once; installable; offline reload reaches play with every file");
+  console.log(`phone network (9 Mbit/s, 170 ms), a first visit: first download ${(cold.bytes / 1e6).toFixed(2)} MB as sent ` +
               `(at most ${phone.LIMITS.downloadBytes / 1e6}), first frame ${cold.firstMs} ms, Start tappable ${cold.tappableMs} ms ` +
-              `(goal ${phone.LIMITS.tappableMs})`);
+              `(goal ${phone.LIMITS.tappableMs}), sounds and other scripts' faces in at ${cold.lateMs} ms`);
   if (cold.bytes > phone.LIMITS.downloadBytes) fail(`the first download is ${cold.bytes} bytes`);
   if (cold.tappableMs > 2 * phone.LIMITS.tappableMs) fail(`Start took ${cold.tappableMs} ms to take a touch on a phone network`);
 

@@ -21,6 +21,7 @@ sources=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3 freetype 
 tool_packages=(emscripten cmake make pkg-config tcl dpkg-dev)
 
 export NODE_PATH=/usr/share/nodejs # emscripten's JS passes need Debian's acorn even under another node
+size_flags="-Oz -flto"
 export DEBIAN_FRONTEND=noninteractive
 
 log() { echo "web-deps: $*" >&2; }
@@ -94,9 +95,11 @@ cmake_dep() {
   mkdir -p "$b"
   seed=$(seed_for "$dir" "$name" || true)
   [ -n "$seed" ] && log "$name: configure checks from ${seed#"$here/"}"
-  # Size over speed: the page's download is the library code (MinSizeRel is -Os).
+  # Size over speed: the page's download is the library code. Link-time optimisation too: the game's link
+  # then drops and inlines across every library.
   step "$name configure" "$b.configure.log" emcmake cmake ${seed:+-C "$seed"} -S "$dir" -B "$b" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_FLAGS_MINSIZEREL=$size_flags -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_MINSIZEREL=$size_flags -DNDEBUG" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
   if [ -z "$seed" ] && [ -n "${DUOVEX_WEB_CHECKS_OUT:-}" ]; then
     mkdir -p "$DUOVEX_WEB_CHECKS_OUT"
@@ -142,7 +145,7 @@ build_sqlite() {
       --disable-math --disable-json &&
     step "sqlite amalgamation" "$b.amalgamation.log" make sqlite3.c &&
     # shellcheck disable=SC2086 # one flag a word
-    step "sqlite build" "$b.build.log" emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 \
+    step "sqlite build" "$b.build.log" emcc $size_flags -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 \
       -DSQLITE_UNTESTABLE $flags -c sqlite3.c -o sqlite3.o &&
     emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
   log "sqlite: $((SECONDS - start)) s"
@@ -160,7 +163,8 @@ build_fribidi() {
     log "fribidi: configure checks from ${seed#"$here/"}"
     cp "$seed" "$b/config.cache"
   fi
-  (cd "$b" && step "fribidi configure" "$b.configure.log" emconfigure "${dir}configure" --cache-file=config.cache \
+  (cd "$b" && step "fribidi configure" "$b.configure.log" env CFLAGS="$size_flags" emconfigure "${dir}configure" \
+    --cache-file=config.cache \
     --host=i686-pc-linux-gnu --disable-shared --enable-static --disable-docs --prefix="$prefix" &&
     # The environment's entries stay out: the cache is for the checks, not for this run's variables.
     { [ -f "$seed" ] || [ -z "${DUOVEX_WEB_CHECKS_OUT:-}" ] || { mkdir -p "$DUOVEX_WEB_CHECKS_OUT" &&

@@ -16,8 +16,9 @@ import sys
 TYPES = {
     ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
     ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png",
+    ".ttf": "font/ttf", ".otf": "font/otf", ".ogg": "audio/ogg",
 }
-HASHED = re.compile(r"^duovex\.[0-9a-f]{12}\.(js|wasm|data)$")
+HASHED = re.compile(r"\.[0-9a-f]{12}\.(js|wasm|data|ttf|otf|ogg)$")
 
 
 class PageHandler(http.server.BaseHTTPRequestHandler):
@@ -55,7 +56,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         if encoding:
             self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
-        immutable = HASHED.match(os.path.basename(name))
+        immutable = HASHED.search(os.path.basename(name))
         self.send_header("Cache-Control", "public, max-age=31536000, immutable" if immutable else "no-cache")
         self.end_headers()
         if send_body:

@@ -120,6 +120,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duovex_safe_insets(void* handle, float top,
   }
 }
 
+// The files the page fetches after its first frame (the music, the fonts of other scripts) are in the
+// file system now.
+extern "C" EMSCRIPTEN_KEEPALIVE void duovex_files_arrived(void* handle) {
+  Page* page = static_cast<Page*>(handle);
+  if (page->game) page->game->FilesArrived();
+}
+
 // The browser's Back button, as Escape.
 extern "C" EMSCRIPTEN_KEEPALIVE void duovex_back(void* handle) {
   Page* page = static_cast<Page*>(handle);
@@ -154,6 +161,7 @@ int main() {
   place.threads = false;
   place.desktop = false;
   place.afterSave = [] { platform::PersistSaves(); };
+  place.filesMayArrive = true;
   page->game = WindowGame::Start(options, place, page->log, page->sinks, *page->window, error);
   if (!page->game) {
     page->log.WriteError("duovex: " + error);

@@ -139,6 +139,7 @@ Rect ScreenRect(const Frame& f, Vec2 screen) {
 Rect SafeRect(const Rect& p, const SafeArea& area, const Canvas& canvas, float scale) {
   const float top = std::max(area.margin, canvas.safeInsetTop / scale);
   const float bottom = std::max(area.margin, canvas.safeInsetBottom / scale);
+  if (area.lift) return {p.x, p.y + bottom, p.w, p.h};
   const float h = std::max(0.0f, p.h - top - bottom);
   const float w = area.maxAspect > 0.0f ? std::min(p.w, h * area.maxAspect) : p.w;
   return {p.x + (p.w - w) * 0.5f, p.y + bottom, w, h};

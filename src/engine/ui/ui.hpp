@@ -83,11 +83,13 @@ class RectTransform final : public Component {
 // Keeps its node inside the part of the screen that every device shows whole: the rect its placement
 // gives, less the canvas's safe insets at the top and the bottom (at least `margin` canvas units each),
 // and at most `maxAspect` times its height wide (centred), so that the controls of a wide screen stay near
-// the middle instead of out in its corners.
+// the middle instead of out in its corners. A strip along the bottom edge (the banner) `lift`s instead: it
+// keeps its size and rises above the bottom inset, where a phone's home indicator takes the touches.
 class SafeArea final : public Component {
  public:
   float margin = 0.0f;     // canvas units kept at the top and the bottom however small the insets
   float maxAspect = 0.0f;  // width / height at most; 0: the parent's whole width
+  bool lift = false;       // keep the size, rise above the bottom inset (at least `margin`)
 };
 
 class CanvasGroup final : public Component {

@@ -377,12 +377,13 @@ class Build {
 
   void AddSafeArea(const Json& a, Node& n) {
     if (!a.is_object()) {
-      Error(path_ + ": \"safeArea\" is {\"margin\", \"maxAspect\"}");
+      Error(path_ + ": \"safeArea\" is {\"margin\", \"maxAspect\", \"lift\"}");
       return;
     }
     auto& area = n.AddComponent<SafeArea>();
     area.margin = Number(a, "margin", 0.0f, 0.0f, kMaxCanvasUnits);
     area.maxAspect = Number(a, "maxAspect", 0.0f, 0.0f, kMaxCanvasUnits);
+    area.lift = a.value("lift", false);
   }
 
   void AddGroup(const Json& g, Node& n) {

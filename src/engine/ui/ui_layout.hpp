@@ -18,7 +18,8 @@
 //               run the named operations; "focusable": false keeps the keyboard focus off it; "firstFocus":
 //               true makes it the control the keys' focus goes to first on its screen or pop-up (else that
 //               is its first control)
-//   "safeArea"  {"margin", "maxAspect"}: the node covers its parent's safe area (see SafeArea in ui.hpp)
+//   "safeArea"  {"margin", "maxAspect", "lift"}: the node covers its parent's safe area, or with "lift": true
+//               keeps its size and rises above the bottom inset (see SafeArea in ui.hpp)
 //   "scroll"    {"wheelStep"}: the node is a viewport over its children, which scroll (see ScrollView)
 //   "back"      an operation that the back control runs while this node is shown (the pop-up's close);
 //               with "playScreen": true the node is where play happens (see BackTarget)

@@ -86,6 +86,14 @@ void LabelTextures::AdoptFonts(std::unique_ptr<FontLibrary> fonts, const std::st
   }
 }
 
+void LabelTextures::ReplaceFonts(std::unique_ptr<FontLibrary> fonts) {
+  if (!fonts || !StartTtf()) return;
+  awaitFonts_ = nullptr;
+  entries_.clear();  // the textures drawn with the fonts going now
+  fonts_ = std::move(fonts);
+  fontsFailed_ = false;
+}
+
 FontLibrary* LabelTextures::Fonts() {
   if (!fonts_ && !fontsFailed_ && awaitFonts_) std::exchange(awaitFonts_, nullptr)();
   if (fonts_ || fontsFailed_) return fonts_.get();

@@ -51,6 +51,9 @@ class LabelTextures {
   // A font library set up ahead (on another thread), used instead of making one at the first label. Null:
   // setting it up failed with `error`, which is reported once; labels are then not drawn.
   void AdoptFonts(std::unique_ptr<FontLibrary> fonts, const std::string& error);
+  // Font files that arrived after the fonts were set up (a page fetches some faces after its first frame):
+  // `fonts` knows them, and every text is drawn again with it. Null keeps the fonts there are.
+  void ReplaceFonts(std::unique_ptr<FontLibrary> fonts);
   // Fonts being set up elsewhere: `adopt` is called once, when a label is drawn before they were adopted,
   // and adopts them (waiting for them if it must) instead of a second library being made here.
   void AwaitFonts(std::function<void()> adopt) { awaitFonts_ = std::move(adopt); }

@@ -190,6 +190,13 @@ void MixerAudio::Play(const engine::AudioSource& source) {
   }
 }
 
+void MixerAudio::StopMusic() {
+  if (musicOwner_ == nullptr) return;
+  mix_.HaltMusic();
+  music_.reset();
+  musicOwner_ = nullptr;
+}
+
 void MixerAudio::Stop(const engine::AudioSource& source) {
   if (musicOwner_ == &source) {
     mix_.HaltMusic();

@@ -34,6 +34,8 @@ class MixerAudio : public engine::AudioBackend {
   void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip) override;
   void Play(const engine::AudioSource& source) override;
   void Stop(const engine::AudioSource& source) override;
+  // Halts the music, whichever source plays it.
+  void StopMusic();
   void ApplySettings(const engine::AudioSource& source) override;
   bool IsPlaying(const engine::AudioSource& source) const override;
   void Forget(const engine::AudioSource& source) override;

@@ -106,5 +106,28 @@ TEST(MirroredCanvasTest, ACornerControlOfANarrowedSafeAreaKeepsOnTheScreenAtTheO
   EXPECT_LE(at->rect.x + at->rect.w, 1280.0f);
 }
 
+// A phone's home indicator takes the touches along the bottom edge: a strip that lifts keeps its size and
+// rises above the inset, while without an inset it stays on the edge.
+TEST(SafeAreaTest, ALiftedStripKeepsItsSizeAndRisesAboveTheBottomInset) {
+  for (const float inset : {0.0f, 34.0f}) {
+    ScrollWorld w;
+    w.canvas.GetComponent<Canvas>()->safeInsetBottom = inset;
+    w.canvas.GetComponent<Canvas>()->safeInsetTop = 47.0f;
+    Node& strip = w.world.CreateNode("Strip", &w.canvas);
+    auto& rt = strip.AddComponentWith<RectTransform>([](RectTransform& r) {
+      r.anchorMin = {0, 0};
+      r.anchorMax = {1, 0};
+      r.pivot = {0.5f, 0};
+      r.sizeDelta = {0, 100};
+    });
+    strip.AddComponentWith<SafeArea>([](SafeArea& a) { a.lift = true; });
+    const Vec2 screen{720, 1280};
+    const auto at = PlaceOnScreen(rt, screen);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_FLOAT_EQ(at->rect.h, 100.0f) << "inset " << inset << ": the strip keeps its height";
+    EXPECT_FLOAT_EQ(at->rect.y + at->rect.h, 1280.0f - inset) << "its bottom edge sits on the inset";
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/services/kv_store.hpp"
 #include "platform/sdl/late_audio.hpp"
 #include "platform/sdl/mixer_audio.hpp"
+#include "support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -83,6 +84,52 @@ TEST_F(LateAudioTest, InTheBackgroundBeforeTheDeviceItOpensPaused) {
   audio.SetPaused(false);
   EXPECT_EQ(Mix_PausedMusic(), 0);
   EXPECT_TRUE(audio.mixer()->OwnsMusic(*music));
+}
+
+// A page fetches its sounds after the first frame: until its file is there the music waits without a word
+// (and what played gives way to it) and an effect is dropped; when the files arrive both sound. Where files
+// do not arrive later, a missing file is an error.
+TEST(LateAudioFilesTest, SoundsWhoseFilesAreOnTheirWaySoundWhenTheyArrive) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const bool mayArrive : {true, false}) {
+    SCOPED_TRACE(mayArrive ? "files may arrive" : "files are all there");
+    support::TempDir assets;
+    std::filesystem::create_directory(assets.path() / "audio");
+    std::filesystem::copy_file(std::filesystem::path(DUOVEX_ASSETS_DIR) / "audio/bgm2.ogg",
+                               assets.path() / "audio/bgm2.ogg");
+    engine::Log log;
+    engine::LogCapture captured(log);
+    engine::MemoryStore store;
+    platform::LateAudio audio(assets.path(), log, mayArrive);
+    auto world = std::make_unique<engine::World>(log, store);
+    world->SetAudioBackend(&audio);
+    auto& first = world->CreateNode("First").AddComponent<engine::AudioSource>();
+    first.loop = true;
+    first.clip = {"audio/bgm2.ogg"};
+    auto& music = world->CreateNode("Music").AddComponent<engine::AudioSource>();
+    music.loop = true;
+    music.clip = {"audio/bgm1.ogg"};
+    audio.Open();
+    ASSERT_NE(audio.mixer(), nullptr);
+    first.Play();
+    ASSERT_TRUE(audio.mixer()->OwnsMusic(first));
+    music.Play();
+    first.PlayOneShot({"audio/shot.ogg"});
+    EXPECT_FALSE(audio.mixer()->OwnsMusic(first)) << "the latest music takes over";
+    EXPECT_EQ(music.isPlaying(), mayArrive);
+    EXPECT_EQ(audio.mixer()->ChannelsPlaying(first), 0);
+    EXPECT_EQ(captured.errors().empty(), mayArrive);
+
+    for (const char* name : {"audio/bgm1.ogg", "audio/shot.ogg"})
+      std::filesystem::copy_file(std::filesystem::path(DUOVEX_ASSETS_DIR) / name, assets.path() / name);
+    audio.FilesArrived();
+    EXPECT_EQ(audio.mixer()->OwnsMusic(music), mayArrive);
+    first.PlayOneShot({"audio/shot.ogg"});
+    EXPECT_EQ(audio.mixer()->ChannelsPlaying(first), mayArrive ? 1 : 0)
+        << "a sound that failed to load stays silent where files do not arrive later";
+    EXPECT_TRUE(!mayArrive || captured.errors().empty());
+    world.reset();
+  }
 }
 
 TEST(LateAudioOpenTest, WithoutADeviceItStaysSilent) {

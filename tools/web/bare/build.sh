@@ -8,6 +8,7 @@ prefix=$1
 out=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-emcc -Oz "$here/bare.c" -I"$prefix/include" "$prefix/lib/libSDL2.a" -sALLOW_MEMORY_GROWTH=1 \
+emcc -Oz -flto "$here/bare.c" -I"$prefix/include" "$prefix/lib/libSDL2.a" -sALLOW_MEMORY_GROWTH=1 \
+  -sENVIRONMENT=web -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 \
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@"$here/../../../web/library_funcs.json" -o "$work/duovex.js"
 python3 "$here/../stage-page.py" "$work" "$here/../../.." "$out" >/dev/null
