@@ -45,7 +45,8 @@ void ExpectSolidAndClear(const std::vector<Uint8>& red, const std::function<bool
   int wrongOutside = 0;
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      const float d = std::hypot(static_cast<float>(x) + 0.5f - kCentre.x, static_cast<float>(y) + 0.5f - kCentre.y);
+      const float d =
+          std::hypot(static_cast<float>(x) + 0.5f - kCentre.x, static_cast<float>(y) + 0.5f - kCentre.y);
       const int v = red[y * kSize + x];
       if (inside(d) && std::abs(v - 128) > 2) ++wrongInside;
       if (outside(d) && v != 0) ++wrongOutside;
