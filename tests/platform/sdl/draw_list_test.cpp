@@ -209,6 +209,51 @@ TEST(DrawList, AClippedOpaqueFillCoversOnlyInsideItsClip) {
   EXPECT_TRUE(all.Pixels() == culled.Pixels());
 }
 
+// A window's opaque backdrop over the whole target is drawn as the clear; a fill that blends, or leaves an
+// edge of the target, or comes after another call, is drawn as it was.
+TEST(DrawList, AnOpaqueBackdropOfTheWholeTargetBecomesTheClear) {
+  struct Case {
+    const char* what;
+    SDL_BlendMode blend;
+    SDL_FRect rect;
+    bool before;  // a copy drawn between the clear and the fill
+    bool folded;
+  };
+  const float k = static_cast<float>(kSize);
+  const Case cases[] = {
+      {"the whole target", SDL_BLENDMODE_NONE, {0.0f, 0.0f, k, k}, false, true},
+      {"past its edges", SDL_BLENDMODE_NONE, {-4.0f, -4.0f, k + 8.0f, k + 8.0f}, false, true},
+      {"blended", SDL_BLENDMODE_BLEND, {0.0f, 0.0f, k, k}, false, false},
+      {"a row short", SDL_BLENDMODE_NONE, {0.0f, 0.0f, k, k - 1.0f}, false, false},
+      {"after a copy", SDL_BLENDMODE_NONE, {0.0f, 0.0f, k, k}, true, false},
+  };
+  for (const Case& t : cases) {
+    const auto record = [&t](DrawList& list, const Canvas& c) {
+      SDL_Renderer* r = list.renderer();
+      SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+      list.Clear();
+      SDL_SetTextureBlendMode(c.picture, SDL_BLENDMODE_BLEND);
+      if (t.before) list.Copy(c.picture, nullptr, {2.0f, 2.0f, 8.0f, 8.0f});
+      SDL_SetRenderDrawBlendMode(r, t.blend);
+      SDL_SetRenderDrawColor(r, 90, 90, 200, t.blend == SDL_BLENDMODE_NONE ? 255 : 128);
+      list.FillRect(t.rect);
+      list.Copy(c.picture, nullptr, {30.0f, 30.0f, 16.0f, 16.0f});
+    };
+    Canvas all;
+    DrawList full(all.renderer());
+    record(full, all);
+    full.Replay();
+    Canvas folded;
+    DrawList list(folded.renderer());
+    record(list, folded);
+    const std::size_t calls = list.size();
+    list.FoldBackdropIntoClear(k, k);
+    EXPECT_EQ(list.size(), t.folded ? calls - 1 : calls) << t.what;
+    EXPECT_TRUE(list.Replay().empty()) << t.what;
+    EXPECT_TRUE(all.Pixels() == folded.Pixels()) << t.what;
+  }
+}
+
 TEST(SceneRendererSkipUnchanged, LeavesOutOnlyFramesThatRepeatTheFrameOnShow) {
   support::DrawnSession s({270.0f, 480.0f});
   s.renderer.SkipUnchanged(true);
