@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -75,6 +76,59 @@ TEST(ShapeBatch, ARingFillsItsBandOnceAndFadesOnlyAtItsEdges) {
         [&](float d) { return std::fabs(d - radius) < half - 2.0f; },
         [&](float d) { return std::fabs(d - radius) > half + 2.0f; });
   }
+}
+
+// The shapes of a small board: a rim, a dot in its middle and one on it, a translucent dot alone and one
+// over the middle dot, a stick and a dot on it; each is flushed on its own when `apart`.
+struct Scene {
+  std::vector<Uint8> pixels;
+  std::size_t calls = 0;
+};
+Scene DrawScene(bool apart) {
+  auto target = support::DrawnSession::MakeTarget({kSize, kSize});
+  DrawList list(target->renderer());
+  SDL_SetRenderDrawColor(target->renderer(), 20, 40, 60, 255);
+  list.Clear();
+  ShapeBatch batch;
+  const auto next = [&] {
+    if (apart) batch.Flush(list);
+  };
+  batch.Ring({48.0f, 48.0f}, 30.0f, 3.0f, {255, 255, 255, 255});
+  next();
+  batch.Disc({48.0f, 48.0f}, 10.0f, {255, 0, 0, 255});  // in the rim's hole: first, unblended
+  next();
+  batch.Disc({48.0f, 18.5f}, 8.0f, {0, 255, 0, 255});  // on the rim: after it
+  next();
+  batch.Disc({82.0f, 84.0f}, 9.0f, {0, 0, 255, 128});  // translucent: blended, in its turn
+  next();
+  batch.Disc({52.0f, 48.0f}, 6.0f, {255, 255, 0, 128});  // over the red dot: blended over it
+  next();
+  batch.Bar({8.0f, 86.0f}, {40.0f, 86.0f}, 2.0f, {255, 0, 255, 255}, true);
+  next();
+  batch.Disc({25.0f, 88.0f}, 5.0f, {0, 255, 255, 255});  // on the stick: after it
+  batch.Flush(list);
+  EXPECT_EQ(list.Replay(), "");
+  Scene out;
+  out.calls = list.size();
+  out.pixels.resize(kSize * kSize * 4);
+  SDL_RenderReadPixels(target->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), kSize * 4);
+  return out;
+}
+
+// The solid insides that no earlier shape reaches are drawn first and unblended, the rest blended after
+// them: the picture is the one of every shape drawn in its turn.
+TEST(ShapeBatch, SolidInsidesGoFirstUnblendedWithTheSamePicture) {
+  const Scene oneByOne = DrawScene(true);
+  const Scene batched = DrawScene(false);
+  EXPECT_EQ(batched.calls, 3u) << "the clear, the solid insides, the blended rest";
+  int differ = 0;
+  int most = 0;
+  for (std::size_t i = 0; i < batched.pixels.size(); ++i) {
+    const int d = std::abs(batched.pixels[i] - oneByOne.pixels[i]);
+    most = std::max(most, d);
+    if (d > 0) ++differ;
+  }
+  EXPECT_EQ(differ, 0) << "channels apart by up to " << most;
 }
 
 }  // namespace
