@@ -57,7 +57,13 @@ export function launchChromium({ chromium = "/usr/bin/chromium", args = [] } = {
     return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
   }
 
-  const removeProfile = () => rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  const removeProfile = () => {
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    } catch (e) {
+      console.error(`cannot remove the browser's profile ${profile}: ${e.message}`);
+    }
+  };
   let closing = false;
   const exitHandlers = [];
   browser.on("exit", (code, signal) => {

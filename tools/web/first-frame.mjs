@@ -4,8 +4,8 @@
 //   fresh: each load in a browser context of its own (a new renderer process: the module is compiled
 //          and first runs in the browser's baseline code, as on a player's first visit);
 //   warm:  every load in one tab (the process has compiled the same module before and may reuse it).
-// The pages' loads take turns, so that what else the machine does falls on both alike. For the game it
-// also prints when its files were in and the medians of the other marks the page made.
+// The pages' loads take turns, so that what else the machine does falls on both alike. It
+// also prints, for each page, when its files were in and the medians of the other marks it made.
 //
 //   node tools/web/first-frame.mjs GAME_URL BARE_URL [--loads N] [--chromium PATH] [--width W --height H]
 import { launchChromium } from "./devtools.mjs";
@@ -23,7 +23,9 @@ if (!gameUrl || !bareUrl || gameUrl.startsWith("--") || bareUrl.startsWith("--")
 const loads = Number(option("--loads", "7"));
 const width = Number(option("--width", "390"));
 const height = Number(option("--height", "844"));
-const browser = launchChromium({ chromium: option("--chromium", "/usr/bin/chromium") });
+// No back-forward cache: a page left for the blank one is gone, with what it holds.
+const browser = launchChromium({ chromium: option("--chromium", "/usr/bin/chromium"),
+                                 args: ["--disable-features=BackForwardCache"] });
 browser.onExit((code, signal) => {
   console.error(`first frame: the browser quit (${signal ?? code})`);
   process.exit(1);
@@ -63,7 +65,11 @@ const TIMELINE = `(() => {
   return { first: first.startTime, marks };
 })()`;
 
+// A load of `url` in `tab`, after a blank page: what the page before it leaves behind (a running game and its
+// downloads to end) is not counted.
 async function loadOnce(tab, url) {
+  await send("Page.navigate", { url: "about:blank" }, tab.sessionId);
+  await sleep(100);
   await send("Page.navigate", { url }, tab.sessionId);
   const until = Date.now() + 60000;
   for (;;) {
@@ -105,10 +111,13 @@ async function main() {
     const range = (v) => `${Math.min(...v).toFixed(0)}-${Math.max(...v).toFixed(0)}`;
     console.log(`  ${kind} tab: game ${median(game).toFixed(0)} (${range(game)}), bare SDL2 page ` +
                 `${median(bare).toFixed(0)} (${range(bare)}): ${(median(game) / median(bare)).toFixed(2)}x`);
-    const names = [...new Set(got[kind].game.flatMap((t) => Object.keys(t.marks)))].filter((n) => n !== "first-frame");
-    const at = names.map((n) => [n, median(got[kind].game.map((t) => t.marks[n]).filter((v) => v !== undefined))]);
-    at.sort((a, b) => a[1] - b[1]);
-    console.log(`    game: ${at.map(([n, v]) => `${n} ${v.toFixed(0)}`).join(", ")}`);
+    for (const name of Object.keys(pages)) {
+      const runs = got[kind][name];
+      const names = [...new Set(runs.flatMap((t) => Object.keys(t.marks)))].filter((n) => n !== "first-frame");
+      const at = names.map((n) => [n, median(runs.map((t) => t.marks[n]).filter((v) => v !== undefined))]);
+      at.sort((a, b) => a[1] - b[1]);
+      console.log(`    ${name}: ${at.map(([n, v]) => `${n} ${v.toFixed(0)}`).join(", ")}`);
+    }
   }
   await browser.close();
 }
