@@ -8,6 +8,10 @@
 // also prints, for each page, when its files were in and the medians of the other marks it made.
 //
 //   node tools/web/first-frame.mjs GAME_URL BARE_URL [--loads N] [--chromium PATH] [--width W --height H]
+//                                  [--browser-arg ARG]...
+// --browser-arg passes a flag to Chromium, e.g. --browser-arg=--js-flags=--no-wasm-lazy-compilation (every
+// function of the module compiled before it starts rather than at its first call: how much of a fresh tab's
+// start goes to compiling the code it runs).
 import { launchChromium } from "./devtools.mjs";
 
 const args = process.argv.slice(2);
@@ -17,15 +21,17 @@ const option = (name, fallback) => {
 };
 const [gameUrl, bareUrl] = args;
 if (!gameUrl || !bareUrl || gameUrl.startsWith("--") || bareUrl.startsWith("--")) {
-  console.error("usage: first-frame.mjs GAME_URL BARE_URL [--loads N] [--chromium PATH] [--width W --height H]");
+  console.error("usage: first-frame.mjs GAME_URL BARE_URL [--loads N] [--chromium PATH] [--width W --height H] " +
+                "[--browser-arg ARG]...");
   process.exit(2);
 }
 const loads = Number(option("--loads", "7"));
 const width = Number(option("--width", "390"));
 const height = Number(option("--height", "844"));
+const browserArgs = args.filter((a) => a.startsWith("--browser-arg=")).map((a) => a.slice("--browser-arg=".length));
 // No back-forward cache: a page left for the blank one is gone, with what it holds.
 const browser = launchChromium({ chromium: option("--chromium", "/usr/bin/chromium"),
-                                 args: ["--disable-features=BackForwardCache"] });
+                                 args: ["--disable-features=BackForwardCache", ...browserArgs] });
 browser.onExit((code, signal) => {
   console.error(`first frame: the browser quit (${signal ?? code})`);
   process.exit(1);
@@ -104,7 +110,7 @@ async function main() {
   }
   const firsts = (list) => list.map((t) => t.first);
   console.log(`first frame at ${width}x${height}, ms from the navigation's start, median of ${loads} loads with ` +
-              "nothing cached (range):");
+              `nothing cached (range)${browserArgs.length ? `, Chromium with ${browserArgs.join(" ")}` : ""}:`);
   for (const kind of ["fresh", "warm"]) {
     const game = firsts(got[kind].game);
     const bare = firsts(got[kind].bare);
