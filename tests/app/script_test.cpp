@@ -103,6 +103,28 @@ TEST(CommandLine, ABadNumberIsNamedInOneShortLine) {
   }
 }
 
+// An option the run has no use for is refused before anything starts, not dropped without a word.
+TEST(CommandLine, AnOptionOfAnotherKindOfRunIsAnError) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--state-out", "state.json"}, "--state-out belongs to a --headless run"},
+      {{"--trace"}, "--trace belongs to a --headless run"},
+      {{"--screenshot", "x.png", "--autoplay-timing", "2"}, "--autoplay-timing belongs to a --headless run"},
+      {{"--size", "390x844"}, "--size sets the screen of --headless or --screenshot"},
+      {{"--headless", "--frame-stats", "stats.tsv"}, "--frame-stats counts the frames of the window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::string out, err;
+    EXPECT_EQ(support::RunCli(c.args, out, err), 2);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  }
+}
+
 // The window plays a script on the frames it runs, its presses through the pointer (a press at the menu's
 // play control while the menu is still coming in finds it off the screen), and refuses a bad one at once.
 TEST(CommandLine, TheWindowPlaysAScriptAndRefusesABadOne) {

@@ -80,9 +80,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
           ->check(WholeNumberFrom(0));
   app.add_option("--screenshot", shot.file,
                  "Draw the game offscreen after --frames frames of the headless loop and write FILE.png");
-  app.add_option("--size", screenSize,
-                 "Screen size WIDTHxHEIGHT in pixels: of the --screenshot picture (default 1080x1920), or of "
-                 "the --headless screen where taps land and the state file's places are (default 540x960)");
+  CLI::Option* sizeOption = app.add_option(
+      "--size", screenSize,
+      "Screen size WIDTHxHEIGHT in pixels: of the --screenshot picture (default 1080x1920), or of "
+      "the --headless screen where taps land and the state file's places are (default 540x960)");
   app.add_option(
          "--script", run.script,
          "Inputs, one per line: FRAME ACTION [ARGS]; actions: tap [X Y] (a press at fractions of the "
@@ -91,7 +92,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
          "screenshot "
          "or in the window (on the frames it shows)")
       ->check(CLI::ExistingFile);
-  app.add_option("--state-out", headless.stateOut, "Write the board's state as JSON at exit");
+  CLI::Option* stateOutOption =
+      app.add_option("--state-out", headless.stateOut, "Write the board's state as JSON at exit");
   app.add_option("--log", run.logFile,
                  "Write the debug log to FILE (headless default: stderr; window default: the state folder's "
                  "duovex.log, errors also on stderr)");
@@ -104,16 +106,18 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_flag("--verbose", window.verbose,
                "In the window: show every log line in the terminal, not only errors (all of them are kept in "
                "$XDG_STATE_HOME/duovex/duovex.log)");
-  app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
+  CLI::Option* traceOption =
+      app.add_flag("--trace", headless.trace, "Prefix each log line with its frame number and a tab");
   app.add_flag("--autoplay", autoplay,
                "Let the bot play with the solver's taps, level after level (headless or in the window)");
   app.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: quit after clearing N levels")
       ->check(WholeNumberFrom(0));
-  app.add_option(
-         "--autoplay-timing", headless.autoplayTiming,
-         "With --autoplay (headless): tap like a person whose taps miss by a normal error of SD frames "
-         "(seeded by --seed), retry until cleared, and log the tries against the model's chances")
-      ->check(CLI::Range(0.0, 30.0));
+  CLI::Option* timingOption =
+      app.add_option(
+             "--autoplay-timing", headless.autoplayTiming,
+             "With --autoplay (headless): tap like a person whose taps miss by a normal error of SD frames "
+             "(seeded by --seed), retry until cleared, and log the tries against the model's chances")
+          ->check(CLI::Range(0.0, 30.0));
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and change the saved progress");
   prefs->footer("Usage: duovex [--data-dir DIR] prefs list | get KEY | set [--text] KEY VALUE | unset KEY");
@@ -157,6 +161,19 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if ((runHeadless || !shot.file.empty()) && frameStatsOption->count() > 0) {
     err << "duovex: --frame-stats counts the frames of the window; it does nothing with --headless or "
            "--screenshot\n";
+    return 2;
+  }
+  // An option the chosen run has no use for is an error, not silently dropped: a state file or a trace
+  // asked of the window would otherwise just never appear.
+  for (const CLI::Option* option : {stateOutOption, traceOption, timingOption}) {
+    if (!runHeadless && option->count() > 0) {
+      err << "duovex: " << option->get_name() << " belongs to a --headless run\n";
+      return 2;
+    }
+  }
+  if (!runHeadless && shot.file.empty() && sizeOption->count() > 0) {
+    err << "duovex: --size sets the screen of --headless or --screenshot; the window takes its size from the "
+           "display\n";
     return 2;
   }
   if (runHeadless) {
