@@ -6,6 +6,7 @@
 //   browser.listeners.push((message) => ...);         // every event, with its sessionId
 //   browser.onExit((code, signal) => ...);            // the browser quit before close()
 //   await browser.close();                            // quits it and removes its profile
+//   const tab = await openFreshTab(browser.send, { width, height });  // a first visit's tab
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -84,4 +85,18 @@ export function launchChromium({ chromium = "/usr/bin/chromium", args = [] } = {
   }
 
   return { send, listeners, close, onExit: (handler) => exitHandlers.push(handler) };
+}
+
+// A tab at a phone's size and touch in a browser context of its own, with no cache and no service worker:
+// each load in it is a first visit. Returns its browserContextId, targetId and sessionId.
+export async function openFreshTab(send, { width = 390, height = 844 } = {}) {
+  const { browserContextId } = await send("Target.createBrowserContext", { disposeOnDetach: true });
+  const { targetId } = await send("Target.createTarget", { url: "about:blank", browserContextId });
+  const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+  await send("Network.enable", {}, sessionId);
+  await send("Network.setCacheDisabled", { cacheDisabled: true }, sessionId);
+  await send("Network.setBypassServiceWorker", { bypass: true }, sessionId);
+  await send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: true }, sessionId);
+  await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 }, sessionId);
+  return { browserContextId, targetId, sessionId };
 }

@@ -12,7 +12,7 @@
 // --browser-arg passes a flag to Chromium, e.g. --browser-arg=--js-flags=--no-wasm-lazy-compilation (every
 // function of the module compiled before it starts rather than at its first call: how much of a fresh tab's
 // start goes to compiling the code it runs).
-import { launchChromium } from "./devtools.mjs";
+import { launchChromium, openFreshTab } from "./devtools.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -39,18 +39,7 @@ browser.onExit((code, signal) => {
 const { send } = browser;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A tab at the phone's size in a browser context of its own, with no cache and no service worker.
-async function openTab() {
-  const { browserContextId } = await send("Target.createBrowserContext", { disposeOnDetach: true });
-  const { targetId } = await send("Target.createTarget", { url: "about:blank", browserContextId });
-  const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
-  await send("Network.enable", {}, sessionId);
-  await send("Network.setCacheDisabled", { cacheDisabled: true }, sessionId);
-  await send("Network.setBypassServiceWorker", { bypass: true }, sessionId);
-  await send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: true }, sessionId);
-  await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 }, sessionId);
-  return { browserContextId, targetId, sessionId };
-}
+const openTab = () => openFreshTab(send, { width, height });
 
 async function closeTab(tab) {
   await send("Target.closeTarget", { targetId: tab.targetId });

@@ -5,7 +5,7 @@
 //
 //   node tools/web/profile-start.mjs URL OUT.cpuprofile [--top N] [--interval MICROSECONDS]
 import { writeFileSync } from "node:fs";
-import { launchChromium } from "./devtools.mjs";
+import { launchChromium, openFreshTab } from "./devtools.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -22,17 +22,7 @@ const browser = launchChromium();
 const { send } = browser;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A tab at the phone's size in a browser context of its own, with no cache and no service worker.
-async function openTab() {
-  const { browserContextId } = await send("Target.createBrowserContext", { disposeOnDetach: true });
-  const { targetId } = await send("Target.createTarget", { url: "about:blank", browserContextId });
-  const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
-  await send("Network.enable", {}, sessionId);
-  await send("Network.setCacheDisabled", { cacheDisabled: true }, sessionId);
-  await send("Network.setBypassServiceWorker", { bypass: true }, sessionId);
-  await send("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: 1, mobile: true }, sessionId);
-  return { browserContextId, targetId, sessionId };
-}
+const openTab = () => openFreshTab(send);
 
 async function firstFrame(sessionId) {
   for (;;) {
