@@ -18,6 +18,8 @@
 #   ./run.sh web-dist                   build it and write build/web-dist/: exactly the files to publish,
 #                                       and build/web-dist.txt, the headers a host must send
 #   ./run.sh web-test                   build it and play it in headless Chromium (tools/web/browser-test.mjs)
+#   ./run.sh web-first-frame [OPTIONS]  build it and the bare SDL2 page (tools/web/bare/), and time both
+#                                       pages' first frames in headless Chromium (tools/web/first-frame.mjs)
 # DUOVEX_UNITY_BUILD=ON builds the presets as unity builds (source files compiled in batches: less than half
 # the CPU time of a clean build, for CI; an edit then rebuilds its whole batch, so day-to-day builds, which
 # also catch a file that forgets an include, go file by file).
@@ -139,9 +141,9 @@ case "$cmd" in
     install_missing "${web_packages[@]}"
     tools/web/build-deps.sh
     ;;
-  web | web-serve | web-test | web-dist)
+  web | web-serve | web-test | web-dist | web-first-frame)
     extra=()
-    [ "$cmd" != web-test ] || extra=("${web_test_packages[@]}")
+    [ "$cmd" != web-test ] && [ "$cmd" != web-first-frame ] || extra=("${web_test_packages[@]}")
     install_missing "${web_packages[@]}" "${extra[@]}"
     DUOVEX_WEB_PREFIX=$(tools/web/build-deps.sh)
     export DUOVEX_WEB_PREFIX NODE_PATH=/usr/share/nodejs
@@ -164,10 +166,14 @@ case "$cmd" in
         cat build/web-dist.txt
         ;;
       web-test) exec tools/web/web-test.sh build/web ;;
+      web-first-frame)
+        tools/web/bare/build.sh "$DUOVEX_WEB_PREFIX" build/web/bare-page
+        exec tools/web/first-frame.sh build/web/page build/web/bare-page "$@"
+        ;;
     esac
     ;;
   *)
-    echo "usage: $0 play [args...] | install | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test | web-dist" >&2
+    echo "usage: $0 play [args...] | install | test | test-asan | test-tsan | test-release | package | bench | fuzz [seconds] | web-deps | web | web-serve [port] | web-test | web-dist | web-first-frame [options]" >&2
     exit 2
     ;;
 esac

@@ -18,10 +18,9 @@
 // touch. --daily-line (a line of `duovex daily --date D`) also checks that the page makes the same daily
 // level for D and plays today's from the menu. Exits 0 when every check passes, 1 with the failed check's
 // line otherwise.
-import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { launchChromium } from "./devtools.mjs";
 import * as phone from "./phone-checks.mjs";
 
 const args = process.argv.slice(2);
@@ -41,47 +40,8 @@ if (!url) {
   process.exit(2);
 }
 
-const profile = mkdtempSync(join(tmpdir(), "duovex-chromium-"));
-const browser = spawn(
-  chromium,
-  ["--headless", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-   "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profile}`,
-   ...(lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [])],
-  { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
-const toBrowser = browser.stdio[3];
-const fromBrowser = browser.stdio[4];
-// The pipes break when the browser is closed at the end.
-fromBrowser.on("error", () => {});
-toBrowser.on("error", () => {});
-
-let nextId = 1;
-const waiting = new Map();
-const listeners = [];
-let buffered = "";
-fromBrowser.on("data", (chunk) => {
-  buffered += chunk.toString("utf8");
-  let end;
-  while ((end = buffered.indexOf("\0")) >= 0) {
-    const message = JSON.parse(buffered.slice(0, end));
-    buffered = buffered.slice(end + 1);
-    if (message.id && waiting.has(message.id)) {
-      const { resolve, reject, method } = waiting.get(message.id);
-      waiting.delete(message.id);
-      if (message.error) reject(new Error(`${method}: ${message.error.message}`));
-      else resolve(message.result);
-    } else if (message.method) {
-      for (const listener of listeners) listener(message);
-    }
-  }
-});
-
-function send(method, params = {}, sessionId = undefined) {
-  const id = nextId++;
-  const message = { id, method, params };
-  if (sessionId) message.sessionId = sessionId;
-  toBrowser.write(JSON.stringify(message) + "\0");
-  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
-}
+const browser = launchChromium({ chromium, args: lang ? [`--lang=${lang}`, `--accept-lang=${lang}`] : [] });
+const { send, listeners } = browser;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -90,22 +50,13 @@ function fail(line) {
   finish(1);
 }
 
-let finishing = false;
-browser.on("exit", (code, signal) => {
-  if (!finishing) {
-    console.error(`web test: the browser quit during the test (${signal ?? code})`);
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
-    process.exit(1);
-  }
+browser.onExit((code, signal) => {
+  console.error(`web test: the browser quit during the test (${signal ?? code})`);
+  process.exit(1);
 });
 
 function finish(code) {
-  finishing = true;
-  browser.once("exit", () => {
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
-    process.exit(code);
-  });
-  browser.kill();
+  browser.close().then(() => process.exit(code));
 }
 
 const consoleErrors = [];

@@ -14,13 +14,8 @@ shift
 window=$(sed -n 's/.*tap 1 at frame [0-9]*, window \([0-9]*-[0-9]*\).*/\1/p' <<<"$("$here/../../build/default/src/app/duovex" levels solve 1 2>/dev/null || true)")
 # The daily challenge's level of a fixed day as the native build makes it; the page must make the same.
 daily=$("$here/../../build/default/src/app/duovex" daily --date 2027-01-04 2>/dev/null | sed -n 2p || true)
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 "$here/serve.py" "$dir/page" "$port" >/dev/null 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null' EXIT
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
-  sleep 0.1
-done
+source "$here/serve-page.sh"
+serve_page "$dir/page"
+port=$served_port
 node "$here/browser-test.mjs" "http://127.0.0.1:$port/index.html" ${window:+--tap-frames "$window"} \
   ${daily:+--daily-line "$daily"} "$@"

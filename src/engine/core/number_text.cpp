@@ -1,8 +1,10 @@
 #include "engine/core/number_text.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace engine {
 
@@ -19,8 +21,81 @@ bool PlainDecimal(std::string_view text) {
   return text.find_first_of("xX") == std::string_view::npos;
 }
 
+// The widest whole numbers and powers of ten that T holds exactly.
+template <class T>
+struct ExactIn;
+template <>
+struct ExactIn<double> {
+  static constexpr std::uint64_t kMaxDigits = std::uint64_t{1} << 53;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+};
+template <>
+struct ExactIn<float> {
+  static constexpr std::uint64_t kMaxDigits = std::uint64_t{1} << 24;
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+};
+
+// The texts data files hold ("0.35", "-12.5", "2e-3") read without strtod, whose C library works in
+// software 128-bit arithmetic: when a decimal's digits and its power of ten are both exact in T, one
+// multiplication or division gives the correctly rounded value, the one strtod gives. Nullopt for any other
+// text (more digits, a far exponent, anything but a plain decimal), which strtod then reads.
+template <class T>
+std::optional<T> ParseExactDecimal(std::string_view text) {
+  constexpr int kMaxSignificant = 19;  // a whole number of 19 digits fits in 64 bits
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  const bool negative = n > 0 && text[0] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int significant = 0;
+  int exponent = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    anyDigit = true;
+    if (point) --exponent;
+    if (digits == 0 && c == '0') continue;  // a leading zero is no significant digit
+    if (++significant > kMaxSignificant) return std::nullopt;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (!anyDigit) return std::nullopt;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    const bool below = i < n && text[i] == '-';
+    if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == n) return std::nullopt;
+    int power = 0;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+      power = power * 10 + (text[i] - '0');
+      if (power > 1000) return std::nullopt;
+    }
+    exponent += below ? -power : power;
+  }
+  constexpr int kMaxPower = static_cast<int>(std::size(ExactIn<T>::kPowers)) - 1;
+  if (i != n || digits > ExactIn<T>::kMaxDigits || exponent > kMaxPower || exponent < -kMaxPower)
+    return std::nullopt;
+  T value = static_cast<T>(digits);
+  if (exponent < 0) {
+    value /= ExactIn<T>::kPowers[-exponent];
+  } else {
+    value *= ExactIn<T>::kPowers[exponent];
+  }
+  return negative ? -value : value;
+}
+
 template <class T, class Convert>
 bool ParsePortable(std::string_view text, T& out, Convert convert) {
+  if (const std::optional<T> exact = ParseExactDecimal<T>(text)) {
+    out = *exact;
+    return true;
+  }
   if (!PlainDecimal(text)) return false;
   const std::string copy(text);  // strtod needs the terminating zero
   char* stop = nullptr;

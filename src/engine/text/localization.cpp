@@ -1,7 +1,5 @@
 #include "engine/text/localization.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/data_file.hpp"
@@ -83,16 +81,21 @@ std::optional<std::string> Unescape(std::string_view raw) {
   return out;
 }
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
+// A row's fields: the first three and how many there are in all (a row of the format has exactly three).
+struct Fields {
+  std::string_view field[3];
+  std::size_t count = 0;
+};
+
+Fields SplitTabs(std::string_view line) {
+  Fields fields;
   std::size_t start = 0;
   while (true) {
     const std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
+    if (fields.count < 3)
+      fields.field[fields.count] = line.substr(start, tab == line.npos ? line.npos : tab - start);
+    ++fields.count;
+    if (tab == std::string_view::npos) return fields;
     start = tab + 1;
   }
 }
@@ -103,38 +106,89 @@ struct Row {
   std::string text;
 };
 
+// The language a row names; rows come grouped by language, so the last one read is tried first.
+class LanguageReader {
+ public:
+  std::optional<Language> Read(std::string_view name) {
+    if (name != lastName_) {
+      lastName_ = name;
+      last_ = ParseLanguage(name);
+    }
+    return last_;
+  }
+
+ private:
+  std::string_view lastName_;
+  std::optional<Language> last_;
+};
+
 // Parses one data row, or says in `error` why it is malformed.
-std::optional<Row> ParseRow(std::string_view line, std::string& error) {
-  const std::vector<std::string_view> fields = SplitTabs(line);
-  if (fields.size() != 3) {
-    error = "expected 3 tab-separated columns, found " + std::to_string(fields.size());
+std::optional<Row> ParseRow(std::string_view line, LanguageReader& languages, std::string& error) {
+  const Fields fields = SplitTabs(line);
+  if (fields.count != 3) {
+    error = "expected 3 tab-separated columns, found " + std::to_string(fields.count);
     return std::nullopt;
   }
-  const std::optional<Language> language = ParseLanguage(fields[0]);
+  const std::string_view name = fields.field[0];
+  const std::string_view key = fields.field[1];
+  const std::string_view raw = fields.field[2];
+  const std::optional<Language> language = languages.Read(name);
   if (!language) {
-    error = "unknown language \"" + std::string(fields[0]) + "\"";
+    error = "unknown language \"" + std::string(name) + "\"";
     return std::nullopt;
   }
-  if (fields[1].empty()) {
+  if (key.empty()) {
     error = "empty key";
     return std::nullopt;
   }
-  if (fields[1].size() > kMaxKeyBytes || fields[2].size() > kMaxTextBytes) {
-    error = fields[1].size() > kMaxKeyBytes ? "key longer than " + std::to_string(kMaxKeyBytes) + " bytes"
-                                            : "text of " + std::string(fields[1]) + " longer than " +
-                                                  std::to_string(kMaxTextBytes) + " bytes";
+  if (key.size() > kMaxKeyBytes || raw.size() > kMaxTextBytes) {
+    error = key.size() > kMaxKeyBytes
+                ? "key longer than " + std::to_string(kMaxKeyBytes) + " bytes"
+                : "text of " + std::string(key) + " longer than " + std::to_string(kMaxTextBytes) + " bytes";
     return std::nullopt;
   }
-  if (!IsValidUtf8(fields[1]) || !IsValidUtf8(fields[2])) {
+  if (!IsValidUtf8(key) || !IsValidUtf8(raw)) {
     error = "invalid UTF-8";
     return std::nullopt;
   }
-  std::optional<std::string> text = Unescape(fields[2]);
+  std::optional<std::string> text =
+      raw.find('\\') == std::string_view::npos ? std::string(raw) : Unescape(raw);
   if (!text) {
     error = "bad escape in text (only \\n, \\t and \\\\ are allowed)";
     return std::nullopt;
   }
-  return Row{*language, std::string(fields[1]), std::move(*text)};
+  return Row{*language, std::string(key), std::move(*text)};
+}
+
+// Calls `visit(lineNumber, line)` for each line of `content` that holds a row or the header, until it
+// returns false.
+template <class Visit>
+void ForEachLine(std::string_view content, Visit visit) {
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view line = content.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || line.starts_with('#')) continue;
+    if (!visit(lineNumber, line)) return;
+  }
+}
+
+// The line of the first well-formed row of `language` and `key` in `content` (a later one is a duplicate).
+int FirstLineOf(std::string_view content, Language language, std::string_view key) {
+  int found = 0;
+  LanguageReader languages;
+  ForEachLine(content, [&](int lineNumber, std::string_view line) {
+    std::string error;
+    const std::optional<Row> row = ParseRow(line, languages, error);
+    if (row && row->language == language && row->key == key) found = lineNumber;
+    return found == 0;
+  });
+  return found;
 }
 
 // Reads a placeholder "{digits}" starting at text[pos] == '{'. Returns its index and sets `length`.
@@ -199,47 +253,40 @@ int Localization::LoadText(std::string_view content, std::string_view sourceName
   if (content.starts_with(kUtf8Bom)) content.remove_prefix(kUtf8Bom.size());
 
   std::map<Language, KeyTexts> table;
-  std::map<std::pair<Language, std::string>, int, std::less<>> firstLine;  // for naming the earlier duplicate
   const std::string source(sourceName);
   auto reportError = [&](int lineNumber, std::string_view reason) {
     log_.WriteError(source + ":" + std::to_string(lineNumber) + ": " + std::string(reason));
   };
 
   int loaded = 0;
-  int lineNumber = 0;
   bool headerSeen = false;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view line = content.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty() || line.starts_with('#')) continue;
-
+  LanguageReader languages;
+  ForEachLine(content, [&](int lineNumber, std::string_view line) {
     if (!headerSeen) {
       headerSeen = true;
-      if (line == kHeader) continue;
+      if (line == kHeader) return true;
       // Treat the line as a row all the same: a file that only lacks its header still loads.
       reportError(lineNumber, "expected the header \"language<TAB>key<TAB>text\"");
     }
 
     std::string error;
-    std::optional<Row> row = ParseRow(line, error);
+    std::optional<Row> row = ParseRow(line, languages, error);
     if (!row) {
       reportError(lineNumber, error);
-      continue;
+      return true;
     }
-    const auto [it, inserted] = firstLine.try_emplace({row->language, row->key}, lineNumber);
-    if (!inserted) {
+    KeyTexts& texts = table[row->language];
+    const auto hint = texts.lower_bound(row->key);
+    if (hint != texts.end() && hint->first == row->key) {
       reportError(lineNumber, "duplicate text for " + std::string(LanguageName(row->language)) + " " +
-                                  row->key + " (first on line " + std::to_string(it->second) + ")");
-      continue;
+                                  row->key + " (first on line " +
+                                  std::to_string(FirstLineOf(content, row->language, row->key)) + ")");
+      return true;
     }
-    table[row->language].emplace(std::move(row->key), std::move(row->text));
+    texts.emplace_hint(hint, std::move(row->key), std::move(row->text));
     ++loaded;
-  }
+    return true;
+  });
   if (!headerSeen) log_.WriteError(source + ": no header line; no texts loaded");
 
   texts_ = std::move(table);
