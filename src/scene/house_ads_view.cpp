@@ -72,7 +72,10 @@ void HouseAdsView::Awake() {
                                                           }}});
 }
 
-void HouseAdsView::OnDestroy() { operations_.Withdraw(); }
+void HouseAdsView::OnDestroy() {
+  operations_.Withdraw();
+  world().KeepReady(interstitial, false);
+}
 
 void HouseAdsView::Start() {
   for (engine::Node* screen : keptAboveBanner) {
@@ -185,6 +188,12 @@ void HouseAdsView::Update() {
       if (interstitial_.close != nullptr) interstitial_.close->interactable = ads->CanClose();
       if (interstitial_.closeGroup != nullptr)
         interstitial_.closeGroup->alpha = ads->CanClose() ? 1.0f : kDimmed;
+    } else {
+      // It shows the moment a level ends, on a frame that starts the next board: filled with the game it
+      // will show and kept loaded while it waits, its first frame loads no picture and sets no text.
+      const platform::HouseAd* next = ads->loadedAd(platform::HouseAdFormat::Interstitial);
+      if (next != nullptr) Fill(interstitial_, *next);
+      world().KeepReady(interstitial_.root, next != nullptr);
     }
   }
   if (rewarded_.root != nullptr) {

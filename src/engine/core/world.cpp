@@ -231,6 +231,13 @@ void World::RemoveDestroyed() {
       }
       return false;
     });
+    // A window kept ready goes off the list with its subtree: the list must not keep a pointer to it.
+    if (!readyWindows_.empty()) {
+      std::erase_if(readyWindows_, [&batch](Node* w) {
+        return std::any_of(batch.begin(), batch.end(),
+                           [w](Node* n) { return w == n || w->IsDescendantOf(*n); });
+      });
+    }
     for (Node* n : batch) ForgetSubtree(*n);
     // An OnDestroy may have destroyed a node inside a subtree that goes now; it goes with that subtree, and
     // the queue must not keep a pointer to it.
@@ -265,6 +272,13 @@ void World::NotifyQuit() {
 
 void World::ReleaseUnusedAssets() {
   if (releaseAssets_) releaseAssets_();
+}
+
+void World::KeepReady(Node* window, bool ready) {
+  if (window == nullptr) return;
+  const auto at = std::find(readyWindows_.begin(), readyWindows_.end(), window);
+  if (ready && at == readyWindows_.end()) readyWindows_.push_back(window);
+  if (!ready && at != readyWindows_.end()) readyWindows_.erase(at);
 }
 
 // Component services that need the world.

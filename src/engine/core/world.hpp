@@ -88,6 +88,11 @@ class World {
   // the release; headless there is nothing to release.
   void ReleaseUnusedAssets();
   void SetAssetReleaser(std::function<void()> release) { releaseAssets_ = std::move(release); }
+  // Hidden windows whose pictures and texts the front end keeps loaded (drawing nothing of them), so that
+  // the frame that shows one loads nothing: an ad that covers the game the moment a level ends. A window
+  // stays on the list until it is taken off; one that shows is drawn as any other.
+  void KeepReady(Node* window, bool ready);
+  const std::vector<Node*>& readyWindows() const { return readyWindows_; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -163,6 +168,7 @@ class World {
   std::vector<Node*> destroyQueue_;
   std::function<void()> draw_;
   std::function<void()> releaseAssets_;
+  std::vector<Node*> readyWindows_;
   double fixedAccumulator_ = 0.0;
   bool loading_ = false;
   bool unseen_ = false;

@@ -143,6 +143,15 @@ void HouseAdsAccess::Show(HouseAds::Object& o) {
                 s->catalogue_[o.creative].name);
 }
 
+const HouseAd* HouseAds::loadedAd(HouseAdFormat format) const {
+  for (const auto& weak : objects_) {
+    const auto o = weak.lock();
+    if (o && o->state == State::Loaded && o->format() == format && o->creative >= 0)
+      return &catalogue_[static_cast<std::size_t>(o->creative)];
+  }
+  return nullptr;
+}
+
 void HouseAds::Queue(std::function<void()> notification) { pending_.push_back(std::move(notification)); }
 
 void HouseAds::Advance(double seconds) {

@@ -66,7 +66,10 @@ class HouseAds : public engine::AdsService {
   const HouseAd* banner() const;
   HouseAdFormat showing() const;
   const HouseAd* showingAd() const;  // null when nothing covers the game
-  double showingSeconds() const;     // since the cover appeared
+  // The game a loaded ad of `format` would show (the first such object the game holds); null when none has
+  // loaded. Its window can be made ready before it shows.
+  const HouseAd* loadedAd(HouseAdFormat format) const;
+  double showingSeconds() const;  // since the cover appeared
   // The interstitial's close control works; a rewarded video can always be closed (early: no reward).
   bool CanClose() const;
   double rewardedSecondsLeft() const;

@@ -200,6 +200,16 @@ void DrawList::DropCovered() {
   commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(out));
 }
 
+void DrawList::FoldBackdropIntoClear(float width, float height) {
+  if (commands_.size() < 2 || commands_[0].kind != Kind::Clear) return;
+  Command& fill = commands_[1];
+  if (fill.kind != Kind::Fill || fill.blend != SDL_BLENDMODE_NONE) return;
+  const SDL_FRect& r = fill.target;
+  if (r.x > 0.0f || r.y > 0.0f || r.x + r.w < width || r.y + r.h < height) return;
+  commands_[0].color = fill.color;
+  commands_.erase(commands_.begin() + 1);
+}
+
 void DrawList::Clip(const SDL_Rect* rect) {
   Command& c = Add(Kind::Clip);
   c.hasSource = rect != nullptr ? 1 : 0;

@@ -40,6 +40,11 @@ class DrawList {
   // Leaves out every call whose pixels all lie under an opaque rectangle drawn after it (an unblended
   // fill, or an unblended and unturned copy): what it draws could never show. The clear stays.
   void DropCovered();
+  // When the first call after the clear is an opaque fill of the whole `width` x `height` target (the
+  // backdrop of a window that hides the screen under it), the clear takes its colour and the fill goes:
+  // the same pixels, shaded once instead of twice. Call after DropCovered, which leaves out what the fill
+  // hid.
+  void FoldBackdropIntoClear(float width, float height);
   // Later calls draw only inside `rect` (output pixels); null draws everywhere again.
   void Clip(const SDL_Rect* rect);
 

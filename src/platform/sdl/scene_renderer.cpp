@@ -47,6 +47,7 @@ std::size_t SceneRenderer::Draw(engine::World& world) {
   }
   DrawUi({&frame_, &textures_, &labels_, LabelLanguage(world)}, world);
   frame_.DropCovered();
+  frame_.FoldBackdropIntoClear(screen.x, screen.y);
   if (countFrames_) stats_ = frame_.Stats(screen.x, screen.y);
   if (!overlay_.empty()) DrawOverlay(screen);
   drawn_ = !skipUnchanged_ || !shownValid_ || !frame_.SameAs(shown_);

@@ -38,15 +38,39 @@ void ShapeBatch::AddQuad(int a, int b, int c, int d) {
   AddTriangle(a, c, d);
 }
 
+void ShapeBatch::AddPolygon(int first, int stride, int n) {
+  // Zigzag between the two sides: n - 2 triangles that each reach across the polygon. A fan from the
+  // middle would have as many and all of them meeting there, where a tiled rasterizer shades the same few
+  // blocks once for every triangle.
+  int lo = 0;
+  int hi = n - 1;
+  int a = lo++;
+  int b = hi--;
+  for (bool fromLow = true; lo <= hi; fromLow = !fromLow) {
+    const int c = fromLow ? lo++ : hi--;
+    // All of them wound one way, as a fan's are.
+    if (fromLow) {
+      AddTriangle(first + stride * a, first + stride * b, first + stride * c);
+    } else {
+      AddTriangle(first + stride * b, first + stride * a, first + stride * c);
+    }
+    a = b;
+    b = c;
+  }
+}
+
 void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float hardBelow) {
   if (radius <= 0.0f || color.a == 0) return;
   const int n = CircleSegments(radius);
+  extents_.push_back({centre, centre, 0.0f, radius + kFeather});
   if (radius < hardBelow) {
     const int middle = AddVertex(centre, color);
     for (int i = 0; i < n; ++i) {
       const float t = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
       AddVertex({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius}, color);
     }
+    // A fan: a spark this small is a few pixels, and SDL's software rasterizer leaves pixels out along
+    // the long thin triangles a zigzag would make of it.
     for (int i = 0; i < n; ++i) AddTriangle(middle, middle + 1 + i, middle + 1 + (i + 1) % n);
     return;
   }
@@ -55,7 +79,6 @@ void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float 
   // A disc thinner than the feather is only as opaque as it covers.
   SDL_Color core = color;
   if (radius < kFeather) core.a = static_cast<Uint8>(static_cast<float>(color.a) * radius / kFeather);
-  const int middle = AddVertex(centre, core);
   const int first = static_cast<int>(vertices_.size());
   for (int i = 0; i < n; ++i) {
     const float t = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
@@ -63,10 +86,16 @@ void ShapeBatch::Disc(engine::Vec2 centre, float radius, SDL_Color color, float 
     AddVertex({centre.x + d.x * inner, centre.y + d.y * inner}, core);
     AddVertex({centre.x + d.x * outer, centre.y + d.y * outer}, Clear(color));
   }
+  // A disc no wider than its soft edge has no inside of its own.
+  if (inner > 0.0f) {
+    const int firstIndex = static_cast<int>(indices_.size());
+    AddPolygon(first, 2, n);
+    insides_.push_back({centre, inner, static_cast<int>(extents_.size()) - 1, firstIndex,
+                        static_cast<int>(indices_.size()), color.a == 255});
+  }
   for (int i = 0; i < n; ++i) {
     const int in0 = first + 2 * i;
     const int in1 = first + 2 * ((i + 1) % n);
-    AddTriangle(middle, in0, in1);
     AddQuad(in0, in0 + 1, in1 + 1, in1);
   }
 }
@@ -78,6 +107,7 @@ void ShapeBatch::Ring(engine::Vec2 centre, float radius, float width, SDL_Color 
   // Four circles of vertices: clear, solid, solid, clear, from the outside in.
   const float radii[4] = {radius + half + kFeather, radius + half - kFeather,
                           std::max(0.0f, radius - half + kFeather), std::max(0.0f, radius - half - kFeather)};
+  extents_.push_back({centre, centre, radii[3], radii[0]});
   SDL_Color solid = color;
   if (width < 2.0f * kFeather) solid.a = static_cast<Uint8>(static_cast<float>(color.a) * width);
   const SDL_Color colors[4] = {Clear(color), solid, solid, Clear(color)};
@@ -102,6 +132,8 @@ void ShapeBatch::Bar(engine::Vec2 a, engine::Vec2 b, float halfWidth, SDL_Color 
     if (roundEnds) Disc(a, halfWidth, color);
     return;
   }
+  // Square ends reach a feather past a and b at the corners too.
+  extents_.push_back({a, b, 0.0f, halfWidth + 2.0f * kFeather});
   const engine::Vec2 u{ab.x / length, ab.y / length};  // along
   const engine::Vec2 v{-u.y, u.x};                     // across
   // A grid of 4 x 4 vertices: across, the two feathered sides; along, the two ends, feathered when square
@@ -159,14 +191,55 @@ void ShapeBatch::Bar(engine::Vec2 a, engine::Vec2 b, float halfWidth, SDL_Color 
   }
 }
 
+bool ShapeBatch::Reached(engine::Vec2 centre, float radius, int shape) const {
+  // A pixel of slack: a rasterizer rounds where an edge falls.
+  constexpr float kSlack = 1.0f;
+  for (int i = 0; i < shape; ++i) {
+    const Extent& e = extents_[static_cast<std::size_t>(i)];
+    const engine::Vec2 ab{e.b.x - e.a.x, e.b.y - e.a.y};
+    const float length2 = ab.x * ab.x + ab.y * ab.y;
+    // The nearest point of the segment to the centre.
+    float t = 0.0f;
+    if (length2 > 0.0f)
+      t = std::clamp(((centre.x - e.a.x) * ab.x + (centre.y - e.a.y) * ab.y) / length2, 0.0f, 1.0f);
+    const float d = std::hypot(centre.x - (e.a.x + ab.x * t), centre.y - (e.a.y + ab.y * t));
+    if (d - radius < e.outer + kSlack && d + radius > e.inner - kSlack) return true;
+  }
+  return false;
+}
+
 void ShapeBatch::Flush(DrawList& list) {
   if (!indices_.empty()) {
-    SDL_SetRenderDrawBlendMode(list.renderer(), SDL_BLENDMODE_BLEND);
-    list.Geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                  static_cast<int>(indices_.size()));
+    solid_.clear();
+    blended_.clear();
+    std::size_t next = 0;  // the first index not yet sorted
+    for (const Inside& in : insides_) {
+      // A translucent inside shows what lies under it, which must be drawn first.
+      const bool goesFirst = in.opaque && !Reached(in.centre, in.radius, in.shape);
+      if (!goesFirst) continue;
+      blended_.insert(blended_.end(), indices_.begin() + static_cast<std::ptrdiff_t>(next),
+                      indices_.begin() + in.firstIndex);
+      solid_.insert(solid_.end(), indices_.begin() + in.firstIndex, indices_.begin() + in.endIndex);
+      next = static_cast<std::size_t>(in.endIndex);
+    }
+    const int vertexCount = static_cast<int>(vertices_.size());
+    if (solid_.empty()) {
+      SDL_SetRenderDrawBlendMode(list.renderer(), SDL_BLENDMODE_BLEND);
+      list.Geometry(nullptr, vertices_.data(), vertexCount, indices_.data(),
+                    static_cast<int>(indices_.size()));
+    } else {
+      blended_.insert(blended_.end(), indices_.begin() + static_cast<std::ptrdiff_t>(next), indices_.end());
+      SDL_SetRenderDrawBlendMode(list.renderer(), SDL_BLENDMODE_NONE);
+      list.Geometry(nullptr, vertices_.data(), vertexCount, solid_.data(), static_cast<int>(solid_.size()));
+      SDL_SetRenderDrawBlendMode(list.renderer(), SDL_BLENDMODE_BLEND);
+      list.Geometry(nullptr, vertices_.data(), vertexCount, blended_.data(),
+                    static_cast<int>(blended_.size()));
+    }
   }
   vertices_.clear();
   indices_.clear();
+  extents_.clear();
+  insides_.clear();
 }
 
 }  // namespace platform

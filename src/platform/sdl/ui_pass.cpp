@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/node.hpp"
@@ -131,16 +132,23 @@ bool Unzoom(engine::ScreenPlacement& at, float zoom) {
   return true;
 }
 
-void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, engine::ScreenPlacement at, float zoom) {
-  const engine::Vec2 middle{at.rect.x + at.rect.w * 0.5f, at.rect.y + at.rect.h * 0.5f};
-  const bool zoomed = Unzoom(at, zoom);
-  const LabelTextures::Text* drawn = nullptr;
-  const auto set = SetLabelText(label, at, ctx.language, [&](const TextStyle& style) {
+// Sets the label's text in its (unzoomed) box, fetching the texture of each size it tries; `drawn` is the
+// last one, the size it is drawn at.
+std::optional<LabelText> SetLabel(const UiDrawContext& ctx, const engine::Label& label,
+                                  const engine::ScreenPlacement& at, const LabelTextures::Text*& drawn) {
+  return SetLabelText(label, at, ctx.language, [&](const TextStyle& style) {
     TextStyle coloured = style;
     coloured.color = ToSdlColor(label.color);
     drawn = &ctx.labels->Get(label.text, coloured);
     return MeasuredText{drawn->width, drawn->height, drawn->brokeWord};
   });
+}
+
+void DrawLabel(const UiDrawContext& ctx, const engine::Label& label, engine::ScreenPlacement at, float zoom) {
+  const engine::Vec2 middle{at.rect.x + at.rect.w * 0.5f, at.rect.y + at.rect.h * 0.5f};
+  const bool zoomed = Unzoom(at, zoom);
+  const LabelTextures::Text* drawn = nullptr;
+  const auto set = SetLabel(ctx, label, at, drawn);
   if (!set || drawn == nullptr || drawn->texture == nullptr) return;
   SDL_FRect target{set->box.x + static_cast<float>(drawn->ink.x),
                    set->box.y + static_cast<float>(drawn->ink.y), static_cast<float>(drawn->ink.w),
@@ -209,6 +217,41 @@ void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& 
   }
 }
 
+// Fetches the pictures and texts of `node` and of what it holds as DrawElement would draw them, whatever
+// their opacity, and draws nothing: a hidden window made ready before it shows. One element that has to
+// load something a frame is enough, so that making a window ready costs no frame much; false once this
+// frame's element has loaded.
+bool PrepareElement(const UiDrawContext& ctx, const engine::Node& node, engine::Vec2 screen,
+                    float canvasScale) {
+  if (const auto* rt = node.GetComponent<engine::RectTransform>()) {
+    if (auto at = engine::PlaceOnScreen(*rt, screen)) {
+      const std::size_t cached = ctx.textures->size() + ctx.labels->size();
+      if (const auto* image = node.GetComponent<engine::Image>();
+          image != nullptr && image->enabled && !image->picture.empty()) {
+        ctx.textures->Get(image->picture);
+      }
+      if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
+        Unzoom(*at, canvasScale > 0.0f ? at->scale / canvasScale : 1.0f);
+        const LabelTextures::Text* drawn = nullptr;
+        SetLabel(ctx, *label, *at, drawn);
+      }
+      if (ctx.textures->size() + ctx.labels->size() != cached) return false;
+    }
+  }
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    const engine::Node& child = *node.GetChild(i);
+    if (child.activeSelf() && !PrepareElement(ctx, child, screen, canvasScale)) return false;
+  }
+  return true;
+}
+
+float CanvasScaleOf(const engine::Node& node, engine::Vec2 screen) {
+  for (const engine::Node* n = &node; n != nullptr; n = n->parent()) {
+    if (const auto* canvas = n->GetComponent<engine::Canvas>()) return canvas->ScaleFactor(screen);
+  }
+  return 0.0f;
+}
+
 }  // namespace
 
 void DrawUi(const UiDrawContext& ctx, engine::World& world) {
@@ -245,6 +288,12 @@ void DrawUi(const UiDrawContext& ctx, engine::World& world) {
   for (const engine::Canvas* canvas : canvases)
     DrawElement(ctx, clip, canvas->node(), screen, canvas->ScaleFactor(screen));
   if (clip.on) ctx.list->Clip(nullptr);
+  // After the frame's own: what it draws is fetched first, and a window that shows now is drawn, not
+  // prepared.
+  for (const engine::Node* window : world.readyWindows()) {
+    if (!window->activeInHierarchy() && !PrepareElement(ctx, *window, screen, CanvasScaleOf(*window, screen)))
+      break;
+  }
 }
 
 }  // namespace platform

@@ -83,6 +83,20 @@ TEST_F(HouseAdsTest, AnInterstitialClosesOnlyAfterTwoSeconds) {
   EXPECT_EQ(capture.lines().back(), "house ad closed: interstitial");
 }
 
+TEST_F(HouseAdsTest, ALoadedAdNamesTheGameItWillShowUntilItShows) {
+  HouseAds& service = Make();
+  auto ad = service.CreateInterstitial("u");
+  ad->LoadAd();
+  EXPECT_EQ(service.loadedAd(HouseAdFormat::Interstitial), nullptr) << "still loading";
+  Run(0.6);
+  const HouseAd* next = service.loadedAd(HouseAdFormat::Interstitial);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(service.loadedAd(HouseAdFormat::Rewarded), nullptr) << "of its own format only";
+  ad->Show();
+  EXPECT_EQ(service.showingAd(), next);
+  EXPECT_EQ(service.loadedAd(HouseAdFormat::Interstitial), nullptr) << "shown, it waits no more";
+}
+
 class Video : public HouseAdsTest {
  protected:
   std::shared_ptr<engine::RewardedAd> Shown() {

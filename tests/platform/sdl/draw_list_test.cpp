@@ -143,6 +143,23 @@ TEST(DrawList, EqualOnlyWhenEveryCallAndStateIsTheSame) {
   EXPECT_FALSE(again.SameAs(base));
 }
 
+// Records a frame on two canvases, replays it as recorded on one and after `change` (a pass over the list)
+// on the other, and expects the same picture; returns how many calls the change left.
+std::size_t CallsLeftForTheSamePicture(const std::function<void(DrawList&, const Canvas&)>& record,
+                                       const std::function<void(DrawList&)>& change) {
+  Canvas all;
+  DrawList full(all.renderer());
+  record(full, all);
+  full.Replay();
+  Canvas changed;
+  DrawList list(changed.renderer());
+  record(list, changed);
+  change(list);
+  EXPECT_TRUE(list.Replay().empty());
+  EXPECT_TRUE(all.Pixels() == changed.Pixels());
+  return list.size();
+}
+
 TEST(DrawList, LeavesOutWhatALaterOpaqueRectangleCoversAndDrawsTheSame) {
   const auto record = [](DrawList& list, const Canvas& c) {
     SDL_Renderer* r = list.renderer();
@@ -167,21 +184,12 @@ TEST(DrawList, LeavesOutWhatALaterOpaqueRectangleCoversAndDrawsTheSame) {
     SDL_SetRenderDrawColor(r, 255, 255, 255, 100);
     list.FillRect({20.0f, 20.0f, 40.0f, 5.0f});  // on top of it: kept
   };
-  Canvas all;
-  DrawList full(all.renderer());
-  record(full, all);
-  full.Replay();
-  Canvas culled;
-  DrawList list(culled.renderer());
-  record(list, culled);
-  list.DropCovered();
-  EXPECT_EQ(list.size(), 4u) << "the clear, the copy, the opaque fill and the fill over it";
-  EXPECT_TRUE(list.Replay().empty());
-  EXPECT_TRUE(all.Pixels() == culled.Pixels());
+  EXPECT_EQ(CallsLeftForTheSamePicture(record, [](DrawList& list) { list.DropCovered(); }), 4u)
+      << "the clear, the copy, the opaque fill and the fill over it";
 }
 
 TEST(DrawList, AClippedOpaqueFillCoversOnlyInsideItsClip) {
-  const auto record = [](DrawList& list) {
+  const auto record = [](DrawList& list, const Canvas&) {
     SDL_Renderer* r = list.renderer();
     SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
     list.Clear();
@@ -196,17 +204,45 @@ TEST(DrawList, AClippedOpaqueFillCoversOnlyInsideItsClip) {
     list.FillRect({0.0f, 0.0f, 50.0f, 50.0f});
     list.Clip(nullptr);
   };
-  Canvas all;
-  DrawList full(all.renderer());
-  record(full);
-  full.Replay();
-  Canvas culled;
-  DrawList list(culled.renderer());
-  record(list);
-  list.DropCovered();
-  EXPECT_EQ(list.size(), 5u) << "all but the fill outside its clip";
-  list.Replay();
-  EXPECT_TRUE(all.Pixels() == culled.Pixels());
+  EXPECT_EQ(CallsLeftForTheSamePicture(record, [](DrawList& list) { list.DropCovered(); }), 5u)
+      << "all but the fill outside its clip";
+}
+
+// A window's opaque backdrop over the whole target is drawn as the clear; a fill that blends, or leaves an
+// edge of the target, or comes after another call, is drawn as it was.
+TEST(DrawList, AnOpaqueBackdropOfTheWholeTargetBecomesTheClear) {
+  struct Case {
+    const char* what;
+    SDL_BlendMode blend;
+    SDL_FRect rect;
+    bool before;  // a copy drawn between the clear and the fill
+    bool folded;
+  };
+  const float k = static_cast<float>(kSize);
+  const Case cases[] = {
+      {"the whole target", SDL_BLENDMODE_NONE, {0.0f, 0.0f, k, k}, false, true},
+      {"past its edges", SDL_BLENDMODE_NONE, {-4.0f, -4.0f, k + 8.0f, k + 8.0f}, false, true},
+      {"blended", SDL_BLENDMODE_BLEND, {0.0f, 0.0f, k, k}, false, false},
+      {"a row short", SDL_BLENDMODE_NONE, {0.0f, 0.0f, k, k - 1.0f}, false, false},
+      {"after a copy", SDL_BLENDMODE_NONE, {0.0f, 0.0f, k, k}, true, false},
+  };
+  for (const Case& t : cases) {
+    const auto record = [&t](DrawList& list, const Canvas& c) {
+      SDL_Renderer* r = list.renderer();
+      SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+      list.Clear();
+      SDL_SetTextureBlendMode(c.picture, SDL_BLENDMODE_BLEND);
+      if (t.before) list.Copy(c.picture, nullptr, {2.0f, 2.0f, 8.0f, 8.0f});
+      SDL_SetRenderDrawBlendMode(r, t.blend);
+      SDL_SetRenderDrawColor(r, 90, 90, 200, t.blend == SDL_BLENDMODE_NONE ? 255 : 128);
+      list.FillRect(t.rect);
+      list.Copy(c.picture, nullptr, {30.0f, 30.0f, 16.0f, 16.0f});
+    };
+    SCOPED_TRACE(t.what);
+    const std::size_t calls = t.before ? 4 : 3;
+    EXPECT_EQ(CallsLeftForTheSamePicture(record, [k](DrawList& list) { list.FoldBackdropIntoClear(k, k); }),
+              t.folded ? calls - 1 : calls);
+  }
 }
 
 TEST(SceneRendererSkipUnchanged, LeavesOutOnlyFramesThatRepeatTheFrameOnShow) {
