@@ -16,13 +16,13 @@
 namespace platform {
 namespace {
 
-constexpr int kSize = 96;
+constexpr int kPictureSize = 96;
 constexpr engine::Vec2 kCentre{47.3f, 48.6f};
 constexpr SDL_Color kColour{255, 255, 255, 128};  // over black: the red channel is the coverage, halved
 
 // The red channel of every pixel after `draw` adds shapes to a black target.
 std::vector<Uint8> Drawn(const std::function<void(ShapeBatch&)>& draw) {
-  auto target = support::DrawnSession::MakeTarget({kSize, kSize});
+  auto target = support::DrawnSession::MakeTarget({kPictureSize, kPictureSize});
   DrawList list(target->renderer());
   SDL_SetRenderDrawColor(target->renderer(), 0, 0, 0, 255);
   list.Clear();
@@ -30,10 +30,11 @@ std::vector<Uint8> Drawn(const std::function<void(ShapeBatch&)>& draw) {
   draw(batch);
   batch.Flush(list);
   EXPECT_EQ(list.Replay(), "");
-  std::vector<Uint8> pixels(kSize * kSize * 4);
-  SDL_RenderReadPixels(target->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), kSize * 4);
-  std::vector<Uint8> red(kSize * kSize);
-  for (int i = 0; i < kSize * kSize; ++i) red[i] = pixels[4 * i];
+  std::vector<Uint8> pixels(kPictureSize * kPictureSize * 4);
+  SDL_RenderReadPixels(target->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
+                       kPictureSize * 4);
+  std::vector<Uint8> red(kPictureSize * kPictureSize);
+  for (int i = 0; i < kPictureSize * kPictureSize; ++i) red[i] = pixels[4 * i];
   return red;
 }
 
@@ -44,11 +45,11 @@ void ExpectSolidAndClear(const std::vector<Uint8>& red, const std::function<bool
                          const std::function<bool(float)>& outside) {
   int wrongInside = 0;
   int wrongOutside = 0;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  for (int y = 0; y < kPictureSize; ++y) {
+    for (int x = 0; x < kPictureSize; ++x) {
       const float d =
           std::hypot(static_cast<float>(x) + 0.5f - kCentre.x, static_cast<float>(y) + 0.5f - kCentre.y);
-      const int v = red[y * kSize + x];
+      const int v = red[y * kPictureSize + x];
       if (inside(d) && std::abs(v - 128) > 2) ++wrongInside;
       if (outside(d) && v != 0) ++wrongOutside;
     }
@@ -85,7 +86,7 @@ struct Scene {
   std::size_t calls = 0;
 };
 Scene DrawScene(bool apart) {
-  auto target = support::DrawnSession::MakeTarget({kSize, kSize});
+  auto target = support::DrawnSession::MakeTarget({kPictureSize, kPictureSize});
   DrawList list(target->renderer());
   SDL_SetRenderDrawColor(target->renderer(), 20, 40, 60, 255);
   list.Clear();
@@ -110,8 +111,9 @@ Scene DrawScene(bool apart) {
   EXPECT_EQ(list.Replay(), "");
   Scene out;
   out.calls = list.size();
-  out.pixels.resize(kSize * kSize * 4);
-  SDL_RenderReadPixels(target->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), kSize * 4);
+  out.pixels.resize(kPictureSize * kPictureSize * 4);
+  SDL_RenderReadPixels(target->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(),
+                       kPictureSize * 4);
   return out;
 }
 
