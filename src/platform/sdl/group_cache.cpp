@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.hpp"
 
@@ -30,29 +31,28 @@ bool GroupCache::Cacheable(const DrawList& frame, std::size_t begin, std::size_t
   return true;
 }
 
-DrawList GroupCache::Slice(const DrawList& frame, std::size_t begin, std::size_t end, float dx,
-                           float dy) const {
-  DrawList slice(renderer_);
+void GroupCache::Slice(const DrawList& frame, std::size_t begin, std::size_t end, float dx, float dy,
+                       DrawList& out) {
+  out.Reset();
   for (std::size_t i = begin; i < end; ++i) {
     DrawList::Command c = frame.commands_[i];
     c.target.x += dx;
     c.target.y += dy;
     if (c.kind == DrawList::Kind::Geometry) {
-      const int first = static_cast<int>(slice.vertices_.size());
+      const int first = static_cast<int>(out.vertices_.size());
       for (int v = 0; v < c.vertexCount; ++v) {
         SDL_Vertex vertex = frame.vertices_[static_cast<std::size_t>(c.firstVertex + v)];
         vertex.position.x += dx;
         vertex.position.y += dy;
-        slice.vertices_.push_back(vertex);
+        out.vertices_.push_back(vertex);
       }
-      slice.indices_.insert(slice.indices_.end(), frame.indices_.begin() + c.firstIndex,
-                            frame.indices_.begin() + c.firstIndex + c.indexCount);
+      out.indices_.insert(out.indices_.end(), frame.indices_.begin() + c.firstIndex,
+                          frame.indices_.begin() + c.firstIndex + c.indexCount);
       c.firstVertex = first;
-      c.firstIndex = static_cast<int>(slice.indices_.size()) - c.indexCount;
+      c.firstIndex = static_cast<int>(out.indices_.size()) - c.indexCount;
     }
-    slice.commands_.push_back(c);
+    out.commands_.push_back(c);
   }
-  return slice;
 }
 
 void GroupCache::Refuse(const char* what) {
@@ -104,7 +104,8 @@ bool GroupCache::DrawPicture(Entry& entry, const DrawList& frame, std::size_t be
   SDL_RenderClear(renderer_);
   pixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   const auto draw = [&](std::size_t from, std::size_t to) {
-    return Slice(frame, from, to, -left, -top).Replay().empty() &&
+    Slice(frame, from, to, -left, -top, scratch_);
+    return scratch_.Replay().empty() &&
            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0;
   };
   const auto alpha = [&](int x, int y) { return pixels_[static_cast<std::size_t>(y * w + x)] >> 24; };
@@ -162,15 +163,15 @@ void GroupCache::Apply(DrawList& frame) {
     if (!refused_ && Cacheable(frame, begin, end)) {
       Entry& entry = EntryOf(key);
       entry.seen = true;
-      DrawList now = Slice(frame, begin, end, 0.0f, 0.0f);
-      if (entry.content.SameAs(now)) {
+      Slice(frame, begin, end, 0.0f, 0.0f, scratch_);
+      if (entry.content.SameAs(scratch_)) {
         if (!entry.drawn) {
           DrawPicture(entry, frame, begin, end);
           entry.drawn = true;  // tried once for these calls, whether it fits or not
         }
         copy = entry.fits;
       } else {
-        entry.content = std::move(now);
+        std::swap(entry.content, scratch_);  // both keep their capacity: no allocation a frame
         entry.drawn = false;
       }
     }

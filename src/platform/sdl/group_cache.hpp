@@ -28,7 +28,7 @@ namespace platform {
 
 class GroupCache {
  public:
-  GroupCache(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log) {}
+  GroupCache(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log), scratch_(renderer) {}
 
   // Puts a copy of its picture in place of each group of `frame` that draws what it drew the frame before
   // (drawing the picture first when it has none yet), and takes the markers of the others out.
@@ -58,8 +58,9 @@ class GroupCache {
   Entry& EntryOf(std::uint64_t key);
   // Whether the group [begin, end) of `frame` may be drawn into a picture (see above).
   static bool Cacheable(const DrawList& frame, std::size_t begin, std::size_t end);
-  // `frame`'s calls [begin, end), shifted by (dx, dy) pixels.
-  DrawList Slice(const DrawList& frame, std::size_t begin, std::size_t end, float dx, float dy) const;
+  // `frame`'s calls [begin, end), shifted by (dx, dy) pixels, into `out`.
+  static void Slice(const DrawList& frame, std::size_t begin, std::size_t end, float dx, float dy,
+                    DrawList& out);
   // Draws the group into the entry's picture and says whether the picture may stand for it (`fits`).
   bool DrawPicture(Entry& entry, const DrawList& frame, std::size_t begin, std::size_t end);
   void Refuse(const char* what);
@@ -68,6 +69,7 @@ class GroupCache {
   engine::Log& log_;
   std::vector<Entry> entries_;
   std::vector<Uint32> pixels_;  // a picture read back, kept for its capacity
+  DrawList scratch_;            // a group's calls, kept for its capacity
   std::size_t copied_ = 0;
   bool refused_ = false;  // pictures cannot be drawn here: every group is drawn in place
 };
