@@ -32,18 +32,26 @@ bool GroupCache::Cacheable(const DrawList& frame, std::size_t begin, std::size_t
 }
 
 void GroupCache::Slice(const DrawList& frame, std::size_t begin, std::size_t end, float dx, float dy,
-                       DrawList& out) {
+                       DrawList& out, float mirror) {
+  using Kind = DrawList::Kind;
   out.Reset();
+  // Upside down about the line y = mirror / 2, as a picture drawn by flipping copies and vertices.
+  const auto y = [&](float v) { return mirror > 0.0f ? mirror - (v + dy) : v + dy; };
   for (std::size_t i = begin; i < end; ++i) {
     DrawList::Command c = frame.commands_[i];
     c.target.x += dx;
-    c.target.y += dy;
-    if (c.kind == DrawList::Kind::Geometry) {
+    c.target.y = mirror > 0.0f ? y(c.target.y + c.target.h) : y(c.target.y);
+    if (mirror > 0.0f && (c.kind == Kind::Copy || c.kind == Kind::CopyEx)) {
+      c.kind = Kind::CopyEx;
+      c.flip ^= SDL_FLIP_VERTICAL;
+      c.angle = -c.angle;
+    }
+    if (c.kind == Kind::Geometry) {
       const int first = static_cast<int>(out.vertices_.size());
       for (int v = 0; v < c.vertexCount; ++v) {
         SDL_Vertex vertex = frame.vertices_[static_cast<std::size_t>(c.firstVertex + v)];
         vertex.position.x += dx;
-        vertex.position.y += dy;
+        vertex.position.y = y(vertex.position.y);
         out.vertices_.push_back(vertex);
       }
       out.indices_.insert(out.indices_.end(), frame.indices_.begin() + c.firstIndex,
@@ -104,7 +112,7 @@ bool GroupCache::DrawPicture(Entry& entry, const DrawList& frame, std::size_t be
   SDL_RenderClear(renderer_);
   pixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   const auto draw = [&](std::size_t from, std::size_t to) {
-    Slice(frame, from, to, -left, -top, scratch_);
+    Slice(frame, from, to, -left, -top, scratch_, flipped_ ? static_cast<float>(h) : 0.0f);
     return scratch_.Replay().empty() &&
            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0;
   };
@@ -133,7 +141,10 @@ bool GroupCache::DrawPicture(Entry& entry, const DrawList& frame, std::size_t be
   SDL_SetRenderTarget(renderer_, before);
   if (!fits) return false;
   entry.source = {rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1};
-  entry.place = {left + static_cast<float>(rx0), top + static_cast<float>(ry0),
+  entry.source = {rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1};
+  // Drawn upside down, the picture's row y is the screen's row h - 1 - y.
+  const int screenRow = flipped_ ? h - 1 - ry1 : ry0;
+  entry.place = {left + static_cast<float>(rx0), top + static_cast<float>(screenRow),
                  static_cast<float>(entry.source.w), static_cast<float>(entry.source.h)};
   entry.fits = true;
   return true;
@@ -144,6 +155,15 @@ void GroupCache::Apply(DrawList& frame) {
   copied_ = 0;
   for (Entry& e : entries_) e.seen = false;
   if (!refused_ && SDL_RenderTargetSupported(renderer_) == SDL_FALSE) Refuse("no render targets");
+  if (!knowsRenderer_) {
+    // OpenGL draws a window's rows from the bottom and a texture's from the top, which decides on which
+    // side a shape's edge that falls exactly between two pixels goes: in those renderers the picture is
+    // drawn upside down, so its edges fall as the window's do, and copied back the right way up.
+    SDL_RendererInfo info{};
+    const std::string name = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+    flipped_ = name.rfind("opengl", 0) == 0;
+    knowsRenderer_ = true;
+  }
   std::vector<DrawList::Command>& commands = frame.commands_;
   std::size_t out = 0;
   for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -181,7 +201,7 @@ void GroupCache::Apply(DrawList& frame) {
     }
     const Entry& entry = EntryOf(key);
     DrawList::Command c = commands[begin];
-    c.kind = Kind::Copy;
+    c.kind = flipped_ ? Kind::CopyEx : Kind::Copy;
     c.texture = reinterpret_cast<std::uintptr_t>(entry.picture.get());
     c.target = entry.place;
     c.source = entry.source;
@@ -190,7 +210,7 @@ void GroupCache::Apply(DrawList& frame) {
     c.blend = SDL_BLENDMODE_NONE;
     c.scaleMode = SDL_ScaleModeNearest;  // texel for pixel
     c.angle = 0.0;
-    c.flip = 0;
+    c.flip = flipped_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     c.firstVertex = c.vertexCount = c.firstIndex = c.indexCount = 0;
     commands[out++] = c;
     ++copied_;

@@ -58,9 +58,10 @@ class GroupCache {
   Entry& EntryOf(std::uint64_t key);
   // Whether the group [begin, end) of `frame` may be drawn into a picture (see above).
   static bool Cacheable(const DrawList& frame, std::size_t begin, std::size_t end);
-  // `frame`'s calls [begin, end), shifted by (dx, dy) pixels, into `out`.
+  // `frame`'s calls [begin, end), shifted by (dx, dy) pixels, into `out`; with `mirror` > 0 also turned
+  // upside down in a picture that tall.
   static void Slice(const DrawList& frame, std::size_t begin, std::size_t end, float dx, float dy,
-                    DrawList& out);
+                    DrawList& out, float mirror = 0.0f);
   // Draws the group into the entry's picture and says whether the picture may stand for it (`fits`).
   bool DrawPicture(Entry& entry, const DrawList& frame, std::size_t begin, std::size_t end);
   void Refuse(const char* what);
@@ -71,6 +72,8 @@ class GroupCache {
   std::vector<Uint32> pixels_;  // a picture read back, kept for its capacity
   DrawList scratch_;            // a group's calls, kept for its capacity
   std::size_t copied_ = 0;
+  bool knowsRenderer_ = false;
+  bool flipped_ = false;  // pictures are drawn upside down (see Apply)
   bool refused_ = false;  // pictures cannot be drawn here: every group is drawn in place
 };
 
