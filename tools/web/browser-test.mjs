@@ -18,7 +18,7 @@
 // touch. --daily-line (a line of `duovex daily --date D`) also checks that the page makes the same daily
 // level for D and plays today's from the menu. Exits 0 when every check passes, 1 with the failed check's
 // line otherwise.
-import { writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launchChromium } from "./devtools.mjs";
 import * as phone from "./phone-checks.mjs";
@@ -30,6 +30,7 @@ const option = (name, fallback) => {
 };
 const url = args[0];
 const shots = option("--shots", "");
+if (shots) mkdirSync(shots, { recursive: true });  // a new folder is what a first run asks for
 const baseline = option("--baseline", "");
 const lang = option("--lang", "");  // the browser's language (the game's first language follows it)
 const chromium = option("--chromium", "/usr/bin/chromium");
