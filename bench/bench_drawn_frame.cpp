@@ -76,6 +76,10 @@ void BM_DrawnFrame(benchmark::State& state) {
     session->Frame(step);
   }
   world.SetDrawCallback(nullptr);
+  // As a window draws it frame after frame: the panels that stay the same (the banner) from their pictures,
+  // which the second frame that draws them the same makes.
+  renderer.Draw(world);
+  renderer.Draw(world);
   const platform::FrameStats stats = renderer.stats();
   for (auto _ : state) renderer.Draw(world);
   state.counters["calls"] = stats.calls;

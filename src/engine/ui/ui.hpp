@@ -134,6 +134,9 @@ class Image final : public Component {
   Color color{};
   bool raycastTarget = true;
   float sliceBorder = 0.0f;  // picture pixels kept unscaled at each edge (0: stretch the whole picture)
+  // An opaque panel that seldom changes (the banner): it and what it holds are drawn once into a picture
+  // of their own, and that picture is copied while they draw the same as the frame before.
+  bool drawnOnce = false;
 };
 
 class Slider final : public Component {

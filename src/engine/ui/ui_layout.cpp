@@ -399,6 +399,7 @@ class Build {
     image.color = i.contains("color") ? ReadColor(i["color"], {1, 1, 1, 1}) : Color{1, 1, 1, 1};
     image.sliceBorder = Number(i, "slice", 0.0f, 0.0f, kMaxCanvasUnits);
     image.raycastTarget = i.value("raycast", true);
+    image.drawnOnce = i.value("drawnOnce", false);
   }
 
   void FillLabel(const Json& l, Label& label, float defaultSize) {

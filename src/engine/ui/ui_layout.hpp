@@ -7,7 +7,9 @@
 //   "style"     a style name, or a list of them, whose properties come first (the node's own win)
 //   "anchor" [x, y] (both anchors), "anchorMin", "anchorMax", "pivot", "pos" [x, y], "size" [w, h],
 //   "stretch"   a margin: anchors on all four sides of the parent, inset by it
-//   "image"     {"picture", "color", "slice", "raycast"}
+//   "image"     {"picture", "color", "slice", "raycast", "drawnOnce"}: with "drawnOnce": true an opaque panel
+//               that seldom changes (the banner) is drawn with all it holds into a picture of its own, which
+//               is copied while they draw the same (see Image::drawnOnce)
 //   "label"     {"text" | "key", "size", "minSize", "color", "align": "left|center|right", "wrap"}: a text
 //               too large for its box shrinks, down to "minSize" (26 by default); one still too tall there
 //               grows its box, and what holds and follows it makes room (BoxGrowth, box_growth.hpp): size

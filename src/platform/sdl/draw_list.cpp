@@ -125,6 +125,8 @@ SDL_FRect DrawList::Bounds(const Command& c) const {
   switch (c.kind) {
     case Kind::Clear:
     case Kind::Clip:
+    case Kind::GroupBegin:
+    case Kind::GroupEnd:
       break;
     case Kind::Fill:
     case Kind::Copy:
@@ -216,6 +218,10 @@ void DrawList::Clip(const SDL_Rect* rect) {
   if (rect != nullptr) c.source = *rect;
 }
 
+void DrawList::BeginGroup(std::uint64_t key) { Add(Kind::GroupBegin).texture = key; }
+
+void DrawList::EndGroup() { Add(Kind::GroupEnd); }
+
 void DrawList::Reset() {
   commands_.clear();
   vertices_.clear();
@@ -243,6 +249,7 @@ FrameStats DrawList::Stats(float width, float height) const {
       previous = nullptr;  // the next call starts a batch
       continue;
     }
+    if (c.kind == Kind::GroupBegin || c.kind == Kind::GroupEnd) continue;
     ++stats.calls;
     const bool newBatch = previous == nullptr || c.kind == Kind::Clear || previous->kind == Kind::Clear ||
                           c.texture != previous->texture || c.blend != previous->blend;
@@ -275,6 +282,8 @@ FrameStats DrawList::Stats(float width, float height) const {
         stats.triangles += static_cast<std::size_t>(c.indexCount / 3);
         break;
       case Kind::Clip:
+      case Kind::GroupBegin:
+      case Kind::GroupEnd:
         break;
     }
     stats.covered += area;
@@ -286,6 +295,7 @@ FrameStats DrawList::Stats(float width, float height) const {
 std::string DrawList::Replay() const {
   std::string error;
   for (const Command& c : commands_) {
+    if (c.kind == Kind::GroupBegin || c.kind == Kind::GroupEnd) continue;
     SDL_Texture* texture = TextureOf(c.texture);
     const auto blend = static_cast<SDL_BlendMode>(c.blend);
     if (texture != nullptr) {
@@ -319,6 +329,9 @@ std::string DrawList::Replay() const {
       case Kind::Geometry:
         result = SDL_RenderGeometry(renderer_, texture, vertices_.data() + c.firstVertex, c.vertexCount,
                                     indices_.data() + c.firstIndex, c.indexCount);
+        break;
+      case Kind::GroupBegin:
+      case Kind::GroupEnd:
         break;
     }
     if (result != 0 && error.empty()) error = SDL_GetError();

@@ -47,6 +47,10 @@ class DrawList {
   void FoldBackdropIntoClear(float width, float height);
   // Later calls draw only inside `rect` (output pixels); null draws everywhere again.
   void Clip(const SDL_Rect* rect);
+  // The calls between the two are a group that a GroupCache may draw once into a picture of its own;
+  // `key` tells the groups of one frame apart. Groups do not nest, and the markers draw nothing.
+  void BeginGroup(std::uint64_t key);
+  void EndGroup();
 
   // Empties the list for the next frame.
   void Reset();
@@ -60,7 +64,8 @@ class DrawList {
   FrameStats Stats(float width, float height) const;
 
  private:
-  enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry, Clip };
+  friend class GroupCache;
+  enum class Kind : int { Clear, Fill, Copy, CopyEx, Geometry, Clip, GroupBegin, GroupEnd };
   // Plain data without padding, compared byte for byte.
   struct Command {
     double angle;

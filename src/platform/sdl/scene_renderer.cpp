@@ -28,7 +28,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path
       textures_(renderer, assetsDir, log),
       labels_(renderer, log, makeFonts),
       frame_(renderer),
-      shown_(renderer) {}
+      shown_(renderer),
+      groups_(renderer, log) {}
 
 std::size_t SceneRenderer::Draw(engine::World& world) {
   const engine::Vec2 screen = OutputSize(renderer_);
@@ -46,21 +47,28 @@ std::size_t SceneRenderer::Draw(engine::World& world) {
     frame_.Clear();
   }
   DrawUi({&frame_, &textures_, &labels_, LabelLanguage(world)}, world);
+  // Compared as recorded: what follows changes how the calls are made (a panel from its picture), never
+  // what they show.
+  drawn_ = !skipUnchanged_ || !shownValid_ || !frame_.SameAs(shown_) || overlay_ != shownOverlay_;
+  if (!drawn_) {
+    stats_ = {0, 0, 0, 0.0, 0.0, screen.x * static_cast<double>(screen.y)};
+    return triangles;
+  }
+  if (skipUnchanged_) {
+    shown_ = frame_;  // into the capacity it has: no allocation a frame
+    shownOverlay_ = overlay_;
+    shownValid_ = true;
+  }
+  groups_.Apply(frame_);  // first: a panel's copy is opaque and hides what is under it
   frame_.DropCovered();
   frame_.FoldBackdropIntoClear(screen.x, screen.y);
   if (countFrames_) stats_ = frame_.Stats(screen.x, screen.y);
   if (!overlay_.empty()) DrawOverlay(screen);
-  drawn_ = !skipUnchanged_ || !shownValid_ || !frame_.SameAs(shown_);
-  if (!drawn_) stats_ = {0, 0, 0, 0.0, 0.0, stats_.targetArea};
-  if (drawn_) {
-    const std::string failed = frame_.Replay();
-    // Once: a call the renderer refuses is refused again every frame.
-    if (!failed.empty() && !reportedFailure_) {
-      log_.WriteError("the renderer refused a drawing call: " + failed);
-      reportedFailure_ = true;
-    }
-    std::swap(frame_, shown_);
-    shownValid_ = true;
+  const std::string failed = frame_.Replay();
+  // Once: a call the renderer refuses is refused again every frame.
+  if (!failed.empty() && !reportedFailure_) {
+    log_.WriteError("the renderer refused a drawing call: " + failed);
+    reportedFailure_ = true;
   }
   return triangles;
 }
@@ -88,6 +96,7 @@ void SceneRenderer::DrawOverlay(engine::Vec2 screen) {
 void SceneRenderer::ReleaseUnused() {
   // The textures of the frame on show may go now, and their addresses come back for other pictures.
   shownValid_ = false;
+  groups_.Invalidate();
   textures_.ReleaseUnused();
   labels_.ReleaseUnused();
 }

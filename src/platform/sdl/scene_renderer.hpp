@@ -10,6 +10,7 @@
 #include "engine/core/math.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/frame_stats.hpp"
+#include "platform/sdl/group_cache.hpp"
 #include "platform/sdl/label_textures.hpp"
 #include "platform/sdl/sprite_pass.hpp"
 #include "platform/sdl/texture_cache.hpp"
@@ -33,8 +34,12 @@ class SceneRenderer {
   std::size_t Draw(engine::World& world);
   // For a window that keeps what it showed: an unchanged frame need not be drawn nor presented.
   void SkipUnchanged(bool on) { skipUnchanged_ = on; }
-  // The next frame is drawn whatever it holds (the window lost its contents, or they are to be read).
-  void Invalidate() { shownValid_ = false; }
+  // The next frame is drawn whatever it holds (the window lost its contents, or they are to be read), and
+  // the pictures of the panels drawn once are drawn again.
+  void Invalidate() {
+    shownValid_ = false;
+    groups_.Invalidate();
+  }
   // Whether the last Draw drew into the target (else the target still holds the frame drawn before).
   bool drawn() const { return drawn_; }
   // What the world's "release unused assets" does: drops the pictures, texts and fonts the last frame did
@@ -53,6 +58,8 @@ class SceneRenderer {
   }
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // The panels drawn once (the banner): how many the last Draw copied from their pictures.
+  const GroupCache& groups() const { return groups_; }
   TextureCache& textures() { return textures_; }
   LabelTextures& labels() { return labels_; }
 
@@ -63,7 +70,9 @@ class SceneRenderer {
   LabelTextures labels_;
   SpritePass sprites_;
   DrawList frame_;  // this frame's calls
-  DrawList shown_;  // the calls of the frame last drawn
+  DrawList shown_;  // the calls of the frame last drawn, as recorded
+  std::string shownOverlay_;
+  GroupCache groups_;
   void DrawOverlay(engine::Vec2 screen);
 
   FrameStats stats_;

@@ -183,6 +183,34 @@ void ClipTo(DrawList& list, ClipState& state, const engine::ScreenPlacement& at)
 }
 
 void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& node, engine::Vec2 screen,
+                 float canvasScale);
+
+void DrawChildren(const UiDrawContext& ctx, ClipState& clip, const engine::Node& node, engine::Vec2 screen,
+                  float canvasScale) {
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    const engine::Node& child = *node.GetChild(i);
+    // A canvas inside another is drawn in its own turn, by its own sortingOrder.
+    if (child.activeSelf() && child.GetComponent<engine::Canvas>() == nullptr)
+      DrawElement(ctx, clip, child, screen, canvasScale);
+  }
+}
+
+// What the node draws over its image: its slider, its label and its focus ring.
+void DrawOverImage(const UiDrawContext& ctx, const engine::Node& node, const engine::ScreenPlacement& at,
+                   engine::Vec2 screen, float canvasScale) {
+  if (const auto* slider = node.GetComponent<engine::Slider>(); slider != nullptr && slider->enabled) {
+    DrawSlider(ctx, *slider, at);
+  }
+  if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
+    DrawLabel(ctx, *label, at, canvasScale > 0.0f ? at.scale / canvasScale : 1.0f);
+  }
+  if (const auto* button = node.GetComponent<engine::Button>();
+      button != nullptr && button->focused && button->focusRing) {
+    DrawFocusRing(*ctx.list, at.rect, at.scale, at.alpha, screen);
+  }
+}
+
+void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& node, engine::Vec2 screen,
                  float canvasScale) {
   const auto* rt = node.GetComponent<engine::RectTransform>();
   if (rt != nullptr) {
@@ -192,29 +220,25 @@ void DrawElement(const UiDrawContext& ctx, ClipState& clip, const engine::Node& 
       if (at->clipped && at->rect.w > 0.0f && at->rect.h > 0.0f && (visible.w <= 0.0f || visible.h <= 0.0f))
         return;
       ClipTo(*ctx.list, clip, *at);
-      if (const auto* image = node.GetComponent<engine::Image>(); image != nullptr && image->enabled) {
-        DrawImage(ctx, *image, *at);
+      const auto* image = node.GetComponent<engine::Image>();
+      if (image != nullptr && image->enabled && image->drawnOnce && !ctx.inGroup) {
+        // The panel and all it holds, as a group that may be drawn from a picture of its own.
+        UiDrawContext inner = ctx;
+        inner.inGroup = true;
+        ctx.list->BeginGroup(reinterpret_cast<std::uintptr_t>(&node));
+        DrawImage(inner, *image, *at);
+        DrawOverImage(inner, node, *at, screen, canvasScale);
+        DrawChildren(inner, clip, node, screen, canvasScale);
+        ctx.list->EndGroup();
+        return;
       }
-      if (const auto* slider = node.GetComponent<engine::Slider>(); slider != nullptr && slider->enabled) {
-        DrawSlider(ctx, *slider, *at);
-      }
-      if (const auto* label = node.GetComponent<engine::Label>(); label != nullptr && label->enabled) {
-        DrawLabel(ctx, *label, *at, canvasScale > 0.0f ? at->scale / canvasScale : 1.0f);
-      }
-      if (const auto* button = node.GetComponent<engine::Button>();
-          button != nullptr && button->focused && button->focusRing) {
-        DrawFocusRing(*ctx.list, at->rect, at->scale, at->alpha, screen);
-      }
+      if (image != nullptr && image->enabled) DrawImage(ctx, *image, *at);
+      DrawOverImage(ctx, node, *at, screen, canvasScale);
     } else if (at && at->alpha <= 0.0f) {
       return;  // a fully transparent group hides its whole subtree
     }
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i) {
-    const engine::Node& child = *node.GetChild(i);
-    // A canvas inside another is drawn in its own turn, by its own sortingOrder.
-    if (child.activeSelf() && child.GetComponent<engine::Canvas>() == nullptr)
-      DrawElement(ctx, clip, child, screen, canvasScale);
-  }
+  DrawChildren(ctx, clip, node, screen, canvasScale);
 }
 
 // Fetches the pictures and texts of `node` and of what it holds as DrawElement would draw them, whatever

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI model: every active Canvas by its sortingOrder, and under each the elements in tree order
 // (a parent before its children), placed by PlaceOnScreen. Images are stretched or 9-sliced, labels come
-// from the text backend, sliders are a track, a fill and a knob; opacity groups fade what they hold.
+// from the text backend, sliders are a track, a fill and a knob; opacity groups fade what they hold. A
+// panel whose image is `drawnOnce` is drawn with all it holds as one group of the draw list.
 
 #include <SDL2/SDL.h>
 
@@ -23,6 +24,7 @@ struct UiDrawContext {
   TextureCache* textures = nullptr;
   LabelTextures* labels = nullptr;
   std::string language;  // BCP 47 of the current language, for the choice of Han designs
+  bool inGroup = false;  // drawing inside a panel drawn once (DrawList::BeginGroup): groups do not nest
 };
 
 void DrawUi(const UiDrawContext& context, engine::World& world);

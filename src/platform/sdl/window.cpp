@@ -233,6 +233,10 @@ void Window::Translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
       }
       break;
     }
+    case SDL_RENDER_TARGETS_RESET:  // what was drawn into textures is gone (a Direct3D device reset)
+    case SDL_RENDER_DEVICE_RESET:
+      contentsLost_ = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:

@@ -54,7 +54,8 @@ class Window {
   bool vsync() const { return vsync_; }
   // Minimised or hidden: nothing to draw, so the caller waits for events instead of running frames.
   bool minimised() const { return minimised_; }
-  // Whether the window may have lost what it showed (shown again, uncovered, resized) since the last call:
+  // Whether the window may have lost what it showed (shown again, uncovered, resized, or the renderer lost
+  // what was drawn into textures) since the last call:
   // then the next frame must be drawn in full even if it holds nothing new.
   bool TakeContentsLost() { return std::exchange(contentsLost_, false); }
 
