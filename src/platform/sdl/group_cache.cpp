@@ -141,7 +141,6 @@ bool GroupCache::DrawPicture(Entry& entry, const DrawList& frame, std::size_t be
   SDL_SetRenderTarget(renderer_, before);
   if (!fits) return false;
   entry.source = {rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1};
-  entry.source = {rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1};
   // Drawn upside down, the picture's row y is the screen's row h - 1 - y.
   const int screenRow = flipped_ ? h - 1 - ry1 : ry0;
   entry.place = {left + static_cast<float>(rx0), top + static_cast<float>(screenRow),
