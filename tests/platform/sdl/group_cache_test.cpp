@@ -20,7 +20,7 @@ std::vector<Uint8> Pixels(SDL_Renderer* renderer, int width, int height) {
   return out;
 }
 
-constexpr int kSize = 48;
+constexpr int kScreenSide = 48;
 
 // A group of a backdrop and a blended fill over it, drawn twice (the second time from its picture when it
 // may be).
@@ -48,7 +48,7 @@ TEST(GroupCache, CopiesOnlyAGroupOnAnOpaqueWholePixelBackdropThatHoldsItAll) {
   };
   for (const GroupCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto target = support::DrawnSession::MakeTarget({kSize, kSize});
+    auto target = support::DrawnSession::MakeTarget({kScreenSide, kScreenSide});
     SDL_Renderer* r = target->renderer();
     engine::Log log;
     GroupCache cache(r, log);
@@ -73,7 +73,7 @@ TEST(GroupCache, CopiesOnlyAGroupOnAnOpaqueWholePixelBackdropThatHoldsItAll) {
       list.EndGroup();
       cache.Apply(list);
       EXPECT_EQ(list.Replay(), "");
-      pictures[frame] = Pixels(r, kSize, kSize);
+      pictures[frame] = Pixels(r, kScreenSide, kScreenSide);
       EXPECT_EQ(cache.copied(), frame == 1 && c.copied ? 1u : 0u);
     }
     EXPECT_EQ(pictures[0], pictures[1]) << "the picture shows what drawing in place shows";
